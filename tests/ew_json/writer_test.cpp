@@ -83,7 +83,8 @@ TEST(JsonWriter, FloatTextReadsBackToTheSameFloat) {
     const float values[] = {0.8f,   1.15f,         1.0f / 3.0f,     123456.789f,
                             1e-30f, 3.4028235e38f, 1.17549435e-38f, 7e-45f};
     for (float f : values) {
-        ew::json::Reader r(ew::json::float_text(f));
+        const std::string text = ew::json::float_text(f);
+        ew::json::Reader r(text);
         auto s = r.read_scalar();
         ASSERT_TRUE(s.ok()) << f;
         EXPECT_EQ(s->number.to_f32(), f);

@@ -18,18 +18,26 @@ enum class Immunity : std::uint8_t {
 };
 
 // What an enemy's death does to the towers around the place it died.
+// The alternatives of DeathEffect, defined apart so that each is complete before the variant.
+namespace death_effect {
+
+struct FreezeTowers {
+    float radius = 0.0f;
+    float duration = 0.0f; // seconds the towers stay disabled
+    friend bool operator==(const FreezeTowers&, const FreezeTowers&) = default;
+};
+struct Embers {
+    float radius = 0.0f;
+    float duration = 0.0f;
+    float fire_rate_mult = 0.0f;
+    friend bool operator==(const Embers&, const Embers&) = default;
+};
+
+} // namespace death_effect
+
 struct DeathEffect {
-    struct FreezeTowers {
-        float radius = 0.0f;
-        float duration = 0.0f; // seconds the towers stay disabled
-        friend bool operator==(const FreezeTowers&, const FreezeTowers&) = default;
-    };
-    struct Embers {
-        float radius = 0.0f;
-        float duration = 0.0f;
-        float fire_rate_mult = 0.0f;
-        friend bool operator==(const Embers&, const Embers&) = default;
-    };
+    using FreezeTowers = death_effect::FreezeTowers;
+    using Embers = death_effect::Embers;
 
     // Alternatives in tag order: 0 freeze_towers, 1 embers.
     using Value = std::variant<FreezeTowers, Embers>;

@@ -27,34 +27,46 @@ struct WaveConfig {
     friend bool operator==(const WaveConfig&, const WaveConfig&) = default;
 };
 
+// The alternatives of ModifierKind, defined apart so that each is complete before the variant.
+namespace modifier_kind {
+
+struct TowerRange {
+    float mult = 0.0f;
+    friend bool operator==(const TowerRange&, const TowerRange&) = default;
+};
+struct Terrain {
+    std::vector<Cell> cells;
+    float speed_mult = 0.0f;
+    friend bool operator==(const Terrain&, const Terrain&) = default;
+};
+struct Shrines {
+    float damage_mult = 0.0f;
+    float range_mult = 0.0f;
+    friend bool operator==(const Shrines&, const Shrines&) = default;
+};
+struct Eruption {
+    float interval = 0.0f; // seconds between eruptions
+    float duration = 0.0f; // seconds a cell stays blocked
+    friend bool operator==(const Eruption&, const Eruption&) = default;
+};
+struct Flood {
+    std::vector<std::vector<Cell>> levels; // cells under water at each flood stage
+    friend bool operator==(const Flood&, const Flood&) = default;
+};
+struct Eclipse {
+    float shield_fraction = 0.0f;
+    friend bool operator==(const Eclipse&, const Eclipse&) = default;
+};
+
+} // namespace modifier_kind
+
 struct ModifierKind {
-    struct TowerRange {
-        float mult = 0.0f;
-        friend bool operator==(const TowerRange&, const TowerRange&) = default;
-    };
-    struct Terrain {
-        std::vector<Cell> cells;
-        float speed_mult = 0.0f;
-        friend bool operator==(const Terrain&, const Terrain&) = default;
-    };
-    struct Shrines {
-        float damage_mult = 0.0f;
-        float range_mult = 0.0f;
-        friend bool operator==(const Shrines&, const Shrines&) = default;
-    };
-    struct Eruption {
-        float interval = 0.0f; // seconds between eruptions
-        float duration = 0.0f; // seconds a cell stays blocked
-        friend bool operator==(const Eruption&, const Eruption&) = default;
-    };
-    struct Flood {
-        std::vector<std::vector<Cell>> levels; // cells under water at each flood stage
-        friend bool operator==(const Flood&, const Flood&) = default;
-    };
-    struct Eclipse {
-        float shield_fraction = 0.0f;
-        friend bool operator==(const Eclipse&, const Eclipse&) = default;
-    };
+    using TowerRange = modifier_kind::TowerRange;
+    using Terrain = modifier_kind::Terrain;
+    using Shrines = modifier_kind::Shrines;
+    using Eruption = modifier_kind::Eruption;
+    using Flood = modifier_kind::Flood;
+    using Eclipse = modifier_kind::Eclipse;
 
     // Alternatives in tag order: 0 tower_range, 1 terrain, 2 shrines, 3 eruption, 4 flood, 5 eclipse.
     using Value = std::variant<TowerRange, Terrain, Shrines, Eruption, Flood, Eclipse>;
@@ -107,6 +119,12 @@ struct LevelConfig {
     std::vector<WaveConfig> waves;
     std::vector<LevelModifier> modifiers;
     EnemyMix mix;
+
+    // Enemies a group really sends here, after the level's mix.
+    std::uint64_t group_count(const WaveEnemyGroup& group) const;
+    // Health factor of a wave's enemies from the level's health ramp.
+    float wave_hp_mult(std::uint64_t wave) const;
+
     friend bool operator==(const LevelConfig&, const LevelConfig&) = default;
 };
 

@@ -24,11 +24,13 @@ ew::Result<Sound, std::string> decode_vorbis(std::span<const std::uint8_t> bytes
     Sound sound;
     sound.sample_rate = static_cast<std::uint32_t>(rate);
     sound.channels = channels >= 2 ? 2 : 1;
-    sound.samples.resize(static_cast<std::size_t>(frames) * sound.channels);
+    auto samples =
+        std::make_shared<std::vector<std::int16_t>>(static_cast<std::size_t>(frames) * sound.channels);
     for (std::size_t f = 0; f < static_cast<std::size_t>(frames); ++f)
         for (std::size_t c = 0; c < sound.channels; ++c)
-            sound.samples[f * sound.channels + c] = output[f * static_cast<std::size_t>(channels) + c];
+            (*samples)[f * sound.channels + c] = output[f * static_cast<std::size_t>(channels) + c];
     std::free(output);
+    sound.samples = std::move(samples);
     return sound;
 }
 

@@ -105,12 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Added implies changed on the first run; later writes are changes only.
         Case{"mark", false, {Write::None, Write::Mark, Write::None}, {"AC", "-C", "--"}},
-        Case{"silent writes are not seen", false, {Write::None, Write::Silent, Write::None}, {"AC", "--", "--"}},
+        Case{"silent writes are not seen",
+             false,
+             {Write::None, Write::Silent, Write::None},
+             {"AC", "--", "--"}},
         Case{"reads are not writes", false, {Write::None, Write::ReadOnly}, {"AC", "--"}},
         // A reader that runs before the writer sees the change in the next frame.
         Case{"reader first", true, {Write::Mark, Write::None, Write::None}, {"AC", "-C", "--"}},
         // Removing and inserting again is an add.
-        Case{"reinsert", false, {Write::None, Write::Remove, Write::Reinsert, Write::None},
+        Case{"reinsert",
+             false,
+             {Write::None, Write::Remove, Write::Reinsert, Write::None},
              {"AC", "none", "AC", "--"}}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -127,12 +132,13 @@ TEST(ChangeDetection, OwnWritesAreNotChangesForTheWriter) {
     eng::App app;
     eng::Entity e = app.world().spawn(Health{});
     std::vector<std::size_t> writer_saw, other_saw;
-    app.add_systems(eng::Update,
-                    [&](eng::World& w) {
-                        writer_saw.push_back(w.query<eng::Entity, eng::Changed<Health>>().count());
-                        w.get<Health>(e)->hp += 1;
-                    },
-                    [&](eng::World& w) { other_saw.push_back(w.query<eng::Entity, eng::Changed<Health>>().count()); })
+    app.add_systems(
+           eng::Update,
+           [&](eng::World& w) {
+               writer_saw.push_back(w.query<eng::Entity, eng::Changed<Health>>().count());
+               w.get<Health>(e)->hp += 1;
+           },
+           [&](eng::World& w) { other_saw.push_back(w.query<eng::Entity, eng::Changed<Health>>().count()); })
         .chain();
     app.update();
     app.update();
@@ -147,22 +153,23 @@ TEST(ChangeDetection, MutableQueryItemsMarkOnVisitMutOnWrite) {
     eng::Entity b = app.world().spawn(Health{2});
     int frame = 0;
     std::vector<std::vector<eng::Entity>> changed;
-    app.add_systems(eng::Update,
-                    [&](eng::World& w) {
-                        if (frame == 1) {
-                            w.query<Health>().each([](Health&) {});
-                        } else if (frame == 2) {
-                            w.query<eng::Mut<Health>>().each([](eng::Mut<Health> h) {
-                                if (h.get().hp == 2) {
-                                    h->hp = 3;
-                                }
-                            });
-                        }
-                    },
-                    [&](eng::World& w) {
-                        changed.push_back(w.query<eng::Entity, eng::Changed<Health>>().entities());
-                        ++frame;
-                    })
+    app.add_systems(
+           eng::Update,
+           [&](eng::World& w) {
+               if (frame == 1) {
+                   w.query<Health>().each([](Health&) {});
+               } else if (frame == 2) {
+                   w.query<eng::Mut<Health>>().each([](eng::Mut<Health> h) {
+                       if (h.get().hp == 2) {
+                           h->hp = 3;
+                       }
+                   });
+               }
+           },
+           [&](eng::World& w) {
+               changed.push_back(w.query<eng::Entity, eng::Changed<Health>>().entities());
+               ++frame;
+           })
         .chain();
     app.update();
     app.update();
@@ -179,23 +186,24 @@ TEST(ChangeDetection, ResourcesAddedChangedAndSilent) {
     eng::App app;
     int frame = 0;
     std::vector<std::string> seen;
-    app.add_systems(eng::Update,
-                    [&](eng::World& w, eng::Commands& cmd) {
-                        if (frame == 0) {
-                            cmd.insert_resource(Score{1});
-                        } else if (frame == 2) {
-                            w.resource<Score>().value = 5;
-                        } else if (frame == 3) {
-                            w.resource_mut<Score>().silent().value = 6;
-                        } else if (frame == 4) {
-                            (void)w.resource<const Score>().value;
-                        }
-                    },
-                    [&](eng::World& w) {
-                        seen.push_back(std::string(w.resource_added<Score>() ? "A" : "-") +
-                                       (w.resource_changed<Score>() ? "C" : "-"));
-                        ++frame;
-                    })
+    app.add_systems(
+           eng::Update,
+           [&](eng::World& w, eng::Commands& cmd) {
+               if (frame == 0) {
+                   cmd.insert_resource(Score{1});
+               } else if (frame == 2) {
+                   w.resource<Score>().value = 5;
+               } else if (frame == 3) {
+                   w.resource_mut<Score>().silent().value = 6;
+               } else if (frame == 4) {
+                   (void)w.resource<const Score>().value;
+               }
+           },
+           [&](eng::World& w) {
+               seen.push_back(std::string(w.resource_added<Score>() ? "A" : "-") +
+                              (w.resource_changed<Score>() ? "C" : "-"));
+               ++frame;
+           })
         .chain();
     for (int i = 0; i < 5; ++i) {
         app.update();

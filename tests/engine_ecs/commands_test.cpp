@@ -22,15 +22,18 @@ TEST(Commands, ApplyInIssueOrderAfterTheSystem) {
     eng::App app;
     app.init_resource<Log>();
     eng::Entity target = app.world().spawn(Name{"start"});
-    app.add_systems(eng::Update,
-                    [&](eng::World& w, eng::Commands& cmd) {
-                        cmd.entity(target).insert(Name{"first"});
-                        cmd.push([](eng::World& w2) { w2.resource<Log>().lines.push_back("custom"); });
-                        cmd.entity(target).insert(Name{"second"});
-                        // Nothing has happened yet while the system runs.
-                        w.resource<Log>().lines.push_back("during:" + w.get<const Name>(target)->text);
-                    },
-                    [&](eng::World& w) { w.resource<Log>().lines.push_back("next:" + w.get<const Name>(target)->text); })
+    app.add_systems(
+           eng::Update,
+           [&](eng::World& w, eng::Commands& cmd) {
+               cmd.entity(target).insert(Name{"first"});
+               cmd.push([](eng::World& w2) { w2.resource<Log>().lines.push_back("custom"); });
+               cmd.entity(target).insert(Name{"second"});
+               // Nothing has happened yet while the system runs.
+               w.resource<Log>().lines.push_back("during:" + w.get<const Name>(target)->text);
+           },
+           [&](eng::World& w) {
+               w.resource<Log>().lines.push_back("next:" + w.get<const Name>(target)->text);
+           })
         .chain();
     app.update();
     EXPECT_EQ(app.world().resource<const Log>().lines,

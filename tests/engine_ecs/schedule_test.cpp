@@ -16,10 +16,18 @@ struct SetA {};
 struct SetB {};
 enum class Phase { Early, Late };
 
-void trace(eng::World& w, const char* name) { w.resource_mut<Trace>().silent().order.push_back(name); }
-void sys_x(eng::World& w) { trace(w, "x"); }
-void sys_y(eng::World& w) { trace(w, "y"); }
-void sys_z(eng::World& w) { trace(w, "z"); }
+void trace(eng::World& w, const char* name) {
+    w.resource_mut<Trace>().silent().order.push_back(name);
+}
+void sys_x(eng::World& w) {
+    trace(w, "x");
+}
+void sys_y(eng::World& w) {
+    trace(w, "y");
+}
+void sys_z(eng::World& w) {
+    trace(w, "z");
+}
 
 std::vector<std::string> one_frame(eng::App& app) {
     app.world().resource<Trace>().order.clear();
@@ -82,7 +90,9 @@ TEST(Schedule, RunConditionsPerSystemAndPerSet) {
     };
     app.init_resource<Flags>();
     int set_checks = 0;
-    app.add_systems(eng::Update, tracer("a")).run_if([](eng::World& w) { return w.resource<const Flags>().a; });
+    app.add_systems(eng::Update, tracer("a")).run_if([](eng::World& w) {
+        return w.resource<const Flags>().a;
+    });
     app.add_systems(eng::Update, tracer("s1"), tracer("s2")).in_set(SetA{});
     app.configure_sets(eng::Update, SetA{}).run_if([&](eng::Res<Flags> f) {
         ++set_checks;
@@ -99,7 +109,8 @@ TEST(Schedule, ThrowingSystemIsLoggedByNameAndTheFrameGoesOn) {
     auto log = ecs_test::capture_log(app.world());
     app.init_resource<Trace>();
     app.add_systems(eng::Update, tracer("before"),
-                    eng::named([](eng::World&) { throw std::runtime_error("boom"); }, "explode"), tracer("after"))
+                    eng::named([](eng::World&) { throw std::runtime_error("boom"); }, "explode"),
+                    tracer("after"))
         .chain();
     EXPECT_EQ(one_frame(app), (std::vector<std::string>{"before", "after"}));
     ASSERT_EQ(log->warnings.size(), 1u);
@@ -119,7 +130,8 @@ TEST(Schedule, MissingResourceParameterFailsTheSystemOnly) {
     eng::App app;
     auto log = ecs_test::capture_log(app.world());
     app.init_resource<Trace>();
-    app.add_systems(eng::Update, ENG_SYSTEM(sys_x), [](eng::Res<Absent>) { FAIL() << "must not run"; }, sys_y);
+    app.add_systems(
+        eng::Update, ENG_SYSTEM(sys_x), [](eng::Res<Absent>) { FAIL() << "must not run"; }, sys_y);
     EXPECT_EQ(one_frame(app), (std::vector<std::string>{"x", "y"}));
     ASSERT_EQ(log->warnings.size(), 1u);
     EXPECT_NE(log->warnings[0].find("Absent"), std::string::npos) << log->warnings[0];
@@ -147,7 +159,8 @@ TEST(Schedule, StartupRunsOnceBeforeTheFirstFrame) {
     app.add_systems(eng::PostUpdate, tracer("post"));
     app.add_systems(eng::Update, tracer("update"));
     app.add_systems(eng::PreUpdate, tracer("pre"));
-    EXPECT_EQ(one_frame(app), (std::vector<std::string>{"startup", "first", "pre", "update", "post", "last"}));
+    EXPECT_EQ(one_frame(app),
+              (std::vector<std::string>{"startup", "first", "pre", "update", "post", "last"}));
     EXPECT_EQ(one_frame(app), (std::vector<std::string>{"first", "pre", "update", "post", "last"}));
 }
 

@@ -31,6 +31,8 @@ inline void use_manual_clock(eng::App& app, eng::Duration frame) {
     app.world().insert_resource(eng::TimeSource::manual(frame));
 }
 
-inline eng::Duration sixtieth() { return eng::Duration(16'666'667); }
+inline eng::Duration sixtieth() {
+    return eng::Duration(16'666'667);
+}
 
 } // namespace ecs_test

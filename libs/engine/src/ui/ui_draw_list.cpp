@@ -49,12 +49,13 @@ struct Emitter {
         bool fits = !out.batches.empty();
         if (fits) {
             UiBatch& b = out.batches.back();
-            const bool texture_ok = !needs_texture || b.texture == 0 || b.texture == texture;
+            const bool texture_ok = !needs_texture || b.texture == kAnyTexture || b.texture == texture;
             const bool atlas_ok = !needs_atlas || b.atlas == kNoAtlas || b.atlas == atlas;
             fits = texture_ok && atlas_ok;
         }
         if (!fits) {
-            out.batches.push_back({static_cast<std::uint32_t>(out.instances.size()), 0, 0, kNoAtlas});
+            out.batches.push_back(
+                {static_cast<std::uint32_t>(out.instances.size()), 0, kAnyTexture, kNoAtlas});
         }
         UiBatch& b = out.batches.back();
         if (needs_texture) {

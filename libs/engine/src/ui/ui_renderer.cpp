@@ -183,7 +183,7 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
             continue;
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.texture != 0 ? b.texture : g.white);
+        glBindTexture(GL_TEXTURE_2D, b.texture != 0 && b.texture != kAnyTexture ? b.texture : g.white);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, b.atlas != kNoAtlas && b.atlas < fonts.atlas_count()
                                          ? g.atlas_texture(fonts, b.atlas)

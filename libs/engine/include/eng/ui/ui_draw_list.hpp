@@ -28,12 +28,13 @@ struct UiInstance {
 static_assert(sizeof(UiInstance) == 13 * 16, "the shader reads thirteen vec4s");
 
 inline constexpr std::uint32_t kNoAtlas = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kAnyTexture = 0xFFFFFFFFu; // a batch without images
 
 // Consecutive instances that share textures.
 struct UiBatch {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
-    std::uint32_t texture = 0; // image texture, 0 for the white one
+    std::uint32_t texture = kAnyTexture; // image texture, 0 for the white one
     std::uint32_t atlas = kNoAtlas;
 };
 

@@ -361,7 +361,7 @@ private:
 
     std::unordered_map<TypeKey, std::uint32_t> storage_index_;
     std::vector<std::unique_ptr<StorageBase>> storages_;
-    std::vector<std::uint32_t> holey_;  // storages with removals since the last maintain()
+    std::vector<std::uint32_t> holey_; // storages with removals since the last maintain()
     std::vector<bool> holey_listed_;
     std::unordered_map<TypeKey, ResourceEntry> resources_;
 

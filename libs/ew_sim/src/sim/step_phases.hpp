@@ -1,0 +1,66 @@
+#pragma once
+// The nineteen phases of one battle step, in the order Sim::step runs them, and the working lists
+// that carry results from one phase to a later one of the same step.
+
+#include <cstdint>
+#include <vector>
+
+#include "ew/sim/sim/sim.hpp"
+
+namespace ew::sim {
+
+struct SpawnRequest {
+    std::uint64_t enemy_type = 0;
+    std::uint64_t wave = 0;
+    std::uint64_t path = 0;
+    float distance = 0.0f;
+};
+
+struct ShieldPulseRequest {
+    Vec2 position;
+    std::uint32_t source_id = 0;
+    float radius = 0.0f;
+    float amount = 0.0f;
+};
+
+struct SilenceRequest {
+    Vec2 position;
+    float radius = 0.0f;
+    float duration = 0.0f;
+};
+
+struct BeamHit {
+    std::size_t enemy = 0;
+    float amount = 0.0f;
+    std::size_t tower = 0;
+};
+
+struct StepScratch {
+    bool cells_changed = false; // phase 3 tells phase 4 to rebuild the blocked cells
+    std::vector<SpawnRequest> spawn_requests;
+    std::vector<ShieldPulseRequest> shield_pulses;
+    std::vector<SilenceRequest> silences;
+    std::vector<BeamHit> beam_hits;
+};
+
+void phase_battle_clock(Sim& sim, float dt);                               // 1
+void phase_wave_spawning(Sim& sim, float dt);                              // 2
+void phase_level_modifiers(Sim& sim, float dt, StepScratch& scratch);      // 3
+void phase_blocked_cells(Sim& sim, float dt, StepScratch& scratch);        // 4
+void phase_ability_timers(Sim& sim, float dt);                             // 5
+void phase_barricades_and_meteors(Sim& sim, float dt);                     // 6
+void phase_heal_auras(Sim& sim, float dt);                                 // 7
+void phase_enemy_traits(Sim& sim, float dt, StepScratch& scratch);         // 8
+void phase_trait_effects(Sim& sim, StepScratch& scratch);                  // 9
+void phase_regen_burn_timers(Sim& sim, float dt);                          // 10
+void phase_movement(Sim& sim, float dt);                                   // 11
+void phase_tower_buffs(Sim& sim, float dt);                                // 12
+void phase_reveal(Sim& sim);                                               // 13
+void phase_targeting_and_firing(Sim& sim, float dt, StepScratch& scratch); // 14
+void phase_beam_damage(Sim& sim, float dt, StepScratch& scratch);          // 15
+void phase_projectiles(Sim& sim, float dt);                                // 16
+void phase_pools(Sim& sim, float dt);                                      // 17
+void phase_deaths(Sim& sim);                                               // 18
+void phase_outcome(Sim& sim);                                              // 19
+
+} // namespace ew::sim

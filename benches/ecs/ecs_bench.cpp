@@ -139,6 +139,32 @@ void BM_FrameOfSmallSystems(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfSmallSystems)->Arg(500);
 
+// Transform and visibility propagation over 1,000 roots with 10 children each, a tenth of the
+// roots moving every frame. Reports the time per entity.
+void BM_PropagateTransforms(benchmark::State& state) {
+    eng::App app;
+    app.add_plugins(eng::TransformPlugin{});
+    eng::World& w = app.world();
+    std::vector<eng::Entity> roots;
+    for (int r = 0; r < 1000; ++r) {
+        eng::Entity root = w.spawn(eng::Transform::from_xyz(float(r), 0, 0));
+        roots.push_back(root);
+        for (int c = 0; c < 10; ++c) {
+            eng::Entity child = w.spawn(eng::Transform::from_xyz(0, float(c), 0), eng::Visibility::Inherited);
+            eng::set_parent(w, child, root);
+        }
+    }
+    app.update();
+    for (auto _ : state) {
+        for (std::size_t r = 0; r < roots.size(); r += 10) {
+            w.get<eng::Transform>(roots[r])->translation.z += 0.01f;
+        }
+        app.update();
+    }
+    report_per_entity(state, 11'000);
+}
+BENCHMARK(BM_PropagateTransforms);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -553,6 +553,27 @@ TEST(FlexLayoutCache, UnchangedTreeKeepsResultsAndChangesPropagate) {
     EXPECT_FLOAT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(t)]).position.x, 105.0f);
 }
 
+TEST(FlexLayoutContent, HidingANodeZeroesItsWholeSubtree) {
+    Builder b;
+    b.node(column(200, 200));
+    int panel = b.node(sized(100, 100), 0);
+    int inner = b.node(sized(50, 50), panel);
+    b.run();
+    EXPECT_FLOAT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(inner)]).size.x, 50.0f);
+    for (int hidden : {panel, 0}) {
+        Style s = b.tree.style(b.ids[static_cast<std::size_t>(hidden)]);
+        s.display = Display::None;
+        b.tree.set_style(b.ids[static_cast<std::size_t>(hidden)], s);
+        b.run();
+        EXPECT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(hidden)]).size, glm::vec2(0.0f));
+        EXPECT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(inner)]).size, glm::vec2(0.0f));
+        s.display = Display::Flex;
+        b.tree.set_style(b.ids[static_cast<std::size_t>(hidden)], s);
+        b.run();
+        EXPECT_FLOAT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(inner)]).size.x, 50.0f);
+    }
+}
+
 TEST(FlexLayoutTree, RemovingASubtreeFreesItsSlots) {
     LayoutTree tree;
     LayoutId root = tree.create();

@@ -165,6 +165,20 @@ struct Line {
     float offset = 0.0f; // cross-axis start within the content box
 };
 
+// An undisplayed subtree has no size anywhere in it.
+void clear_subtree(LayoutTree& tree, LayoutId id) {
+    LayoutNode& n = tree.node(id);
+    if (n.computed.size == glm::vec2{0.0f} && n.computed.content_size == glm::vec2{0.0f} &&
+        n.children.empty()) {
+        return;
+    }
+    n.computed = {};
+    n.cache.laid_out.valid = false; // shown again, it must write its results anew
+    for (LayoutId c : n.children) {
+        clear_subtree(tree, c);
+    }
+}
+
 struct Scratch {
     std::vector<Item> items;
     std::vector<LayoutId> absolutes;
@@ -417,7 +431,7 @@ private:
             LayoutNode& cn = tree_.node(c);
             if (cn.style.display == Display::None) {
                 if (perform) {
-                    cn.computed = {};
+                    clear_subtree(tree_, c);
                 }
                 continue;
             }
@@ -817,7 +831,11 @@ void compute_layout(LayoutTree& tree, const std::vector<LayoutId>& roots, const 
     block.justify = JustifyContent::Start;
     block.align_items = AlignItems::Start;
     for (LayoutId root : roots) {
-        if (!tree.contains(root) || tree.node(root).style.display == Display::None) {
+        if (!tree.contains(root)) {
+            continue;
+        }
+        if (tree.node(root).style.display == Display::None) {
+            clear_subtree(tree, root);
             continue;
         }
         solver.place_absolute(root, block);

@@ -45,7 +45,32 @@ void main() {
         pad += a_widths.x * 1.5;
     }
     vec2 c = kCorners[gl_VertexID];
-    vec2 p = a_rect.xy - vec2(pad) + c * (a_rect.zw + vec2(2.0 * pad));
+    vec2 lo = a_rect.xy - vec2(pad);
+    vec2 hi = a_rect.xy + a_rect.zw + vec2(pad);
+    // A ring may come as four bands around its empty middle, so the middle costs nothing.
+    int band = int(a_origin_kind.w + 0.5);
+    if (band > 0) {
+        float t = max(a_widths.y, max(a_radii.x, a_radii.y)) + 1.5;
+        float b = max(a_widths.w, max(a_radii.w, a_radii.z)) + 1.5;
+        float l = max(a_widths.x, max(a_radii.x, a_radii.w)) + 1.5;
+        float r = max(a_widths.z, max(a_radii.y, a_radii.z)) + 1.5;
+        vec2 in_lo = a_rect.xy + vec2(l, t);
+        vec2 in_hi = a_rect.xy + a_rect.zw - vec2(r, b);
+        if (band == 1) {
+            hi.y = in_lo.y;
+        } else if (band == 2) {
+            lo.y = in_hi.y;
+        } else if (band == 3) {
+            lo.y = in_lo.y;
+            hi.y = in_hi.y;
+            hi.x = in_lo.x;
+        } else {
+            lo.y = in_lo.y;
+            hi.y = in_hi.y;
+            lo.x = in_hi.x;
+        }
+    }
+    vec2 p = mix(lo, hi, c);
     vec2 screen = a_axes.xy * p.x + a_axes.zw * p.y + a_origin_kind.xy;
     gl_Position = vec4(screen / u_viewport * 2.0 - 1.0, 0.0, 1.0);
     gl_Position.y = -gl_Position.y;

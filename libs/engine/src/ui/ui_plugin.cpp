@@ -24,16 +24,27 @@ UiState* state_of(World& w) {
 }
 
 // Copies a look component into the document: on change, when first seen, or cleared when gone.
+// The storage is looked up once per frame rather than once per entity.
 template <class T>
-void mirror(World& w, Entity e, std::optional<T>& slot) {
-    if (Ref<T> r = w.get_ref<T>(e)) {
-        if (!slot || r.is_changed()) {
-            slot = *r;
+struct Mirror {
+    ComponentStorage<T>* storage;
+    Tick last_run;
+
+    Mirror(World& w) : storage(w.find_storage<T>()), last_run(w.system_ticks().last_run) {}
+
+    void apply(Entity e, std::optional<T>& slot) const {
+        const std::uint32_t i = storage ? storage->slot_of(e) : SparseIndex::npos;
+        if (i == SparseIndex::npos) {
+            slot.reset();
+        } else if (!slot || tick_is_newer(storage->ticks()[i].changed, last_run)) {
+            slot = storage->data()[i];
         }
-    } else {
-        slot.reset();
     }
-}
+    const T* get(Entity e) const {
+        const std::uint32_t i = storage ? storage->slot_of(e) : SparseIndex::npos;
+        return i == SparseIndex::npos ? nullptr : storage->data() + i;
+    }
+};
 
 text::FontId resolve_font(const World& w, UiState& st, const Assets<FontData>* fonts, Handle<FontData> h) {
     const text::FontId fallback = st.default_font.value_or(0);
@@ -64,9 +75,18 @@ bool same_shape(const UiText& a, const UiText& b) {
            a.justify == b.justify && a.line_break == b.line_break;
 }
 
-void mirror_text(World& w, Entity e, LayoutId id, UiState& st, const Assets<FontData>* fonts) {
+struct TextParts {
+    Mirror<Text> text;
+    Mirror<TextFont> font;
+    Mirror<TextColor> color;
+    Mirror<TextBlock> block;
+    Mirror<TextShadow> shadow;
+};
+
+void mirror_text(const World& w, const TextParts& parts, Entity e, LayoutId id, UiState& st,
+                 const Assets<FontData>* fonts) {
     NodeData& d = st.doc.data(id);
-    const Text* t = w.get<const Text>(e);
+    const Text* t = parts.text.get(e);
     if (!t) {
         if (d.text) {
             st.doc.set_text(id, std::nullopt);
@@ -75,21 +95,21 @@ void mirror_text(World& w, Entity e, LayoutId id, UiState& st, const Assets<Font
     }
     UiText next;
     next.text = t->value;
-    if (const TextFont* f = w.get<const TextFont>(e)) {
+    if (const TextFont* f = parts.font.get(e)) {
         next.font = resolve_font(w, st, fonts, f->font);
         next.font_size = f->font_size;
         next.line_height = f->line_height;
     } else {
         next.font = st.default_font.value_or(0);
     }
-    if (const TextColor* c = w.get<const TextColor>(e)) {
+    if (const TextColor* c = parts.color.get(e)) {
         next.color = c->color;
     }
-    if (const TextBlock* b = w.get<const TextBlock>(e)) {
+    if (const TextBlock* b = parts.block.get(e)) {
         next.justify = b->justify;
         next.line_break = b->line_break;
     }
-    if (const TextShadow* s = w.get<const TextShadow>(e)) {
+    if (const TextShadow* s = parts.shadow.get(e)) {
         next.shadow = *s;
     }
     if (d.text && same_shape(*d.text, next)) {
@@ -98,14 +118,6 @@ void mirror_text(World& w, Entity e, LayoutId id, UiState& st, const Assets<Font
         return;
     }
     st.doc.set_text(id, std::move(next));
-}
-
-bool node_visible(World& w, Entity e) {
-    if (const InheritedVisibility* iv = w.get<const InheritedVisibility>(e)) {
-        return iv->visible;
-    }
-    const Visibility* v = w.get<const Visibility>(e);
-    return !v || *v != Visibility::Hidden;
 }
 
 } // namespace
@@ -118,6 +130,23 @@ void sync_ui_tree(World& w) {
     UiState& st = *stp;
     ++st.frame;
     const Assets<FontData>* fonts = w.get_resource<const Assets<FontData>>();
+    const struct {
+        Mirror<BackgroundColor> background;
+        Mirror<BackgroundGradient> gradient;
+        Mirror<BorderColor> border_color;
+        Mirror<BorderRadius> radius;
+        Mirror<Outline> outline;
+        Mirror<BoxShadow> shadow;
+        Mirror<UiTransform> transform;
+        Mirror<ZIndex> z_index;
+        Mirror<GlobalZIndex> global_z_index;
+        Mirror<Pickable> pickable;
+        Mirror<ScrollPosition> scroll;
+        Mirror<InheritedVisibility> inherited;
+        Mirror<Visibility> visibility;
+        Mirror<UiImage> image;
+    } m{w, w, w, w, w, w, w, w, w, w, w, w, w, w};
+    const TextParts text_parts{w, w, w, w, w};
     std::vector<Entity> nodes;
     w.query<Entity, const Node>().each([&](Entity e, const Node& style) {
         nodes.push_back(e);
@@ -138,27 +167,32 @@ void sync_ui_tree(World& w) {
         }
         st.seen_frame[id] = st.frame;
         NodeData& d = st.doc.data(id);
-        mirror(w, e, d.background);
-        mirror(w, e, d.gradient);
-        mirror(w, e, d.border_color);
-        mirror(w, e, d.radius);
-        mirror(w, e, d.outline);
-        mirror(w, e, d.shadow);
-        mirror(w, e, d.transform);
-        mirror(w, e, d.z_index);
-        mirror(w, e, d.global_z_index);
-        mirror(w, e, d.pickable);
-        const ScrollPosition* scroll = w.get<const ScrollPosition>(e);
+        m.background.apply(e, d.background);
+        m.gradient.apply(e, d.gradient);
+        m.border_color.apply(e, d.border_color);
+        m.radius.apply(e, d.radius);
+        m.outline.apply(e, d.outline);
+        m.shadow.apply(e, d.shadow);
+        m.transform.apply(e, d.transform);
+        m.z_index.apply(e, d.z_index);
+        m.global_z_index.apply(e, d.global_z_index);
+        m.pickable.apply(e, d.pickable);
+        const ScrollPosition* scroll = m.scroll.get(e);
         d.scroll = scroll ? scroll->offset : glm::vec2{0.0f};
-        d.visible = node_visible(w, e);
-        if (const UiImage* img = w.get<const UiImage>(e)) {
+        if (const InheritedVisibility* iv = m.inherited.get(e)) {
+            d.visible = iv->visible;
+        } else {
+            const Visibility* v = m.visibility.get(e);
+            d.visible = !v || *v != Visibility::Hidden;
+        }
+        if (const UiImage* img = m.image.get(e)) {
             d.image = ImageNode{d.image ? d.image->texture : 0, img->color};
             st.image_of[id] = img->image;
         } else {
             d.image.reset();
             st.image_of[id] = {};
         }
-        mirror_text(w, e, id, st, fonts);
+        mirror_text(w, text_parts, e, id, st, fonts);
     });
 
     // Nodes whose entity died or lost Node leave the document; their children stay.

@@ -6,6 +6,8 @@
 #include "eng/ui/ui_document.hpp"
 #include "eng/ui/ui_renderer.hpp"
 
+#include "test_nodes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,15 +21,7 @@ using namespace eng::ui;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-Style box(float x, float y, float w, float h) {
-    Style s;
-    s.position_type = PositionType::Absolute;
-    s.left = px(x);
-    s.top = px(y);
-    s.width = px(w);
-    s.height = px(h);
-    return s;
-}
+using ui_test::box;
 
 ColorStop stop(Color c) {
     return ColorStop{c, auto_val(), 0.5f};

@@ -8,6 +8,8 @@
 #include "eng/ui/ui_plugin.hpp"
 #include "eng/ui/world_anchor.hpp"
 
+#include "test_nodes.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,15 +17,7 @@ namespace {
 using namespace eng::ui;
 using eng::Entity;
 
-Node box(float x, float y, float w, float h) {
-    Node n;
-    n.position_type = PositionType::Absolute;
-    n.left = px(x);
-    n.top = px(y);
-    n.width = px(w);
-    n.height = px(h);
-    return n;
-}
+using ui_test::box;
 
 struct UiApp {
     eng::App app;

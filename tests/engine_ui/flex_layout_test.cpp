@@ -344,6 +344,15 @@ std::vector<LayoutCase> cases() {
              b.node(sized(30, 10), 0);
          },
          {{0, 0, 0, 42, 20}, {1, 5, 4, 30, 10}}},
+        {"negative padding and border count as zero",
+         [](Builder& b) {
+             b.node(with({}, [](Style& s) {
+                 s.padding = UiRect::all(px(-10));
+                 s.border = UiRect::all(px(-3));
+             }));
+             b.node(sized(30, 10), 0);
+         },
+         {{0, 0, 0, 30, 10}, {1, 0, 0, 30, 10}}},
         {"margins between items, a negative one pulls back",
          [](Builder& b) {
              b.node(sized(400, 100));

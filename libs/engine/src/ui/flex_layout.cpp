@@ -284,9 +284,16 @@ private:
                 or_zero(resolve(r.top, parent_width)), or_zero(resolve(r.bottom, parent_width))};
     }
 
+    // Padding and border never go below zero (margins may).
+    Edges resolve_box_edges(const UiRect& r, float parent_width) const {
+        const Edges e = resolve_edges(r, parent_width);
+        return {std::max(e.left, 0.0f), std::max(e.right, 0.0f), std::max(e.top, 0.0f),
+                std::max(e.bottom, 0.0f)};
+    }
+
     float padding_border(const Style& s, float parent_width, int axis) const {
-        return sum_of(resolve_edges(s.padding, parent_width), axis) +
-               sum_of(resolve_edges(s.border, parent_width), axis);
+        return sum_of(resolve_box_edges(s.padding, parent_width), axis) +
+               sum_of(resolve_box_edges(s.border, parent_width), axis);
     }
 
 public:
@@ -322,8 +329,8 @@ private:
     glm::vec2 compute(LayoutId id, const CacheKey& q, bool perform) {
         LayoutNode& n = tree_.node(id);
         const Style& s = n.style;
-        const Edges pad = resolve_edges(s.padding, q.parent[0]);
-        const Edges bor = resolve_edges(s.border, q.parent[0]);
+        const Edges pad = resolve_box_edges(s.padding, q.parent[0]);
+        const Edges bor = resolve_box_edges(s.border, q.parent[0]);
         const float pb[2] = {sum_of(pad, 0) + sum_of(bor, 0), sum_of(pad, 1) + sum_of(bor, 1)};
         float mn[2], mx[2], size[2];
         for (int a = 0; a < 2; ++a) {

@@ -162,6 +162,8 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    // UI colours are already sRGB-encoded: write them as they are.
+    glDisable(GL_FRAMEBUFFER_SRGB);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(g.program);

@@ -30,7 +30,8 @@ using Node = Style;
 struct ComputedNode {
     glm::vec2 size{0.0f};
     glm::vec2 content_size{0.0f};
-    glm::vec2 position{0.0f}; // border box top-left in the window, before transforms and scrolling
+    glm::vec2 position{
+        0.0f}; // where the border box's top-left lands in the window (scrolling and transforms applied)
     Edges border;
     Edges padding;
     float inverse_scale_factor = 1.0f;

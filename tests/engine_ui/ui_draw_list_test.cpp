@@ -91,15 +91,29 @@ TEST(DrawList, LayersOfANodeComeInPaintOrder) {
     d.border_color = BorderColor::all({1, 0, 0, 1});
     d.outline = Outline{px(1), px(2), {0, 1, 0, 1}};
     const UiDrawList& l = s.draw();
-    std::vector<QuadKind> kinds;
+    std::vector<int> kinds;
     for (const UiInstance& i : l.instances) {
-        kinds.push_back(ListScene::kind(i));
+        kinds.push_back(static_cast<int>(ListScene::kind(i)));
     }
-    // A big hollow border and outline come as four bands each.
-    const std::vector<QuadKind> expect = {QuadKind::Shadow, QuadKind::Fill, QuadKind::RadialGradient,
-                                          QuadKind::Image,  QuadKind::Ring, QuadKind::Ring,
-                                          QuadKind::Ring,   QuadKind::Ring, QuadKind::Ring,
-                                          QuadKind::Ring,   QuadKind::Ring, QuadKind::Ring};
+    // The shadow comes as four bands around the box it never shows through; the big hollow
+    // border and outline as four bands each.
+    auto k = [](QuadKind q) { return static_cast<int>(q); };
+    const int shadow = k(QuadKind::Shadow), ring = k(QuadKind::Ring);
+    const std::vector<int> expect = {shadow,
+                                     shadow,
+                                     shadow,
+                                     shadow,
+                                     k(QuadKind::Fill),
+                                     k(QuadKind::RadialGradient),
+                                     k(QuadKind::Image),
+                                     ring,
+                                     ring,
+                                     ring,
+                                     ring,
+                                     ring,
+                                     ring,
+                                     ring,
+                                     ring};
     EXPECT_EQ(kinds, expect);
     // The outline rings sit outside the box by offset plus width.
     EXPECT_FLOAT_EQ(l.instances.back().rect[0], -3.0f);

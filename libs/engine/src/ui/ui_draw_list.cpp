@@ -246,10 +246,24 @@ void build_draw_list(const LayoutTree& tree, const UiFrame& frame, const std::ve
                 const float spread = length(s.spread, size.x, scale);
                 const float blur = std::max(length(s.blur, size.x, scale), 0.0f);
                 const glm::vec2 box = glm::max(size + glm::vec2{2.0f * spread}, glm::vec2{0.0f});
-                UiInstance& q = e.push(QuadKind::Shadow, {off.x - spread, off.y - spread, box.x, box.y});
-                set4(q.radii, grow_radii(radii, spread, box));
-                set4(q.colors[0], s.color);
-                q.widths[0] = blur;
+                const glm::vec4 rect{off.x - spread, off.y - spread, box.x, box.y};
+                // Outside the node's box only (it never shows through it), so when the box
+                // leaves a hollow in the shadow's quad the quad comes as four bands around it.
+                const float pad = blur * 1.5f + 1.5f;
+                const float inset = std::max(std::max(radii.x, radii.y), std::max(radii.z, radii.w)) + 1.5f;
+                const glm::vec2 hole_lo = glm::max(glm::vec2{inset}, glm::vec2{rect.x, rect.y} - pad);
+                const glm::vec2 hole_hi =
+                    glm::min(size - glm::vec2{inset}, glm::vec2{rect.x + rect.z, rect.y + rect.w} + pad);
+                const bool hollow = hole_lo.x < hole_hi.x && hole_lo.y < hole_hi.y;
+                for (int band = hollow ? 1 : 0; band <= (hollow ? 4 : 0); ++band) {
+                    UiInstance& q = e.push(QuadKind::Shadow, rect);
+                    q.origin_kind[3] = static_cast<float>(band);
+                    set4(q.radii, grow_radii(radii, spread, box));
+                    set4(q.colors[0], s.color);
+                    set4(q.colors[1], radii);
+                    set4(q.uv, 0.0f, 0.0f, size.x, size.y);
+                    q.widths[0] = blur;
+                }
             }
         }
         if (look.background && look.background->color.a > 0.0f) {

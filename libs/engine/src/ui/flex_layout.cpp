@@ -142,9 +142,9 @@ struct Item {
     LayoutId id = kNoLayoutNode;
     const Style* style = nullptr;
     Edges margin;
-    float pb[2] = {0.0f, 0.0f};     // padding plus border per axis
-    float spec[2] = {kNone, kNone}; // specified border-box size per axis
-    float min[2] = {0.0f, 0.0f};    // main-axis NaN: automatic minimum not yet known
+    float pb[2] = {0.0f, 0.0f};          // padding plus border per axis
+    float specified[2] = {kNone, kNone}; // specified border-box size per axis
+    float min[2] = {0.0f, 0.0f};         // main-axis NaN: automatic minimum not yet known
     float max[2] = {kInf, kInf};
     Align align = Align::Stretch;
     bool basis_from_style = false;
@@ -499,8 +499,8 @@ private:
         // Cross sizes. Items stretched across a line of known size need no measuring.
         const bool line_cross_known = !wrap && has(inner[cross]);
         for (Item& it : items) {
-            if (has(it.spec[cross])) {
-                it.cross = it.spec[cross];
+            if (has(it.specified[cross])) {
+                it.cross = it.specified[cross];
                 continue;
             }
             if (line_cross_known && it.align == Align::Stretch) {
@@ -564,7 +564,7 @@ private:
             for (std::size_t i = l.begin; i < l.end; ++i) {
                 Item& it = items[i];
                 const float outer_room = l.cross - sum_of(it.margin, cross);
-                if (it.align == Align::Stretch && !has(it.spec[cross])) {
+                if (it.align == Align::Stretch && !has(it.specified[cross])) {
                     it.cross = std::max(clamp_size(outer_room, it.min[cross], it.max[cross]), it.pb[cross]);
                 }
                 const float free = outer_room - it.cross;
@@ -652,7 +652,8 @@ private:
             it.max[a] = has(hi) ? hi : kInf;
             // The automatic minimum along the main axis is worked out only when needed.
             it.min[a] = has(lo) ? lo : (a == main ? kNone : 0.0f);
-            it.spec[a] = has(v) ? std::max(clamp_size(v, or_zero(it.min[a]), it.max[a]), it.pb[a]) : kNone;
+            it.specified[a] =
+                has(v) ? std::max(clamp_size(v, or_zero(it.min[a]), it.max[a]), it.pb[a]) : kNone;
         }
         const OverflowAxis overflow_main = main == 0 ? cs.overflow.x : cs.overflow.y;
         if (!has(it.min[main]) && overflow_main != OverflowAxis::Visible) {
@@ -662,7 +663,7 @@ private:
         float basis = resolve(cs.flex_basis, inner[main]);
         it.basis_from_style = has(basis);
         if (!has(basis)) {
-            basis = it.spec[main];
+            basis = it.specified[main];
         }
         if (!has(basis)) {
             CacheKey bq = content_query(it, inner, room, main, cross, wrap);
@@ -685,7 +686,7 @@ private:
                            int cross, bool wrap) const {
         CacheKey q{};
         q.known[main] = kNone;
-        q.known[cross] = it.spec[cross];
+        q.known[cross] = it.specified[cross];
         if (!has(q.known[cross]) && it.align == Align::Stretch && !wrap && has(inner[cross])) {
             q.known[cross] =
                 std::max(clamp_size(inner[cross] - sum_of(it.margin, cross), it.min[cross], it.max[cross]),
@@ -708,8 +709,8 @@ private:
         mq.available[main] = {AvailableKind::MinContent, 0.0f};
         mq.intrinsic = static_cast<std::uint8_t>(1u << main);
         float content_min = size_of(it.id, mq, false)[main];
-        if (has(it.spec[main])) {
-            content_min = std::min(content_min, it.spec[main]);
+        if (has(it.specified[main])) {
+            content_min = std::min(content_min, it.specified[main]);
         }
         it.min[main] = std::min(content_min, it.max[main]);
     }

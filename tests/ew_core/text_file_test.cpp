@@ -33,22 +33,46 @@ TEST(Utf8, Validity) {
     const Case cases[] = {
         {"", npos},
         {"plain ascii", npos},
-        {"\xC3\xA9t\xC3\xA9", npos},                  // é
-        {"\xE2\x80\x94", npos},                       // em dash
-        {"\xF0\x9F\x94\xA5", npos},                   // 4-byte
-        {"\xEF\xBB\xBF{}", npos},                     // byte-order mark is valid text
-        {"ab\xFF", 2},                                // never valid
-        {"\xC0\xAF", 0},                              // overlong
-        {"\xE0\x80\xAF", 0},                          // overlong 3-byte
-        {"\xED\xA0\x80", 0},                          // surrogate
-        {"\xF4\x90\x80\x80", 0},                      // above U+10FFFF
-        {"x\xC3", 1},                                 // truncated
-        {"x\xE2\x80", 1},                             // truncated
-        {"\x80", 0},                                  // lone continuation
-        {"\xE2\x28\xA1", 0},                          // bad continuation
+        {"\xC3\xA9t\xC3\xA9", npos}, // é
+        {"\xE2\x80\x94", npos},      // em dash
+        {"\xF0\x9F\x94\xA5", npos},  // 4-byte
+        {"\xEF\xBB\xBF{}", npos},    // byte-order mark is valid text
+        {"ab\xFF", 2},               // never valid
+        {"\xC0\xAF", 0},             // overlong
+        {"\xE0\x80\xAF", 0},         // overlong 3-byte
+        {"\xED\xA0\x80", 0},         // surrogate
+        {"\xF4\x90\x80\x80", 0},     // above U+10FFFF
+        {"x\xC3", 1},                // truncated
+        {"x\xE2\x80", 1},            // truncated
+        {"\x80", 0},                 // lone continuation
+        {"\xE2\x28\xA1", 0},         // bad continuation
     };
     for (const auto& c : cases)
         EXPECT_EQ(ew::find_invalid_utf8(c.text), c.bad) << c.text;
+}
+
+TEST(Utf8, LossyConversionReplacesEachBadStretchOnce) {
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    struct Case {
+        std::string text;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"games/\xC3\xA9t\xC3\xA9", "games/\xC3\xA9t\xC3\xA9"}, // valid text is kept
+        {"a\xFF"
+         "b",
+         "a" + r + "b"}, // stray byte
+        {"a\xE2\x82"
+         "b",
+         "a" + r + "b"},             // truncated 3-byte: one mark
+        {"a\xF0\x9F\x94", "a" + r},  // truncated at the end
+        {"\xC0\xAF", r + r},         // overlong: each byte alone
+        {"\xED\xA0\x80", r + r + r}, // surrogate
+        {"\x80\x80", r + r},         // lone continuations
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ew::to_lossy_utf8(c.text), c.want) << c.text;
 }
 
 TEST_F(TextFileTest, ReadsBytesAndKeepsByteOrderMark) {

@@ -29,4 +29,8 @@ Result<std::string, FileError> read_text_file(const std::string& path);
 // valid. Overlong forms, surrogates and code points above U+10FFFF are invalid.
 std::size_t find_invalid_utf8(std::string_view text);
 
+// The text with every invalid stretch (the longest prefix of a sequence that could still have
+// become valid, or a single stray byte) replaced by one U+FFFD replacement character.
+std::string to_lossy_utf8(std::string_view text);
+
 } // namespace ew

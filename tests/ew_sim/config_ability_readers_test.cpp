@@ -27,25 +27,35 @@ TEST(AbilityEffectReader, EveryKindInBothForms) {
         AbilityEffect expected;
     };
     const Case cases[] = {
-        {R"({"type": "meteor", "damage": 120, "radius": 2.5, "delay": 0.8})", R"(["meteor", 120, 2.5, 0.8])",
+        {R"({"type": "meteor", "damage": 120, "radius": 2.5, "delay": 0.8})",
+         R"(["meteor", 120, 2.5, 0.8])",
          {X::Meteor{120.0f, 2.5f, 0.8f}}},
-        {R"({"type": "blizzard", "slow": 0.4, "duration": 6, "radius": 9})", R"(["blizzard", 0.4, 6])",
+        {R"({"type": "blizzard", "slow": 0.4, "duration": 6, "radius": 9})",
+         R"(["blizzard", 0.4, 6])",
          {X::Blizzard{0.4f, 6.0f}}},
-        {R"({"type": "barricade", "health": 400, "duration": 10})", R"(["barricade", 400, 10])",
+        {R"({"type": "barricade", "health": 400, "duration": 10})",
+         R"(["barricade", 400, 10])",
          {X::Barricade{400.0f, 10.0f}}},
-        {R"({"type": "time_rift", "radius": 3, "duration": 2})", R"(["time_rift", 3, 2])", {X::TimeRift{3.0f, 2.0f}}},
-        {R"({"type": "holy_strike", "damage": 80, "targets": 3})", R"(["holy_strike", 3, 80])",
+        {R"({"type": "time_rift", "radius": 3, "duration": 2})",
+         R"(["time_rift", 3, 2])",
+         {X::TimeRift{3.0f, 2.0f}}},
+        {R"({"type": "holy_strike", "damage": 80, "targets": 3})",
+         R"(["holy_strike", 3, 80])",
          {X::HolyStrike{3, 80.0f}}},
-        {R"({"type": "gold_rush", "mult": 2, "duration": 15})", R"(["gold_rush", 2, 15])", {X::GoldRush{2.0f, 15.0f}}},
+        {R"({"type": "gold_rush", "mult": 2, "duration": 15})",
+         R"(["gold_rush", 2, 15])",
+         {X::GoldRush{2.0f, 15.0f}}},
         {R"({"type": "war_horn", "fire_rate_mult": 1.5, "duration": 8, "note": [1, {"level": null}], "note": "again"})",
-         R"(["war_horn", 1.5, 8])", {X::WarHorn{1.5f, 8.0f}}},
+         R"(["war_horn", 1.5, 8])",
+         {X::WarHorn{1.5f, 8.0f}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(expect_reads<AbilityEffect>(c.object), c.expected) << c.object;
         EXPECT_EQ(expect_reads<AbilityEffect>(c.array), c.expected) << c.array;
     }
-    EXPECT_EQ(expect_reads<AbilityEffect>(R"({"radius": 2.5, "delay": 0.8, "type": "meteor", "damage": 120})"),
-              (AbilityEffect{X::Meteor{120.0f, 2.5f, 0.8f}}));
+    EXPECT_EQ(
+        expect_reads<AbilityEffect>(R"({"radius": 2.5, "delay": 0.8, "type": "meteor", "damage": 120})"),
+        (AbilityEffect{X::Meteor{120.0f, 2.5f, 0.8f}}));
     EXPECT_EQ(expect_reads<AbilityEffect>(R"({"type": "blizzard", "slow": -0.5, "duration": 0})"),
               (AbilityEffect{X::Blizzard{-0.5f, 0.0f}}));
     EXPECT_EQ(expect_reads<AbilityEffect>(R"(["holy_strike", 4294967295, 1e39])"),
@@ -58,8 +68,8 @@ TEST(AbilityEffectReader, Failures) {
          "invalid length 2, expected struct variant AbilityEffect::Meteor with 3 elements"},
         {R"({"type": "Meteor", "damage": 1, "radius": 1, "delay": 1})", ErrorKind::UnknownVariant, "Meteor",
          "unknown variant `Meteor`, " + effect_tags},
-        {R"({"type": "freeze_towers", "radius": 2, "duration": 3})", ErrorKind::UnknownVariant, "freeze_towers",
-         "unknown variant `freeze_towers`, " + effect_tags},
+        {R"({"type": "freeze_towers", "radius": 2, "duration": 3})", ErrorKind::UnknownVariant,
+         "freeze_towers", "unknown variant `freeze_towers`, " + effect_tags},
         {R"("meteor")", ErrorKind::InvalidType, "",
          "invalid type: string \"meteor\", expected internally tagged enum AbilityEffect"},
         {R"({"type": "holy_strike", "damage": 80, "targets": 2.0})", ErrorKind::InvalidType, "",
@@ -70,23 +80,28 @@ TEST(AbilityEffectReader, Failures) {
          "invalid value: integer `4294967296`, expected u32"},
         {R"({"type": "holy_strike", "damage": 80, "targets": -1})", ErrorKind::InvalidValue, "",
          "invalid value: integer `-1`, expected u32"},
-        {R"(["holy_strike", 80.5, 3])", ErrorKind::InvalidType, "", "invalid type: floating point `80.5`, expected u32"},
+        {R"(["holy_strike", 80.5, 3])", ErrorKind::InvalidType, "",
+         "invalid type: floating point `80.5`, expected u32"},
         {R"({"type": "holy_strike"})", ErrorKind::MissingField, "targets", "missing field `targets`"},
         {R"({"damage": 80, "targets": 3})", ErrorKind::MissingField, "type", "missing field `type`"},
-        {R"({"type": "meteor", "type": "meteor", "damage": 1, "radius": 1, "delay": 1})", ErrorKind::DuplicateField,
-         "type", "duplicate field `type`"},
-        {R"({"type": "time_rift", "radius": 3, "duration": 2, "radius": "wide"})", ErrorKind::DuplicateField, "radius",
-         "duplicate field `radius`"},
-        {R"({"type": "blizzard", "slow": 0.4})", ErrorKind::MissingField, "duration", "missing field `duration`"},
-        {R"({"type": "gold_rush", "Mult": 2, "duration": 1})", ErrorKind::MissingField, "mult", "missing field `mult`"},
+        {R"({"type": "meteor", "type": "meteor", "damage": 1, "radius": 1, "delay": 1})",
+         ErrorKind::DuplicateField, "type", "duplicate field `type`"},
+        {R"({"type": "time_rift", "radius": 3, "duration": 2, "radius": "wide"})", ErrorKind::DuplicateField,
+         "radius", "duplicate field `radius`"},
+        {R"({"type": "blizzard", "slow": 0.4})", ErrorKind::MissingField, "duration",
+         "missing field `duration`"},
+        {R"({"type": "gold_rush", "Mult": 2, "duration": 1})", ErrorKind::MissingField, "mult",
+         "missing field `mult`"},
         {R"({"type": "barricade", "health": null, "duration": 10})", ErrorKind::InvalidType, "",
          "invalid type: null, expected f32"},
         {R"({"type": "barricade", "health": "400", "duration": 10})", ErrorKind::InvalidType, "",
          "invalid type: string \"400\", expected f32"},
-        {R"(["time_rift", 3, 2, 1])", ErrorKind::InvalidLength, "", "invalid length 3, expected 2 elements in sequence"},
+        {R"(["time_rift", 3, 2, 1])", ErrorKind::InvalidLength, "",
+         "invalid length 3, expected 2 elements in sequence"},
         {R"(["time_rift", 3, 2, "wide"])", ErrorKind::InvalidLength, "",
          "invalid length 3, expected 2 elements in sequence"},
-        {R"(["time_rift", "wide", 2])", ErrorKind::InvalidType, "", "invalid type: string \"wide\", expected f32"},
+        {R"(["time_rift", "wide", 2])", ErrorKind::InvalidType, "",
+         "invalid type: string \"wide\", expected f32"},
     });
 }
 
@@ -102,10 +117,11 @@ TEST(AbilityReader, DefaultsArrayFormAndFailures) {
         R"(["smite", "Smite", "Strikes.", 30, ["gold_rush", 2, 10], 3, "#ffcc00"])");
     EXPECT_EQ(colored.unlock_level, 3u);
     EXPECT_EQ(colored.color_hex, "#ffcc00");
-    EXPECT_FALSE(expect_reads<AbilityConfig>(
-                     R"({"id": "a", "name": "A", "description": "d", "cooldown": 30, "effect": ["blizzard", 1, 1],
+    EXPECT_FALSE(
+        expect_reads<AbilityConfig>(
+            R"({"id": "a", "name": "A", "description": "d", "cooldown": 30, "effect": ["blizzard", 1, 1],
                          "color_hex": null})")
-                     .color_hex.has_value());
+            .color_hex.has_value());
 
     expect_failures<AbilityConfig>({
         {R"(["smite", "Smite", "Strikes.", 40])", ErrorKind::InvalidLength, "",
@@ -118,8 +134,8 @@ TEST(AbilityReader, DefaultsArrayFormAndFailures) {
         {R"({"id": "a", "name": "A", "description": "d", "cooldown": 1, "effect": ["blizzard", 1, 1],
              "unlock_level": 2.5})",
          ErrorKind::InvalidType, "", "invalid type: floating point `2.5`, expected u64"},
-        {R"({"id": "a", "name": "A", "description": "d", "cooldown": 1, "effect": null})", ErrorKind::InvalidType, "",
-         "invalid type: null, expected internally tagged enum AbilityEffect"},
+        {R"({"id": "a", "name": "A", "description": "d", "cooldown": 1, "effect": null})",
+         ErrorKind::InvalidType, "", "invalid type: null, expected internally tagged enum AbilityEffect"},
     });
 }
 
@@ -128,7 +144,8 @@ TEST(CodexReaders, RanksBonusesAndBranches) {
     EXPECT_EQ(plain.cost, 0u);
     EXPECT_EQ(plain.bonus, CodexBonus{});
     EXPECT_EQ(expect_reads<CodexRank>(R"(["I", "d", 0])"), plain);
-    const CodexRank damage = expect_reads<CodexRank>(R"({"name": "I", "description": "d", "cost": 2, "bonus": {"damage": 0.1}})");
+    const CodexRank damage =
+        expect_reads<CodexRank>(R"({"name": "I", "description": "d", "cost": 2, "bonus": {"damage": 0.1}})");
     EXPECT_EQ(damage.bonus, (CodexBonus{0.1f, 0, 0, 0, 0, 0, 0, 0}));
 
     EXPECT_EQ(expect_reads<CodexBonus>("{}"), CodexBonus{});
@@ -149,13 +166,15 @@ TEST(CodexReaders, RanksBonusesAndBranches) {
     expect_failures<CodexRank>({
         {R"({"name": "I", "description": "d", "cost": 4294967296})", ErrorKind::InvalidValue, "",
          "invalid value: integer `4294967296`, expected u32"},
-        {R"(["I", "d"])", ErrorKind::InvalidLength, "", "invalid length 2, expected struct CodexRank with 4 elements"},
+        {R"(["I", "d"])", ErrorKind::InvalidLength, "",
+         "invalid length 2, expected struct CodexRank with 4 elements"},
         {R"({"name": "I", "description": "d", "cost": 1, "bonus": null})", ErrorKind::InvalidType, "",
          "invalid type: null, expected struct CodexBonus"},
     });
     expect_failures<CodexBonus>({
         {"[0, 0, 0, 0, 0, 0, 0, 0, 0]", ErrorKind::Syntax, "", "trailing characters"},
-        {R"({"starting_gold": 2.5})", ErrorKind::InvalidType, "", "invalid type: floating point `2.5`, expected i32"},
+        {R"({"starting_gold": 2.5})", ErrorKind::InvalidType, "",
+         "invalid type: floating point `2.5`, expected i32"},
         {"1", ErrorKind::InvalidType, "", "invalid type: integer `1`, expected struct CodexBonus"},
     });
     expect_failures<CodexBranch>({
@@ -194,12 +213,13 @@ TEST(DifficultyReaders, BothFormsAndFailures) {
          "invalid length 6, expected struct DifficultyConfig with 7 elements"},
         {R"(["N", "d", 1, 1, 1, 10.5, 20])", ErrorKind::InvalidType, "",
          "invalid type: floating point `10.5`, expected i32"},
-        {R"("N")", ErrorKind::InvalidType, "", "invalid type: string \"N\", expected struct DifficultyConfig"},
+        {R"("N")", ErrorKind::InvalidType, "",
+         "invalid type: string \"N\", expected struct DifficultyConfig"},
     });
     const std::string d7 = R"(["N", "n", 1, 1, 1, 150, 20])";
     expect_failures<DifficultiesConfig>({
-        {R"({"Easy": )" + d7 + R"(, "normal": )" + d7 + R"(, "hard": )" + d7 + "}", ErrorKind::MissingField, "easy",
-         "missing field `easy`"},
+        {R"({"Easy": )" + d7 + R"(, "normal": )" + d7 + R"(, "hard": )" + d7 + "}", ErrorKind::MissingField,
+         "easy", "missing field `easy`"},
         {"[" + d7 + ", " + d7 + "]", ErrorKind::InvalidLength, "",
          "invalid length 2, expected struct DifficultiesConfig with 3 elements"},
         {"null", ErrorKind::InvalidType, "", "invalid type: null, expected struct DifficultiesConfig"},

@@ -47,8 +47,8 @@ TEST(EnemyReader, RequiredKeysOnlyGiveTheDefaults) {
     EXPECT_FALSE(e.description || e.is_flying || e.anim_speed || e.fall_anim || e.land_anim || e.y_offset ||
                  e.health_bar_y || e.heal_aura || e.on_death_spawn || e.enrage || e.brood || e.ethereal ||
                  e.burrow || e.shield_aura || e.haste_aura || e.tower_disable || e.death_effect || e.boss ||
-                 e.tint || e.tint_strength || e.material || e.glow || e.glow_strength || e.aura || e.rage_anim ||
-                 e.rage_anim_speed);
+                 e.tint || e.tint_strength || e.material || e.glow || e.glow_strength || e.aura ||
+                 e.rage_anim || e.rage_anim_speed);
 }
 
 TEST(EnemyReader, ValuesAsWritten) {
@@ -56,7 +56,8 @@ TEST(EnemyReader, ValuesAsWritten) {
     EXPECT_EQ(expect_reads<EnemyConfig>(enemy(R"("is_flying": true)")).is_flying, true);
     EXPECT_EQ(expect_reads<EnemyConfig>(enemy(R"("armour": 5)")).armor, 0.0f);
     EXPECT_EQ(expect_reads<EnemyConfig>(enemy(R"("material": "Stone")")).material, "Stone");
-    EXPECT_EQ(expect_reads<EnemyConfig>(enemy(R"("physical_resist": 1.5, "evasion": -3)")).physical_resist, 1.5f);
+    EXPECT_EQ(expect_reads<EnemyConfig>(enemy(R"("physical_resist": 1.5, "evasion": -3)")).physical_resist,
+              1.5f);
     EXPECT_EQ(expect_reads<EnemyConfig>(enemy(R"("immune": ["burn", {"stun": null}, "burn"])")).immune,
               (std::vector<Immunity>{Immunity::Burn, Immunity::Stun, Immunity::Burn}));
 
@@ -117,9 +118,10 @@ TEST(EnemyReader, Failures) {
         {enemy(R"("immune": [{"stun": null, "slow": null}])"), ErrorKind::InvalidValue, "",
          "invalid value: map, expected map with a single key"},
         {enemy(R"("id": "again")"), ErrorKind::DuplicateField, "id", "duplicate field `id`"},
-        {enemy(R"("heal_aura": 3)"), ErrorKind::InvalidType, "", "invalid type: integer `3`, expected struct HealAura"},
-        {enemy(R"("death_effect": {"radius": 3, "duration": 4, "fire_rate_mult": 0.5})"), ErrorKind::MissingField,
-         "type", "missing field `type`"},
+        {enemy(R"("heal_aura": 3)"), ErrorKind::InvalidType, "",
+         "invalid type: integer `3`, expected struct HealAura"},
+        {enemy(R"("death_effect": {"radius": 3, "duration": 4, "fire_rate_mult": 0.5})"),
+         ErrorKind::MissingField, "type", "missing field `type`"},
         {enemy(R"("death_effect": "embers")"), ErrorKind::InvalidType, "",
          "invalid type: string \"embers\", expected internally tagged enum DeathEffect"},
         {R"(["ghoul", "Ghoul", null, 100, 1.2, 5, 1, "#808080", null, "models/ghoul.glb", 0.8, 2, null])",
@@ -135,8 +137,9 @@ TEST(EnemyReader, Failures) {
 }
 
 TEST(DeathEffectReader, VariantsAndFailures) {
-    EXPECT_EQ(expect_reads<DeathEffect>(R"({"type": "embers", "radius": 3, "duration": 4, "fire_rate_mult": 0.5})"),
-              (DeathEffect{DeathEffect::Embers{3.0f, 4.0f, 0.5f}}));
+    EXPECT_EQ(
+        expect_reads<DeathEffect>(R"({"type": "embers", "radius": 3, "duration": 4, "fire_rate_mult": 0.5})"),
+        (DeathEffect{DeathEffect::Embers{3.0f, 4.0f, 0.5f}}));
     EXPECT_EQ(expect_reads<DeathEffect>(R"(["freeze_towers", 2.5, 3])"),
               (DeathEffect{DeathEffect::FreezeTowers{2.5f, 3.0f}}));
     EXPECT_EQ(expect_reads<DeathEffect>(R"({"duration": 3, "radius": 2, "type": "freeze_towers"})"),
@@ -151,7 +154,8 @@ TEST(DeathEffectReader, VariantsAndFailures) {
         {R"({"type": "embers"})", ErrorKind::MissingField, "radius", "missing field `radius`"},
         {R"({"type": "time_rift", "radius": 2, "duration": 3})", ErrorKind::UnknownVariant, "time_rift",
          "unknown variant `time_rift`, expected `freeze_towers` or `embers`"},
-        {R"({"type": "embers", "type": "embers"})", ErrorKind::DuplicateField, "type", "duplicate field `type`"},
+        {R"({"type": "embers", "type": "embers"})", ErrorKind::DuplicateField, "type",
+         "duplicate field `type`"},
     });
 }
 
@@ -166,7 +170,9 @@ TEST(EnemyTraitReaders, BossAndPhases) {
     const BossConfig boss = expect_reads<BossConfig>(R"({"title": "The Warden"})");
     EXPECT_TRUE(boss.phases.empty());
     EXPECT_EQ(expect_reads<BossConfig>(R"(["The Warden"])"), boss);
-    EXPECT_EQ(expect_reads<BossConfig>(R"({"title": "W", "phases": [{"below": 0.6}, [0.3, 2]]})").phases.size(), 2u);
+    EXPECT_EQ(
+        expect_reads<BossConfig>(R"({"title": "W", "phases": [{"below": 0.6}, [0.3, 2]]})").phases.size(),
+        2u);
     EXPECT_EQ(expect_reads<Brood>(R"({"enemy_id": "imp", "interval": 3, "count": 2})").interval, 3.0f);
 }
 
@@ -177,26 +183,32 @@ TEST(EnemyTraitReaders, Failures) {
         {R"("0.2")", ErrorKind::InvalidType, "", "invalid type: string \"0.2\", expected struct Burrow"},
     });
     expect_failures<HealAura>({
-        {R"([2])", ErrorKind::InvalidLength, "", "invalid length 1, expected struct HealAura with 2 elements"},
+        {R"([2])", ErrorKind::InvalidLength, "",
+         "invalid length 1, expected struct HealAura with 2 elements"},
         {R"([2, 5, 1])", ErrorKind::Syntax, "", "trailing characters"},
     });
     expect_failures<BossPhase>({
-        {R"([])", ErrorKind::InvalidLength, "", "invalid length 0, expected struct BossPhase with 4 elements"},
+        {R"([])", ErrorKind::InvalidLength, "",
+         "invalid length 0, expected struct BossPhase with 4 elements"},
         {R"({"below": 0.5, "spawn": null, "spawn": ["imp", 1]})", ErrorKind::DuplicateField, "spawn",
          "duplicate field `spawn`"},
-        {R"({"below": 0.5, "speed_mult": null})", ErrorKind::InvalidType, "", "invalid type: null, expected f32"},
+        {R"({"below": 0.5, "speed_mult": null})", ErrorKind::InvalidType, "",
+         "invalid type: null, expected f32"},
     });
     expect_failures<BossConfig>({
         {R"({"phases": []})", ErrorKind::MissingField, "title", "missing field `title`"},
-        {R"({"title": "W", "phases": null})", ErrorKind::InvalidType, "", "invalid type: null, expected a sequence"},
+        {R"({"title": "W", "phases": null})", ErrorKind::InvalidType, "",
+         "invalid type: null, expected a sequence"},
         {R"({"title": "W", "phases": [[]]})", ErrorKind::InvalidLength, "",
          "invalid length 0, expected struct BossPhase with 4 elements"},
     });
     expect_failures<DeathSpawn>({
         {R"({"enemy_id": "imp", "count": 2.0})", ErrorKind::InvalidType, "",
          "invalid type: floating point `2.0`, expected u64"},
-        {R"({"enemy_id": "imp", "count": -1})", ErrorKind::InvalidValue, "", "invalid value: integer `-1`, expected u64"},
-        {R"(["imp"])", ErrorKind::InvalidLength, "", "invalid length 1, expected struct DeathSpawn with 2 elements"},
+        {R"({"enemy_id": "imp", "count": -1})", ErrorKind::InvalidValue, "",
+         "invalid value: integer `-1`, expected u64"},
+        {R"(["imp"])", ErrorKind::InvalidLength, "",
+         "invalid length 1, expected struct DeathSpawn with 2 elements"},
     });
     expect_failures<Enrage>({
         {R"({"Below": 0.5, "speed_mult": 2})", ErrorKind::MissingField, "below", "missing field `below`"},

@@ -301,44 +301,33 @@ Read<Scalar> Reader::read_scalar() {
     return scalar_of(*take_tree());
 }
 
-Read<ew::Unit> Reader::begin_object() {
+Read<ew::Unit> Reader::begin_container(ValueKind kind) {
+    const bool object = kind == ValueKind::Object;
+    const std::string_view expected = object ? "expected `{`" : "expected `[`";
     if (buffered()) {
-        const ValueKind kind = EW_TRY(peek_tree());
-        if (kind != ValueKind::Object)
-            return ew::err(syntax_error("expected `{`", tree_position_));
+        if (EW_TRY(peek_tree()) != kind)
+            return ew::err(syntax_error(expected, tree_position_));
         if (tree_frames_.size() >= max_depth)
             return ew::err(syntax_error("recursion limit exceeded", tree_position_));
         tree_frames_.push_back(TreeFrame{take_tree(), 0});
         return ew::Unit{};
     }
-    ValueKind kind;
-    if (!peek_text(kind))
+    ValueKind found;
+    if (!peek_text(found))
         return ew::err(take_error());
-    if (kind != ValueKind::Object)
-        return ew::err(syntax_error("expected `{`", here()));
-    if (!push_text(true))
+    if (found != kind)
+        return ew::err(syntax_error(expected, here()));
+    if (!push_text(object))
         return ew::err(take_error());
     return ew::Unit{};
 }
 
+Read<ew::Unit> Reader::begin_object() {
+    return begin_container(ValueKind::Object);
+}
+
 Read<ew::Unit> Reader::begin_array() {
-    if (buffered()) {
-        const ValueKind kind = EW_TRY(peek_tree());
-        if (kind != ValueKind::Array)
-            return ew::err(syntax_error("expected `[`", tree_position_));
-        if (tree_frames_.size() >= max_depth)
-            return ew::err(syntax_error("recursion limit exceeded", tree_position_));
-        tree_frames_.push_back(TreeFrame{take_tree(), 0});
-        return ew::Unit{};
-    }
-    ValueKind kind;
-    if (!peek_text(kind))
-        return ew::err(take_error());
-    if (kind != ValueKind::Array)
-        return ew::err(syntax_error("expected `[`", here()));
-    if (!push_text(false))
-        return ew::err(take_error());
-    return ew::Unit{};
+    return begin_container(ValueKind::Array);
 }
 
 Read<std::optional<Key>> Reader::next_key() {

@@ -127,6 +127,8 @@ private:
     bool skip_text();
     bool buffer_text(Value& out);
 
+    Read<ew::Unit> begin_container(ValueKind kind);
+
     // Tree mode.
     Read<ValueKind> peek_tree();
     const Value* take_tree();

@@ -131,7 +131,7 @@ TEST_F(GltfImportTest, MaterialsBecomeStandardMaterialDescriptions) {
     EXPECT_FLOAT_EQ(skin.metallic, 0.0f);
     EXPECT_FLOAT_EQ(skin.perceptual_roughness, 0.6f);
     EXPECT_EQ(skin.emissive, glm::vec3(2.0f, 1.0f, 0.0f)) << "emissive factor times its strength";
-    EXPECT_EQ(skin.alpha_mode, eng::AlphaMode::Opaque);
+    EXPECT_EQ(skin.alpha_mode, eng::GltfAlphaMode::Opaque);
     EXPECT_FALSE(skin.double_sided);
     ASSERT_TRUE(skin.base_color_texture.has_value());
     EXPECT_EQ(skin.base_color_texture->image, 0u);
@@ -141,7 +141,7 @@ TEST_F(GltfImportTest, MaterialsBecomeStandardMaterialDescriptions) {
     EXPECT_FALSE(skin.normal_map_texture.has_value());
 
     const auto& cloth = m->materials[1];
-    EXPECT_EQ(cloth.alpha_mode, eng::AlphaMode::Blend);
+    EXPECT_EQ(cloth.alpha_mode, eng::GltfAlphaMode::Blend);
     EXPECT_TRUE(cloth.double_sided);
     EXPECT_EQ(cloth.base_color, glm::vec4(1.0f));
     EXPECT_FLOAT_EQ(cloth.metallic, 1.0f);

@@ -17,8 +17,8 @@ AddressMode address_mode(int wrap) {
     }
 }
 
-ImageSampler sampler_of(const tinygltf::Model& model, int index) {
-    ImageSampler s;
+SamplerDesc sampler_of(const tinygltf::Model& model, int index) {
+    SamplerDesc s;
     s.address_u = AddressMode::Repeat;
     s.address_v = AddressMode::Repeat;
     if (index < 0 || static_cast<std::size_t>(index) >= model.samplers.size())
@@ -118,9 +118,9 @@ std::vector<MaterialDesc> import_materials(const tinygltf::Model& model, std::ve
                                           "occlusion", warnings);
         d.occlusion_strength = static_cast<float>(m.occlusionTexture.strength);
         if (m.alphaMode == "MASK")
-            d.alpha_mode = AlphaMode::Mask;
+            d.alpha_mode = GltfAlphaMode::Mask;
         else if (m.alphaMode == "BLEND")
-            d.alpha_mode = AlphaMode::Blend;
+            d.alpha_mode = GltfAlphaMode::Blend;
         d.alpha_cutoff = static_cast<float>(m.alphaCutoff);
         d.double_sided = m.doubleSided;
         d.unlit = m.extensions.count("KHR_materials_unlit") != 0;

@@ -62,10 +62,10 @@ struct GltfImage {
 struct TextureRef {
     std::uint32_t image = 0; // index into the file's images
     std::uint32_t uv_set = 0;
-    ImageSampler sampler;
+    SamplerDesc sampler;
 };
 
-enum class AlphaMode : std::uint8_t { Opaque, Mask, Blend };
+enum class GltfAlphaMode : std::uint8_t { Opaque, Mask, Blend };
 
 // The file's metallic-roughness material, described for the renderer's standard material.
 // Colours are linear, as the format stores its factors.
@@ -82,7 +82,7 @@ struct MaterialDesc {
     float normal_scale = 1.0f;
     std::optional<TextureRef> occlusion_texture;
     float occlusion_strength = 1.0f;
-    AlphaMode alpha_mode = AlphaMode::Opaque;
+    GltfAlphaMode alpha_mode = GltfAlphaMode::Opaque;
     float alpha_cutoff = 0.5f;
     bool double_sided = false;
     bool unlit = false;

@@ -87,10 +87,10 @@ TEST_F(AssetServerTest, LoadsAnImageOnTheWorkerAndHandsItOverInUpdate) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 3u);
     EXPECT_EQ(image->height, 2u);
-    EXPECT_EQ(image->format, eng::TextureFormat::Rgba8Srgb);
-    ASSERT_EQ(image->data.size(), 24u);
+    EXPECT_EQ(image->format, eng::ImageFormat::Rgba8Srgb);
+    ASSERT_EQ(image->pixels.size(), 24u);
     // pixel (2, 1) = (2, 1, 7, 255)
-    EXPECT_EQ(std::vector<std::uint8_t>(image->data.begin() + 20, image->data.end()),
+    EXPECT_EQ(std::vector<std::uint8_t>(image->pixels.begin() + 20, image->pixels.end()),
               (std::vector<std::uint8_t>{2, 1, 7, 255}));
     EXPECT_TRUE(warnings.empty());
 }

@@ -22,9 +22,9 @@ ew::Result<Image, std::string> decode_image(std::span<const std::uint8_t> bytes,
     Image image;
     image.width = static_cast<std::uint32_t>(w);
     image.height = static_cast<std::uint32_t>(h);
-    image.format = settings.srgb ? TextureFormat::Rgba8Srgb : TextureFormat::Rgba8Unorm;
+    image.format = settings.srgb ? ImageFormat::Rgba8Srgb : ImageFormat::Rgba8Unorm;
     image.sampler = settings.sampler;
-    image.data.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    image.pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     return image;
 }

@@ -17,8 +17,8 @@ AddressMode address_mode(int wrap) {
     }
 }
 
-SamplerDesc sampler_of(const tinygltf::Model& model, int index) {
-    SamplerDesc s;
+ImageSampler sampler_of(const tinygltf::Model& model, int index) {
+    ImageSampler s;
     s.address_u = AddressMode::Repeat;
     s.address_v = AddressMode::Repeat;
     if (index < 0 || static_cast<std::size_t>(index) >= model.samplers.size())

@@ -1,6 +1,5 @@
 #pragma once
-// Images as the asset loaders produce them: the renderer's texture data (`eng::Image`), plus
-// decoding PNG and JPEG bytes into it.
+// Decoded images: 8-bit RGBA pixels with the colour space and sampling they are meant for.
 
 #include <cstdint>
 #include <span>
@@ -9,17 +8,42 @@
 
 #include "ew/core/result.hpp"
 
-#include "eng/render/image.hpp"
-
 namespace eng {
 
-struct ImageDecodeSettings {
-    bool srgb = true; // colour data; false for normal maps and other data images
-    SamplerDesc sampler;
+enum class ImageFormat : std::uint8_t {
+    Rgba8Srgb,  // colour data (base colour, emissive, UI)
+    Rgba8Unorm, // linear data (normal maps, metallic-roughness, masks)
 };
 
-// Decodes PNG or JPEG bytes (the format is read from the bytes) into one RGBA8 level, rows
-// top to bottom.
+enum class AddressMode : std::uint8_t { ClampToEdge, Repeat, MirrorRepeat };
+enum class FilterMode : std::uint8_t { Nearest, Linear };
+
+struct ImageSampler {
+    AddressMode address_u = AddressMode::ClampToEdge;
+    AddressMode address_v = AddressMode::ClampToEdge;
+    AddressMode address_w = AddressMode::ClampToEdge;
+    FilterMode mag_filter = FilterMode::Linear;
+    FilterMode min_filter = FilterMode::Linear;
+    FilterMode mipmap_filter = FilterMode::Linear;
+    float anisotropy = 1.0f; // 1 = off
+    float lod_min = 0.0f;
+    float lod_max = 32.0f;
+};
+
+struct Image {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ImageFormat format = ImageFormat::Rgba8Srgb;
+    std::vector<std::uint8_t> pixels; // width × height × 4 bytes, rows top to bottom
+    ImageSampler sampler;
+};
+
+struct ImageDecodeSettings {
+    bool srgb = true;
+    ImageSampler sampler;
+};
+
+// Decodes PNG or JPEG bytes (the format is read from the bytes) into RGBA8.
 ew::Result<Image, std::string> decode_image(std::span<const std::uint8_t> bytes,
                                             const ImageDecodeSettings& settings = {});
 

@@ -62,7 +62,7 @@ struct GltfImage {
 struct TextureRef {
     std::uint32_t image = 0; // index into the file's images
     std::uint32_t uv_set = 0;
-    SamplerDesc sampler;
+    ImageSampler sampler;
 };
 
 enum class GltfAlphaMode : std::uint8_t { Opaque, Mask, Blend };

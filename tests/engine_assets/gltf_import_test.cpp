@@ -27,8 +27,7 @@ protected:
     void SetUp() override {
         folder = eng::test::fresh_folder() / "assets";
         std::filesystem::create_directories(folder);
-        server = std::make_unique<eng::AssetServer>(
-            eng::AssetServerSettings{folder, [this](const std::string& w) { warnings.push_back(w); }});
+        server = std::make_unique<eng::AssetServer>(eng::AssetServerSettings{folder});
         eng::register_engine_loaders(*server);
         stores.get<GltfModel>();
         stores.get<eng::SceneAsset>();
@@ -37,9 +36,9 @@ protected:
     }
     void settle() {
         server->wait_idle();
-        server->update(stores);
+        collect(server->update(stores));
         server->wait_idle(); // dependencies queued by the first load
-        server->update(stores);
+        collect(server->update(stores));
     }
     const GltfModel* load_model(const std::string& path) {
         auto h = server->load<GltfModel>(path);
@@ -49,6 +48,8 @@ protected:
     void write_text(const std::string& path, const std::string& text) {
         eng::test::write_file(folder / path, text);
     }
+
+    void collect(std::vector<std::string> more) { warnings.insert(warnings.end(), more.begin(), more.end()); }
 
     std::filesystem::path folder;
     std::vector<std::string> warnings;

@@ -130,6 +130,22 @@ TEST(ScenePlugin, CopiesOfAModelShareMeshesAndMaterials) {
     EXPECT_TRUE(hat->tangents.empty()) << "no normals or uvs to make tangents from";
 }
 
+TEST(ScenePlugin, WithAnEmptyOverrideSlotWorldTransformsFollowInTheSameFrame) {
+    SceneApp a;
+    Entity root = a.spawn_model();
+    auto bend = a.server().load<eng::AnimationClip>("rig.glb#Animation0");
+    a.load_frames();
+    Entity armature = a.world().get<const eng::SceneInstance>(root)->nodes[0];
+    Entity hips = a.world().get<const eng::SceneInstance>(root)->nodes[1];
+    auto built = eng::graph_from_clips({bend});
+    a.world().get<eng::AnimationPlayer>(armature)->play(built.nodes[0]);
+    a.world().insert(armature, eng::AnimationGraphHandle{
+                                   a.world().resource<eng::Assets<eng::AnimationGraph>>().add(built.graph)});
+    a.world().resource<eng::TimeSource>().manual_delta = std::chrono::milliseconds(250);
+    a.app.update();
+    EXPECT_NEAR(a.world().get<const eng::GlobalTransform>(hips)->translation().x, 10.25f, 1e-5f);
+}
+
 // Moves Hips after the animation wrote it, before propagation: the override must win in the
 // same frame's world transforms.
 void lift_hips(eng::Query<const eng::Name, eng::Transform> q) {

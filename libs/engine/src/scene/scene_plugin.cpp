@@ -67,7 +67,10 @@ void ScenePlugin::build(App& app) {
         .in_set(SceneSpawnSet{})
         .after(AssetUpdateSet{})
         .named("spawn_scenes");
-    app.configure_sets(PostUpdate, AnimationSystems{}).before(JointOverrideSet{});
+    // Ordered against propagation directly too: an empty override slot must not break the chain.
+    app.configure_sets(PostUpdate, AnimationSystems{})
+        .before(JointOverrideSet{})
+        .before(TransformPropagateSet{});
     app.configure_sets(PostUpdate, JointOverrideSet{}).before(TransformPropagateSet{});
     app.configure_sets(PostUpdate, SkinPaletteSet{}).after(TransformPropagateSet{});
     app.add_systems(PostUpdate, animate_players).in_set(AnimationSystems{}).named("animate_players");

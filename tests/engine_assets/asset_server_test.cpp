@@ -168,6 +168,21 @@ TEST_F(AssetServerTest, FailuresAreOneWarningAndAFailedState) {
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(AssetServerTest, AMovedServerKeepsItsLoadsAndWorker) {
+    eng::test::write_file(folder / "a.png", eng::test::png_bytes(1, 1));
+    eng::test::write_file(folder / "b.png", eng::test::png_bytes(2, 1));
+    auto a = server->load<Image>("a.png");
+    AssetServer moved = std::move(*server);
+    auto b = moved.load<Image>("b.png");
+    EXPECT_EQ(moved.load<Image>("a.png"), a);
+    moved.wait_idle();
+    collect(moved.update(stores));
+    EXPECT_EQ(moved.load_state(a), LoadState::Loaded);
+    EXPECT_EQ(moved.load_state(b), LoadState::Loaded);
+    EXPECT_TRUE(warnings.empty());
+    server.reset(); // the moved-from server owns nothing and goes quietly
+}
+
 TEST_F(AssetServerTest, WrongTypeForAFileFails) {
     eng::test::write_file(folder / "a.png", eng::test::png_bytes(1, 1));
     auto as_sound = server->load<eng::Sound>("a.png");

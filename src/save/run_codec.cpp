@@ -215,6 +215,17 @@ constexpr sim::RecordSpec<RunState> run_record{"struct", "", "RunState", run_fie
 
 // Writers. Floats that are not finite are written as the field's neutral value.
 
+void write_boon_pair(json::Writer& w, const std::string& tower, run::Boon boon) {
+    w.begin_array();
+    w.string(tower);
+    w.string(name_of(boon_names, boon));
+    w.end_array();
+}
+
+void write_index(json::Writer& w, std::uint64_t index) {
+    w.number(index);
+}
+
 void write_card_kind(json::Writer& w, const CardKind& kind) {
     begin_data_variant(w, card_kind_variants[kind.tag()].name);
     if (const auto* tower = std::get_if<CardKind::Tower>(&kind.value)) {
@@ -222,10 +233,7 @@ void write_card_kind(json::Writer& w, const CardKind& kind) {
     } else if (const auto* ability = std::get_if<CardKind::Ability>(&kind.value)) {
         w.string(ability->id);
     } else if (const auto* boon = std::get_if<CardKind::Boon>(&kind.value)) {
-        w.begin_array();
-        w.string(boon->tower);
-        w.string(name_of(boon_names, boon->boon));
-        w.end_array();
+        write_boon_pair(w, boon->tower, boon->boon);
     } else {
         w.string(name_of(relic_names, std::get<CardKind::Relic>(kind.value).relic));
     }
@@ -246,10 +254,7 @@ void write_card(json::Writer& w, const Card& card) {
 }
 
 void write_cards(json::Writer& w, const std::vector<Card>& cards) {
-    w.begin_array();
-    for (const Card& card : cards)
-        write_card(w, card);
-    w.end_array();
+    write_array(w, cards, write_card);
 }
 
 void write_event_effect(json::Writer& w, const EventEffect& effect) {
@@ -287,24 +292,15 @@ void write_event(json::Writer& w, const RunEvent& event) {
     w.key("text");
     w.string(event.text);
     w.key("choices");
-    w.begin_array();
-    for (const EventChoice& choice : event.choices) {
-        w.begin_object();
-        w.key("label");
-        w.string(choice.label);
-        w.key("effect");
-        write_event_effect(w, choice.effect);
-        w.end_object();
-    }
-    w.end_array();
+    write_array(w, event.choices, [](json::Writer& ww, const EventChoice& choice) {
+        ww.begin_object();
+        ww.key("label");
+        ww.string(choice.label);
+        ww.key("effect");
+        write_event_effect(ww, choice.effect);
+        ww.end_object();
+    });
     w.end_object();
-}
-
-void write_index_list(json::Writer& w, const std::vector<std::uint64_t>& list) {
-    w.begin_array();
-    for (std::uint64_t i : list)
-        w.number(i);
-    w.end_array();
 }
 
 void write_map_node(json::Writer& w, const MapNode& node) {
@@ -314,7 +310,7 @@ void write_map_node(json::Writer& w, const MapNode& node) {
     w.key("kind");
     w.string(name_of(node_kind_names, node.kind));
     w.key("next");
-    write_index_list(w, node.next);
+    write_array(w, node.next, write_index);
     w.key("x");
     w.number(finite_or(node.x, 0.5f));
     w.key("seed");
@@ -439,10 +435,7 @@ void write_pending(json::Writer& w, const Pending& pending) {
         w.key("offers");
         write_cards(w, shop->offers);
         w.key("sold");
-        w.begin_array();
-        for (bool sold : shop->sold)
-            w.boolean(sold);
-        w.end_array();
+        write_array(w, shop->sold, [](json::Writer& ww, bool sold) { ww.boolean(sold); });
         w.key("healed");
         w.boolean(shop->healed);
         w.end_object();
@@ -459,22 +452,13 @@ void write_run_state(json::Writer& w, const RunState& run) {
     w.key("seed");
     w.number(run.seed);
     w.key("daily");
-    if (run.daily)
-        w.number(*run.daily);
-    else
-        w.null();
+    write_optional_number(w, run.daily);
     w.key("nodes");
-    w.begin_array();
-    for (const MapNode& node : run.nodes)
-        write_map_node(w, node);
-    w.end_array();
+    write_array(w, run.nodes, write_map_node);
     w.key("at");
-    if (run.at)
-        w.number(*run.at);
-    else
-        w.null();
+    write_optional_number(w, run.at);
     w.key("path");
-    write_index_list(w, run.path);
+    write_array(w, run.path, write_index);
     w.key("lives");
     w.number(run.lives);
     w.key("max_lives");
@@ -486,19 +470,12 @@ void write_run_state(json::Writer& w, const RunState& run) {
     w.key("abilities");
     write_text_list(w, run.abilities);
     w.key("boons");
-    w.begin_array();
-    for (const auto& [tower, boon] : run.boons) {
-        w.begin_array();
-        w.string(tower);
-        w.string(name_of(boon_names, boon));
-        w.end_array();
-    }
-    w.end_array();
+    write_array(w, run.boons, [](json::Writer& ww, const std::pair<std::string, run::Boon>& entry) {
+        write_boon_pair(ww, entry.first, entry.second);
+    });
     w.key("relics");
-    w.begin_array();
-    for (run::Relic relic : run.relics)
-        w.string(name_of(relic_names, relic));
-    w.end_array();
+    write_array(w, run.relics,
+                [](json::Writer& ww, run::Relic relic) { ww.string(name_of(relic_names, relic)); });
     w.key("curse");
     w.number(finite_or(run.curse, 1.0f));
     w.key("pending");

@@ -112,10 +112,8 @@ std::string encode_save(const SaveData& save) {
     w.key("campaign");
     w.number(save.campaign);
     w.key("codex");
-    w.begin_array();
-    for (std::uint8_t ranks : save.codex)
-        w.number(static_cast<std::uint32_t>(ranks));
-    w.end_array();
+    write_array(w, save.codex,
+                [](json::Writer& ww, std::uint8_t ranks) { ww.number(static_cast<std::uint32_t>(ranks)); });
     w.key("challenges");
     write_text_set(w, save.challenges);
     w.key("tutorial_done");

@@ -20,18 +20,18 @@ ReadDone read_text_set(json::Reader& r, std::set<std::string>& out) {
     return Unit{};
 }
 
+namespace {
+void write_text(json::Writer& w, const std::string& s) {
+    w.string(s);
+}
+} // namespace
+
 void write_text_set(json::Writer& w, const std::set<std::string>& set) {
-    w.begin_array();
-    for (const std::string& s : set)
-        w.string(s);
-    w.end_array();
+    write_array(w, set, write_text);
 }
 
 void write_text_list(json::Writer& w, const std::vector<std::string>& list) {
-    w.begin_array();
-    for (const std::string& s : list)
-        w.string(s);
-    w.end_array();
+    write_array(w, list, write_text);
 }
 
 } // namespace ew

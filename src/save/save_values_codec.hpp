@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,6 +43,24 @@ ReadDone read_pair(json::Reader& r, std::string_view expecting, std::pair<A, B>&
         return err(json::invalid_length(1, expecting, r.position()));
     EW_TRY(read_b(r, out.second));
     return r.close_array(2);
+}
+
+// An array of `items`, each written by `write_element(writer, item)`.
+template <typename Range, typename WriteElement>
+void write_array(json::Writer& w, const Range& items, WriteElement write_element) {
+    w.begin_array();
+    for (const auto& item : items)
+        write_element(w, item);
+    w.end_array();
+}
+
+// The number, or null for none.
+template <typename Int>
+void write_optional_number(json::Writer& w, const std::optional<Int>& value) {
+    if (value)
+        w.number(*value);
+    else
+        w.null();
 }
 
 // A float has no JSON form unless it is finite; a value that is not finite is written as the

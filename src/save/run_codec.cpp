@@ -318,6 +318,21 @@ void write_map_node(json::Writer& w, const MapNode& node) {
     w.end_object();
 }
 
+// The run rules' check, narrowed to the damage that would make them read past a list or leave a
+// keep that can hold no life. A current node that is not the last one chosen, or more lives than
+// the keep holds, does neither, so such a run still reads.
+std::optional<run::RunFault> unusable_run_fault(const RunState& run) {
+    std::optional<run::RunFault> fault = run::find_run_fault(run);
+    if (fault == run::RunFault::AtNotLastOfPath) {
+        RunState rest = run;
+        rest.at = rest.path.empty() ? std::nullopt : std::optional<std::uint64_t>(rest.path.back());
+        fault = run::find_run_fault(rest);
+    }
+    if (fault == run::RunFault::LivesAboveMax)
+        return std::nullopt;
+    return fault;
+}
+
 } // namespace
 
 sim::Read<RunState> read_run_state(json::Reader& r) {
@@ -412,7 +427,7 @@ sim::ReadDone read_run_field(json::Reader& r, std::optional<RunState>& out) {
     }
     const json::Position start = r.position();
     RunState run = EW_TRY(read_run_state(r));
-    if (const std::optional<run::RunFault> fault = run::find_run_fault(run))
+    if (const std::optional<run::RunFault> fault = unusable_run_fault(run))
         return err(json::Error{json::ErrorKind::InvalidValue,
                                "invalid run record: " + std::string(run::run_fault_text(*fault)), "", start});
     out = std::move(run);

@@ -337,6 +337,17 @@ TEST(RunCodec, DamagedOrUnusableRunDamagesTheWholeSave) {
     auto good = parse_save(R"({"campaign": 2, "run": )" + object_text(base_fields()) + "}");
     ASSERT_TRUE(good.ok()) << good.error().to_string();
     EXPECT_TRUE(good.value().run.has_value());
+    // Neither a current node apart from the path nor more lives than the keep holds makes the
+    // rules read out of range, so both still read; the damage behind them is still found.
+    for (const Fields& odd : {without("at"), with("path", "[]"), with("lives", "21")}) {
+        auto r = parse_save(R"({"campaign": 2, "run": )" + object_text(odd) + "}");
+        EXPECT_TRUE(r.ok()) << object_text(odd) << "\n -> " << r.error().to_string();
+    }
+    Fields both = without("at");
+    both[12].second = R"({"Battle": 2})"; // "pending", once "at" is gone
+    ASSERT_EQ(both[12].first, "pending");
+    EXPECT_FALSE(parse_save(R"({"campaign": 2, "run": )" + object_text(both) + "}").ok());
+
     auto none = parse_save(R"({"campaign": 2, "run": null})");
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none.value().run.has_value());

@@ -1,5 +1,5 @@
-// One battle step with a full field: a 24 x 16 grid, three winding paths and 300 enemies walking.
-// Reported per step in microseconds.
+// One battle step with a full field: a 24 x 16 grid, three winding paths and 300 enemies walking,
+// plain or with traits. Reported per step in microseconds.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,24 @@ EnemyConfig walker(std::string id, float health, float speed) {
     return e;
 }
 
+// Walkers with heal, haste and shield auras, regeneration, ethereal cycles and burrowing.
+std::vector<EnemyConfig> trait_walkers() {
+    std::vector<EnemyConfig> types;
+    EnemyConfig healer = walker("healer", 300.0f, 0.02f);
+    healer.heal_aura = ew::sim::HealAura{2.5f, 5.0f};
+    EnemyConfig drummer = walker("drummer", 300.0f, 0.02f);
+    drummer.haste_aura = ew::sim::HasteAura{2.5f, 1.2f};
+    EnemyConfig warden = walker("warden", 300.0f, 0.02f);
+    warden.shield_aura = ew::sim::ShieldAura{2.5f, 10.0f, 2.0f};
+    EnemyConfig troll = walker("troll", 500.0f, 0.02f);
+    troll.regen = 3.0f;
+    EnemyConfig wisp = walker("wisp", 200.0f, 0.03f);
+    wisp.ethereal = ew::sim::Ethereal{3.0f, 1.0f};
+    EnemyConfig mole = walker("mole", 250.0f, 0.02f);
+    mole.burrow = ew::sim::Burrow{0.2f, 0.4f};
+    return {healer, drummer, warden, troll, wisp, mole};
+}
+
 GameConfig field_config() {
     GameConfig c;
     c.player.sell_refund_ratio = 0.7f;
@@ -47,17 +65,26 @@ GameConfig field_config() {
     return c;
 }
 
+GameConfig trait_config() {
+    GameConfig c = field_config();
+    for (EnemyConfig& e : trait_walkers())
+        c.enemies.push_back(std::move(e));
+    return c;
+}
+
+// 300 enemies spread over the three paths, of every configured type in turn.
 Sim full_field(const std::shared_ptr<const GameConfig>& config) {
     Sim sim = std::move(Sim::create(config, 0, 1)).value();
     sim.start_wave(0);
+    std::uint64_t types = config->enemies.size();
     for (std::uint64_t i = 0; i < 300; ++i)
-        sim.spawn_enemy(i % 2, 0, i % 3, static_cast<float>(i / 3) * 0.3f);
+        sim.spawn_enemy(i % types, 0, i % 3, static_cast<float>(i / 3) * 0.3f);
     sim.drain_events();
     return sim;
 }
 
-void BM_StepWalking(benchmark::State& state) {
-    auto config = std::make_shared<const GameConfig>(field_config());
+void run_steps(benchmark::State& state, const GameConfig& field) {
+    auto config = std::make_shared<const GameConfig>(field);
     Sim sim = full_field(config);
     std::vector<SimEvent> frame;
     for (auto _ : state) {
@@ -72,7 +99,18 @@ void BM_StepWalking(benchmark::State& state) {
     }
     state.counters["enemies"] = static_cast<double>(sim.enemies.size());
 }
+
+void BM_StepWalking(benchmark::State& state) {
+    run_steps(state, field_config());
+}
 BENCHMARK(BM_StepWalking)->Unit(benchmark::kMicrosecond);
+
+void BM_StepWithTraits(benchmark::State& state) {
+    GameConfig c = trait_config();
+    c.enemies.erase(c.enemies.begin(), c.enemies.begin() + 2); // trait walkers only
+    run_steps(state, c);
+}
+BENCHMARK(BM_StepWithTraits)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

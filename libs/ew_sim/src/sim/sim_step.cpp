@@ -12,7 +12,7 @@ void Sim::step(float dt) {
     phase_blocked_cells(*this, dt, scratch);
     phase_ability_timers(*this, dt);
     phase_barricades_and_meteors(*this, dt);
-    phase_heal_auras(*this, dt);
+    phase_heal_auras(*this, dt, scratch);
     phase_enemy_traits(*this, dt, scratch);
     phase_trait_effects(*this, scratch);
     phase_regen_burn_timers(*this, dt);

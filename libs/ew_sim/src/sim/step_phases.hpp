@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "enemy_buckets.hpp"
 #include "ew/sim/sim/sim.hpp"
 
 namespace ew::sim {
@@ -41,6 +42,8 @@ struct StepScratch {
     std::vector<ShieldPulseRequest> shield_pulses;
     std::vector<SilenceRequest> silences;
     std::vector<BeamHit> beam_hits;
+    EnemyBuckets buckets;            // rebuilt by each phase that needs it
+    std::vector<std::uint32_t> near; // candidates of one bucket query
 };
 
 void phase_battle_clock(Sim& sim, float dt);                               // 1
@@ -49,7 +52,7 @@ void phase_level_modifiers(Sim& sim, float dt, StepScratch& scratch);      // 3
 void phase_blocked_cells(Sim& sim, float dt, StepScratch& scratch);        // 4
 void phase_ability_timers(Sim& sim, float dt);                             // 5
 void phase_barricades_and_meteors(Sim& sim, float dt);                     // 6
-void phase_heal_auras(Sim& sim, float dt);                                 // 7
+void phase_heal_auras(Sim& sim, float dt, StepScratch& scratch);           // 7
 void phase_enemy_traits(Sim& sim, float dt, StepScratch& scratch);         // 8
 void phase_trait_effects(Sim& sim, StepScratch& scratch);                  // 9
 void phase_regen_burn_timers(Sim& sim, float dt);                          // 10

@@ -198,7 +198,7 @@ TEST(TowerDisable, SilencesTheNearestIdleTower) {
     tower_at(11, {1.0f, -1.5f}, 0.0f);
     tower_at(12, {-1.0f, -1.5f}, 0.0f); // as near as 11, built later
     sim.step(1.0f);
-    EXPECT_EQ(sim.towers[1].disabled_timer, 4.0f);
+    EXPECT_EQ(sim.towers[1].disabled_timer, 4.0f - 1.0f); // phase 12 of the same step runs it down
     EXPECT_EQ(sim.towers[2].disabled_timer, 0.0f);
     auto events = events_of<SimEvent::TowerDisabled>(sim.drain_events());
     ASSERT_EQ(events.size(), 1u);

@@ -54,12 +54,10 @@ TEST(Flood, DisablesTowersInTheWaterWhileItStands) {
     sim.start_wave(0);
     sim.start_wave(1);
     sim.step(sixtieth);
-    // Phase 4 raises it to 2 dt; phase 12 will run one dt off.
-    EXPECT_GT(sim.towers[0].disabled_timer, 0.0f);
-    float raised = sim.towers[0].disabled_timer;
+    EXPECT_EQ(sim.towers[0].disabled_timer, sixtieth); // phase 4 raised it to 2 dt, phase 12 ran one off
     sim.start_wave(2);
-    sim.step(sixtieth); // the water leaves its cell: no new disable this step
-    EXPECT_LE(sim.towers[0].disabled_timer, raised);
+    sim.step(sixtieth); // the water leaves its cell: the rest runs out
+    EXPECT_EQ(sim.towers[0].disabled_timer, 0.0f);
 }
 
 TEST(Flood, NoLevelsDoesNothing) {

@@ -218,10 +218,11 @@ TEST(WaveCountdown, NoAutomaticFirstWaveAndNoneAfterTheLast) {
     EXPECT_FALSE(sim.wave_started);
     EXPECT_FALSE(sim.wave_countdown);
     sim.apply_command({SimCommand::NextWave{}});
+    EXPECT_EQ(sim.apply_command({SimCommand::NextWave{}}), CommandResult::refused(CommandError::NoMoreWaves));
     for (int i = 0; i < 600; ++i)
         sim.step(sixtieth);
     EXPECT_FALSE(sim.wave_countdown);
-    EXPECT_EQ(sim.apply_command({SimCommand::NextWave{}}), CommandResult::refused(CommandError::NoMoreWaves));
+    EXPECT_EQ(sim.outcome, BattleOutcome::Victory);
 }
 
 TEST(WaveCountdown, EmptyWaveLosesItsCursorAtOnce) {

@@ -15,6 +15,9 @@ constexpr std::int64_t max_buckets_per_side = 256;
 void EnemyBuckets::build(const std::vector<SimEnemy>& enemies, float cell) {
     count_ = static_cast<std::uint32_t>(enemies.size());
     everyone_ = true;
+    all_positions_.resize(enemies.size());
+    for (std::size_t i = 0; i < enemies.size(); ++i)
+        all_positions_[i] = enemies[i].position;
     if (enemies.empty() || !(cell > 0.0f) || !std::isfinite(cell))
         return;
     float min_x = enemies[0].position.x, max_x = min_x;
@@ -42,7 +45,8 @@ void EnemyBuckets::build(const std::vector<SimEnemy>& enemies, float cell) {
     if (columns_ > max_buckets_per_side + 1 || rows_ > max_buckets_per_side + 1)
         return;
 
-    std::vector<std::uint32_t> bucket_of(enemies.size());
+    std::vector<std::uint32_t>& bucket_of = bucket_of_;
+    bucket_of.resize(enemies.size());
     starts_.assign(static_cast<std::size_t>(columns_ * rows_) + 1, 0);
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         auto cx = std::min<std::int64_t>(
@@ -54,9 +58,13 @@ void EnemyBuckets::build(const std::vector<SimEnemy>& enemies, float cell) {
     }
     std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
     indices_.resize(enemies.size());
-    std::vector<std::uint32_t> fill(starts_.begin(), starts_.end() - 1);
-    for (std::size_t i = 0; i < enemies.size(); ++i)
-        indices_[fill[bucket_of[i]]++] = static_cast<std::uint32_t>(i);
+    positions_.resize(enemies.size());
+    fill_.assign(starts_.begin(), starts_.end() - 1);
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        std::uint32_t k = fill_[bucket_of[i]]++;
+        indices_[k] = static_cast<std::uint32_t>(i);
+        positions_[k] = all_positions_[i];
+    }
     everyone_ = false;
 }
 
@@ -85,7 +93,7 @@ EnemyBuckets::Span EnemyBuckets::span(Vec2 p, float radius) const {
 
 void EnemyBuckets::candidates(Vec2 p, float radius, std::vector<std::uint32_t>& out) const {
     out.clear();
-    for_each_candidate(p, radius, [&out](std::uint32_t i) { out.push_back(i); });
+    for_each_candidate(p, radius, [&out](std::uint32_t i, Vec2) { out.push_back(i); });
     std::sort(out.begin(), out.end());
 }
 

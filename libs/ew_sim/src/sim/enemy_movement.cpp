@@ -37,7 +37,8 @@ std::optional<Cell> cell_under(const Grid& grid, Vec2 p) {
 
 } // namespace
 
-void phase_movement(Sim& sim, float dt) {
+void phase_movement(Sim& sim, float dt, StepScratch& scratch) {
+    scratch.buckets_ready = false;
     std::vector<TerrainPatch> terrain;
     for (const LevelModifier& m : sim.level_config().modifiers)
         if (const auto* t = std::get_if<ModifierKind::Terrain>(&m.kind.value))

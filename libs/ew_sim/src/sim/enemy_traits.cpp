@@ -71,11 +71,13 @@ void phase_heal_auras(Sim& sim, float dt, StepScratch& scratch) {
         return;
     // Each enemy takes its heals in source order; which enemies a source reaches does not depend
     // on the order they are healed in, so only the nearby ones need visiting.
-    scratch.buckets.build(sim.enemies, sim.grid.cell_size);
+    EnemyBuckets& buckets = fresh_buckets(sim, scratch);
     for (const HealSource& s : sources) {
-        scratch.buckets.for_each_candidate(s.position, s.radius, [&](std::uint32_t j) {
+        buckets.for_each_candidate(s.position, s.radius, [&](std::uint32_t j, Vec2 at) {
+            if (!within_radius(s.position, at, s.radius))
+                return;
             SimEnemy& e = sim.enemies[j];
-            if (e.health > 0.0f && e.id != s.id && within_radius(s.position, e.position, s.radius))
+            if (e.health > 0.0f && e.id != s.id)
                 e.health = std::min(e.max_health, e.health + s.per_second * dt);
         });
     }
@@ -121,27 +123,26 @@ void phase_trait_effects(Sim& sim, StepScratch& scratch) {
     const GameConfig& config = *sim.config;
     for (const SpawnRequest& r : scratch.spawn_requests)
         sim.spawn_enemy(r.enemy_type, r.wave, r.path, r.distance);
+    if (!scratch.spawn_requests.empty())
+        scratch.buckets_ready = false;
 
     // Every enemy takes the largest factor of the other enemies' haste auras that reach it.
     for (SimEnemy& e : sim.enemies)
         e.haste = 1.0f;
-    bool buckets_built = false;
     for (std::size_t k = 0; k < sim.enemies.size(); ++k) {
         const SimEnemy& source = sim.enemies[k];
         const auto& aura = config.enemies[source.enemy_type].haste_aura;
         if (!(source.health > 0.0f) || !aura)
             continue;
-        if (!buckets_built) {
-            scratch.buckets.build(sim.enemies, sim.grid.cell_size);
-            buckets_built = true;
-        }
         const Vec2 at = source.position;
         const std::uint32_t id = source.id;
         const float radius_sq = aura->radius * aura->radius;
         const float mult = aura->speed_mult;
-        scratch.buckets.for_each_candidate(at, aura->radius, [&](std::uint32_t j) {
+        fresh_buckets(sim, scratch).for_each_candidate(at, aura->radius, [&](std::uint32_t j, Vec2 p) {
+            if (!(radius_sq >= distance_squared(at, p)))
+                return;
             SimEnemy& e = sim.enemies[j];
-            if (e.id != id && radius_sq >= distance_squared(at, e.position))
+            if (e.id != id)
                 e.haste = std::max(e.haste, mult);
         });
     }

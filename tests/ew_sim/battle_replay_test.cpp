@@ -54,5 +54,27 @@ TEST(BattleReplay, GoldenChecksum) {
     EXPECT_EQ(r.checksum, 0xa8f71b2482a5bb64ULL) << std::hex << r.checksum;
 }
 
+TEST(BattleReplay, EveryCommandAndAbility) {
+    ReplayResult a = play(full_replay_config(), full_replay_script(), max_replay_steps);
+    ReplayResult b = play(full_replay_config(), full_replay_script(), max_replay_steps);
+    EXPECT_EQ(a.events, b.events);
+    EXPECT_NE(a.outcome, BattleOutcome::Running);
+    std::set<SimEventKind> kinds;
+    for (const SimEvent& e : a.events)
+        kinds.insert(e.kind());
+    for (SimEventKind k :
+         {SimEventKind::AbilityUsed, SimEventKind::MeteorImpact, SimEventKind::BarricadeRaised,
+          SimEventKind::BarricadeFallen, SimEventKind::HolyStrike})
+        EXPECT_TRUE(kinds.contains(k)) << "no event of kind " << int(k);
+    std::size_t refused = 0;
+    for (const CommandResult& r : a.answers)
+        refused += !r.ok();
+    EXPECT_EQ(refused, 4u);
+    EXPECT_EQ(events_of<SimEvent::AbilityUsed>(a.events).size(), 10u);
+    std::cout << "full replay: outcome " << int(a.outcome) << " after " << a.steps << " steps, "
+              << a.events.size() << " events, checksum 0x" << std::hex << a.checksum << std::dec << "\n";
+    EXPECT_EQ(a.checksum, 0xa283b1a9bb037d79ULL) << std::hex << a.checksum;
+}
+
 } // namespace
 } // namespace ew::sim

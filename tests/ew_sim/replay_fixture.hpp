@@ -1,6 +1,7 @@
 #pragma once
 // A whole battle played from a fixed command script, and a checksum of everything it reported.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -256,6 +257,46 @@ inline std::vector<ScriptedCommand> replay_script() {
         {3000, {C::Build{99, {1, 1}}}}, // refused: unknown type
         {3000, {C::Upgrade{1}}},        // refused: wrong stage
     };
+}
+
+// The same battle with all seven abilities at hand.
+inline GameConfig full_replay_config() {
+    GameConfig c = replay_config();
+    auto ability = [](std::string id, float cooldown, AbilityEffect effect) {
+        return AbilityConfig{id, id, "", cooldown, effect, 0, {}};
+    };
+    c.abilities = {ability("meteor", 20.0f, AbilityEffect{AbilityEffect::Meteor{150.0f, 2.0f, 0.8f}}),
+                   ability("blizzard", 25.0f, AbilityEffect{AbilityEffect::Blizzard{0.4f, 5.0f}}),
+                   ability("barricade", 30.0f, AbilityEffect{AbilityEffect::Barricade{120.0f, 8.0f}}),
+                   ability("time_rift", 25.0f, AbilityEffect{AbilityEffect::TimeRift{2.5f, 2.0f}}),
+                   ability("holy_strike", 30.0f, AbilityEffect{AbilityEffect::HolyStrike{3, 90.0f}}),
+                   ability("gold_rush", 40.0f, AbilityEffect{AbilityEffect::GoldRush{1.5f, 10.0f}}),
+                   ability("war_horn", 35.0f, AbilityEffect{AbilityEffect::WarHorn{1.4f, 6.0f}})};
+    return c;
+}
+
+// The script above with every ability used, some more than once, and some uses refused.
+inline std::vector<ScriptedCommand> full_replay_script() {
+    using C = SimCommand;
+    std::vector<ScriptedCommand> script = replay_script();
+    const std::vector<ScriptedCommand> uses = {
+        {400, {C::UseAbility{5, {}}}},             // gold rush through the first kills
+        {700, {C::UseAbility{2, {-4.0f, -3.0f}}}}, // barricade on the main path
+        {720, {C::UseAbility{2, {-4.0f, -3.0f}}}}, // refused: cooling down
+        {1000, {C::UseAbility{0, {-3.5f, 1.5f}}}}, // meteor
+        {1300, {C::UseAbility{1, {}}}},            // blizzard
+        {1700, {C::UseAbility{3, {-3.5f, 2.5f}}}}, // time rift
+        {2000, {C::UseAbility{4, {}}}},            // holy strike
+        {2200, {C::UseAbility{6, {}}}},            // war horn
+        {2300, {C::UseAbility{7, {}}}},            // refused: unknown ability
+        {2700, {C::UseAbility{0, {0.5f, -0.5f}}}},
+        {3900, {C::UseAbility{4, {}}}},
+        {3400, {C::UseAbility{2, {3.5f, 2.5f}}}},
+    };
+    script.insert(script.end(), uses.begin(), uses.end());
+    std::stable_sort(script.begin(), script.end(),
+                     [](const ScriptedCommand& a, const ScriptedCommand& b) { return a.step < b.step; });
+    return script;
 }
 
 } // namespace ew::sim::testing

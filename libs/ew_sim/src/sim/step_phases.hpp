@@ -36,6 +36,17 @@ struct BeamHit {
     std::size_t tower = 0;
 };
 
+struct FallenBarricade {
+    std::uint32_t id = 0;
+    Vec2 position;
+};
+
+// Run the barricades' and the queued meteors' timers down by dt and move out, in list order, the
+// barricades that fall (time out or beaten down) and the meteors that land.
+void countdown_barricades(std::vector<Barricade>& barricades, float dt, std::vector<FallenBarricade>& out);
+void countdown_pending_meteors(std::vector<PendingMeteor>& meteors, float dt,
+                               std::vector<PendingMeteor>& out);
+
 struct StepScratch {
     bool cells_changed = false; // phase 3 tells phase 4 to rebuild the blocked cells
     std::vector<SpawnRequest> spawn_requests;

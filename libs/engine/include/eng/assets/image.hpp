@@ -1,0 +1,50 @@
+#pragma once
+// Decoded images: 8-bit RGBA pixels with the colour space and sampling they are meant for.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ew/core/result.hpp"
+
+namespace eng {
+
+enum class ImageFormat : std::uint8_t {
+    Rgba8Srgb,  // colour data (base colour, emissive, UI)
+    Rgba8Unorm, // linear data (normal maps, metallic-roughness, masks)
+};
+
+enum class AddressMode : std::uint8_t { ClampToEdge, Repeat, MirrorRepeat };
+enum class FilterMode : std::uint8_t { Nearest, Linear };
+
+struct ImageSampler {
+    AddressMode address_u = AddressMode::ClampToEdge;
+    AddressMode address_v = AddressMode::ClampToEdge;
+    AddressMode address_w = AddressMode::ClampToEdge;
+    FilterMode mag_filter = FilterMode::Linear;
+    FilterMode min_filter = FilterMode::Linear;
+    FilterMode mipmap_filter = FilterMode::Linear;
+    float anisotropy = 1.0f; // 1 = off
+    float lod_min = 0.0f;
+    float lod_max = 32.0f;
+};
+
+struct Image {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ImageFormat format = ImageFormat::Rgba8Srgb;
+    std::vector<std::uint8_t> pixels; // width × height × 4 bytes, rows top to bottom
+    ImageSampler sampler;
+};
+
+struct ImageDecodeSettings {
+    bool srgb = true;
+    ImageSampler sampler;
+};
+
+// Decodes PNG or JPEG bytes (the format is read from the bytes) into RGBA8.
+ew::Result<Image, std::string> decode_image(std::span<const std::uint8_t> bytes,
+                                            const ImageDecodeSettings& settings = {});
+
+} // namespace eng

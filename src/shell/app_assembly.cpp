@@ -1,0 +1,44 @@
+#include "shell/app_assembly.hpp"
+
+#include <cstdio>
+
+#include "eng/app/app.hpp"
+#include "eng/assets/asset_plugin.hpp"
+#include "eng/audio/audio_plugin.hpp"
+#include "eng/diagnostics/log.hpp"
+#include "eng/scene/scene_plugin.hpp"
+#include "eng/ui/ui_plugin.hpp"
+#include "shell/assembly_steps.hpp"
+#include "shell/window_settings.hpp"
+
+namespace ew {
+
+void add_default_facilities(eng::App& app, const FacilityOptions& options) {
+    app.add_plugins(eng::CorePlugins{});
+    app.add_plugins(eng::AssetPlugin{options.asset_folder});
+    app.add_plugins(eng::ScenePlugin{});
+    app.add_plugins(eng::ui::UiPlugin{});
+    app.add_plugins(eng::AudioPlugin{options.open_window});
+}
+
+void assemble_game(eng::App& app, StartupData data) {
+    for (const std::string& warning : data.save_warnings)
+        eng::log_warn(app.world(), warning);
+    run_assembly_steps(app, data);
+}
+
+int run_game() {
+    auto startup = prepare_startup();
+    if (!startup.ok()) {
+        std::fprintf(stderr, "%s\n", startup.error().c_str());
+        return 1;
+    }
+    StartupData data = std::move(startup).value();
+    eng::App app;
+    add_default_facilities(
+        app, FacilityOptions{primary_window_settings(data.resolution, data.bench), data.asset_folder, true});
+    assemble_game(app, std::move(data));
+    return app.run();
+}
+
+} // namespace ew

@@ -1,0 +1,34 @@
+#pragma once
+// Building the one application of the program from what start-up produced.
+
+#include <string>
+
+#include "eng/window/window_settings.hpp"
+#include "startup/startup_data.hpp"
+
+namespace eng {
+class App;
+}
+
+namespace ew {
+
+struct FacilityOptions {
+    eng::WindowSettings window;
+    std::string asset_folder;
+    bool open_window = true; // false: headless (tests), no window, input, renderer or sound device
+};
+
+// The engine's default facilities: time and transforms, assets from the asset folder, scenes and
+// animation, UI, sound, and (unless headless) the window with its frame loop, input and the
+// renderer. A failing system is logged as a warning and the frame goes on: that is the
+// engine's own handling, nothing to set here.
+void add_default_facilities(eng::App& app, const FacilityOptions& options);
+
+// Logs the save's warnings, then adds the game's plugins, state, resources and systems
+// (assembly_steps.hpp).
+void assemble_game(eng::App& app, StartupData data);
+
+// The whole program: start-up, assembly and the frame loop. Returns the exit status.
+int run_game();
+
+} // namespace ew

@@ -1,0 +1,251 @@
+#include "shell/assembly_steps.hpp"
+
+#include <array>
+
+#include "eng/app/app.hpp"
+#include "eng/app/state.hpp"
+#include "eng/diagnostics/frame_time.hpp"
+#include "shell/game_center.hpp"
+#include "shell/save_systems.hpp"
+#include "state/battle_resources.hpp"
+#include "state/dev_switches.hpp"
+#include "state/fps_display.hpp"
+#include "state/frame_events.hpp"
+#include "state/game_speed.hpp"
+#include "state/game_state.hpp"
+#include "state/hit_stop_system.hpp"
+#include "state/selection.hpp"
+
+namespace ew {
+
+namespace {
+
+void add_frame_time_diagnostics(eng::App& app, StartupData&) {
+    app.add_plugins(eng::FrameTimeDiagnosticsPlugin{120, 2.0 / 121.0});
+}
+
+void add_game_center(eng::App& app, StartupData&) {
+    app.add_plugins(GameCenterPlugin{});
+}
+
+void add_god_mode(eng::App& app, StartupData&) {
+    app.add_plugins(GodModePlugin{});
+}
+
+void add_autopilot(eng::App& app, StartupData&) {
+    app.add_plugins(AutopilotPlugin{});
+}
+
+// Entities marked DespawnOnExit / DespawnOnEnter with a GameState go with their state; the
+// engine's state machinery always handles the markers.
+void add_game_state(eng::App& app, StartupData&) {
+    app.init_state(GameState::MainMenu);
+}
+
+void insert_settings(eng::App& app, StartupData& data) {
+    app.insert_resource(data.save.settings);
+}
+
+void insert_save(eng::App& app, StartupData& data) {
+    app.insert_resource(std::move(data.save));
+}
+
+void insert_config(eng::App& app, StartupData& data) {
+    app.insert_resource(ConfigResource{data.config});
+}
+
+void insert_battle(eng::App& app, StartupData& data) {
+    app.insert_resource<SimResource>(std::move(data.first.battle));
+}
+
+void insert_battle_counters(eng::App& app, StartupData&) {
+    const sim::Sim& battle = app.world().resource<const SimResource>();
+    app.insert_resource(BattleCounters{battle.lives, battle.max_lives, battle.gold, 0});
+}
+
+void insert_level_state(eng::App& app, StartupData& data) {
+    LevelState level;
+    level.codex = std::move(data.first.codex);
+    level.difficulty = app.world().resource<const SaveData>().difficulty;
+    app.insert_resource(std::move(level));
+}
+
+void insert_wave_status(eng::App& app, StartupData&) {
+    app.insert_resource(WaveStatus{});
+}
+
+void insert_game_speed(eng::App& app, StartupData&) {
+    app.insert_resource(GameSpeed{});
+}
+
+void insert_fps_display(eng::App& app, StartupData&) {
+    app.insert_resource(FpsDisplay{});
+}
+
+void insert_selected_build(eng::App& app, StartupData&) {
+    app.insert_resource(SelectedBuild{});
+}
+
+void insert_selected_entity(eng::App& app, StartupData&) {
+    app.insert_resource(SelectedEntity{});
+}
+
+void insert_hover_cell(eng::App& app, StartupData&) {
+    app.insert_resource(HoverCell{});
+}
+
+void create_hit_stop(eng::App& app, StartupData&) {
+    app.init_resource<HitStop>();
+    // The battle bridge owns and refills the frame's events; this keeps its list when it came
+    // first and gives the hit-stops an empty one without it.
+    app.init_resource<FrameEvents>();
+}
+
+void add_hit_stops(eng::App& app, StartupData&) {
+    app.add_systems(eng::Update, ENG_SYSTEM(apply_hit_stops))
+        .in_set(SimVisualsSet{})
+        .run_if(trailer_mode_off);
+}
+
+void add_save_writing(eng::App& app, StartupData&) {
+    app.add_systems(eng::Update, ENG_SYSTEM(sync_settings_to_save), ENG_SYSTEM(write_save)).chain();
+}
+
+// Names are those of the subsystem that owns each system; where its own description names a
+// system otherwise, that name is the one to use.
+constexpr std::array steps = {
+    // Plugins, after the engine's default facilities (window, assets and the rest).
+    AssemblyStep{"P2", "frame-time diagnostics over 120 frames, smoothing 2/121", add_frame_time_diagnostics},
+    AssemblyStep{"P3",
+                 "SimBridgePlugin (battle runtime): fixed step 1/60 s, FrameEvents, SimEntities, "
+                 "init_map_layout at Startup, step_simulation in FixedUpdate, collect_frame_events then "
+                 "mirror_sim_state before SimVisualsSet"},
+    AssemblyStep{"P4", "GameCenterPlugin: platform achievements hook and the all-stars check",
+                 add_game_center},
+    AssemblyStep{"P5",
+                 "GameUiPlugin (menus, HUD and panels): adds FieldGuidePlugin, CodexPlugin, SynergyPlugin, "
+                 "GauntletPlugin; creates UiScreen, PointerOverUi, LastVictory, AbilityTargeting; "
+                 "registers G1 to G4"},
+    AssemblyStep{"P6", "GodModePlugin: the GodMode flag", add_god_mode},
+    AssemblyStep{"P7", "AutopilotPlugin: the Autopilot state", add_autopilot},
+    AssemblyStep{"G0", "GameState from MainMenu, with state-scoped entities", add_game_state},
+
+    // Resources from start-up, in this order.
+    AssemblyStep{"R1", "GameSettings: the save's settings", insert_settings},
+    AssemblyStep{"R2", "SaveData: the loaded save", insert_save},
+    AssemblyStep{"R3", "ConfigResource: the configuration as loaded (not the tuned copy)", insert_config},
+    AssemblyStep{"R4", "SimResource: the first battle", insert_battle},
+    AssemblyStep{"R5", "BattleCounters: the first battle's lives, maximum lives and gold, score 0",
+                 insert_battle_counters},
+    AssemblyStep{"R6",
+                 "LevelState: level 0, no Gauntlet battle, the save's difficulty, no challenge, the "
+                 "save's Codex ranks",
+                 insert_level_state},
+    AssemblyStep{"R7", "WaveStatus: all zero", insert_wave_status},
+    AssemblyStep{"R8", "GameSpeed: 1", insert_game_speed},
+    AssemblyStep{"R9", "FpsDisplay: a repeating 0.25 s timer, 60 frames per second shown",
+                 insert_fps_display},
+    AssemblyStep{"R10", "MapGrid (battle runtime, map layout): empty lists, zero sizes"},
+    AssemblyStep{"R11", "SelectedBuild: none", insert_selected_build},
+    AssemblyStep{"R12", "SelectedEntity: none", insert_selected_entity},
+    AssemblyStep{"R13", "HoverCell: none", insert_hover_cell},
+    AssemblyStep{"C1", "EnemyAnimations (battle runtime), CameraShake (visual effects)"},
+    AssemblyStep{"C2", "PlaySfx registered as a message, SfxLimiter (battle runtime, sound)"},
+
+    // System groups, in this order.
+    AssemblyStep{"E1", "play_victory_sound (battle runtime): OnEnter(Victory), one PlaySfx victory (19)"},
+    AssemblyStep{"E2", "play_defeat_sound (battle runtime): OnEnter(GameOver), one PlaySfx defeat (20)"},
+    AssemblyStep{"U1", "select_music, play_sfx (battle runtime, music and sound): Update, no order"},
+    AssemblyStep{"S1",
+                 "asset_setup_systems: main camera spawn, load_audio_assets, build_environment_assets, "
+                 "build_tower_mesh_library, build_shared_effect_assets, build_effect_assets: Startup, no "
+                 "order among them"},
+    AssemblyStep{"S2", "setup_scene_view (battle runtime): Startup, after the main camera spawn"},
+    AssemblyStep{"U2", "resize_scene_view (battle runtime): Update"},
+    AssemblyStep{"U3",
+                 "fullscreen keys, apply_window_mode (menus), the screen capture (visual effects): Update, "
+                 "chain"},
+    AssemblyStep{"U4", "sim_visual_systems (battle runtime): its three groups chained, all in SimVisualsSet"},
+    AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet"},
+    AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet"},
+    AssemblyStep{"U7", "effect_systems (battle runtime): the two enemy animation systems, chained"},
+    AssemblyStep{"C3", "LifeState (environment)"},
+    AssemblyStep{"S3", "setup_environment_materials (environment): Startup"},
+    AssemblyStep{"U8", "wind_sway, animate_ambient_life (environment): Update"},
+    AssemblyStep{"U9",
+                 "motion_effect_systems (battle runtime): bolt-segment fading, fly_falling_meteors, "
+                 "update_particles: Update, no order; weapon_rig_effects, update_flash_lights, update_vfx "
+                 "(visual effects): chain, after SimVisualsSet"},
+    AssemblyStep{"C4", "Cinematics (visual effects)"},
+    AssemblyStep{"U10",
+                 "flag_cinematics_on_change (shell, needs TerrainShape and Cinematics), showcase_build, "
+                 "run_cinematics (visual effects): chain, before camera_control"},
+    AssemblyStep{"U11", "camera_control (battle runtime): Update"},
+    AssemblyStep{"U12", "frame_level_camera (battle runtime): Update"},
+    AssemblyStep{"U13", "close_field_guide (panels): Update"},
+    AssemblyStep{"U14", "update_placement_preview (HUD): Update"},
+    AssemblyStep{"U15", "handle_grid_click (battle runtime, grid input): Update, no set, order or condition"},
+    AssemblyStep{"U16", "spin_tower_parts (tower models): Update"},
+    AssemblyStep{"U17", "swing_throw_arms (tower models): Update"},
+    AssemblyStep{"U18", "rebuild_tower_models, animate_grow (tower models): Update, chain"},
+    AssemblyStep{"U19", "animate_hud_markers (HUD): Update"},
+    AssemblyStep{"U20", "update_mesh_particles (visual effects): Update"},
+    AssemblyStep{"U21", "mirror_unit_transforms, emit_orbit_trails (battle runtime), update_glow_particles "
+                        "(visual effects): Update"},
+    AssemblyStep{"U22", "animate_damage_numbers (visual effects): Update"},
+    AssemblyStep{"U23", "apply_theme_lighting (environment): Update"},
+    AssemblyStep{"U24", "animate_liquids (environment): Update, after apply_theme_lighting"},
+    AssemblyStep{"M1", "the engine's material plugins of PropExt, then TerrainExt (environment)"},
+    AssemblyStep{"S4", "load_prop_textures (environment): Startup"},
+    AssemblyStep{"U25", "update_prop_surfaces (visual effects): Update"},
+    AssemblyStep{"U26", "pulse_terrain_glow, drift_liquid_uv (environment): Update"},
+    AssemblyStep{"C5", "LevelLoading (environment), WarmUpHold (battle runtime)"},
+    AssemblyStep{"U27",
+                 "start_terrain_bake, finish_environment_build (environment), apply_enemy_looks (battle "
+                 "runtime): Update, chain"},
+    AssemblyStep{"U28", "start_enemy_animations, update_enemy_animations (battle runtime): Update, chain"},
+    AssemblyStep{"U29", "animate_enemy_bones (battle runtime): Update"},
+    AssemblyStep{"U30",
+                 "sync_tower_entities (tower models): Update, in SimVisualsSet, before aim_turret_tops"},
+    AssemblyStep{"P1",
+                 "hold_tucked_joints (battle runtime): PostUpdate, after the engine's animation systems "
+                 "and before its transform propagation"},
+    AssemblyStep{"C6", "VariantMaterials (battle runtime)"},
+    AssemblyStep{"U31",
+                 "the late visual group: apply_enemy_variants, swap_phase_materials, enemy_aura_effects, "
+                 "sim_effects, tower_beam_visuals, tower_look_effects, sim_particle_effects, "
+                 "ability_visuals, enemy_anchor_effects, update_level_effects, sim_state_visuals, "
+                 "tower_hint_effects (also after the enemy entity system): Update, after SimVisualsSet "
+                 "and before update_vfx, no order among them"},
+    AssemblyStep{"U32", "enemy_event_effects (battle runtime): Update, in SimVisualsSet, after the enemy "
+                        "entity system"},
+    AssemblyStep{"U33", "animate_dying_enemies (battle runtime): Update"},
+    AssemblyStep{"C7", "Finale (end-of-battle show), Tutorial (menus), SellConfirm (menus)"},
+    AssemblyStep{"U34", "update_ambient_visibility (environment): Update"},
+    AssemblyStep{"U35", "tutorial_driver, pulse_tutorial_highlight (menus): Update, chain"},
+    AssemblyStep{"U36",
+                 "show_wave_banners, emit_kill_bursts (shell, need the banner function and Vfx): Update, "
+                 "in SimVisualsSet, before the enemy entity system"},
+    AssemblyStep{"U37", "animate_banners (shell, with the banners): Update"},
+    AssemblyStep{"C8", "HitStop", create_hit_stop},
+    AssemblyStep{"U38", "end_of_battle_show (shell, needs MapGrid, the camera rig and Vfx): Update, before "
+                        "camera_control"},
+    AssemblyStep{"U39", "apply_hit_stops: Update, in SimVisualsSet, only while EW_TRAILER is unset",
+                 add_hit_stops},
+    AssemblyStep{"U40", "sync_settings_to_save, write_save: Update, chain", add_save_writing},
+};
+
+} // namespace
+
+std::span<const AssemblyStep> assembly_steps() {
+    return steps;
+}
+
+void run_assembly_steps(eng::App& app, StartupData& data) {
+    for (const AssemblyStep& step : steps) {
+        if (step.add != nullptr)
+            step.add(app, data);
+    }
+}
+
+} // namespace ew

@@ -1,0 +1,64 @@
+#include "startup/startup_data.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../save/temp_folder.hpp"
+
+namespace {
+
+const std::string fixture_config = std::string(EW_SOURCE_DIR) + "/tests/game_shell/fixtures/config.json";
+
+std::shared_ptr<const ew::sim::GameConfig> fixture() {
+    auto config = ew::load_game_config(fixture_config);
+    EXPECT_TRUE(config.ok()) << (config.ok() ? "" : config.error());
+    return config.ok() ? config.value() : std::make_shared<const ew::sim::GameConfig>();
+}
+
+TEST(StartupData, FirstBattleIsLevelZeroAtTheSavesDifficultyWithItsCodexRanks) {
+    const auto config = fixture();
+    ew::SaveData save;
+    save.difficulty = 2;
+    save.codex = {1, 1};
+    auto first = ew::build_first_battle(config, save);
+    ASSERT_TRUE(first.ok()) << first.error();
+    const ew::sim::Sim& battle = first->battle;
+    EXPECT_EQ(battle.level, 0u);
+    EXPECT_EQ(battle.difficulty, 2);
+    EXPECT_EQ(battle.config, first->tuned_config);
+    EXPECT_EQ(*first->tuned_config, config->with_codex_and_challenge({1, 1}, ew::sim::ChallengeKind::None));
+    EXPECT_EQ(first->codex, save.codex);
+
+    // The ranks really reach the battle: the treasury rank raises the starting gold.
+    auto untuned = ew::sim::Sim::create(config, 0, 2);
+    ASSERT_TRUE(untuned.ok());
+    EXPECT_EQ(battle.gold, untuned->gold + 25);
+}
+
+TEST(StartupData, ConfigurationWithoutLevelsStopsWithAMessage) {
+    auto empty = std::make_shared<ew::sim::GameConfig>(*fixture());
+    empty->levels.clear();
+    auto first = ew::build_first_battle(empty, ew::SaveData{});
+    ASSERT_FALSE(first.ok());
+    EXPECT_EQ(first.error(), "Failed to start: config.json holds no levels to play");
+}
+
+TEST(StartupData, UnreadableOrBrokenConfigurationNamesTheError) {
+    ew::test::TempFolder tmp;
+    const struct {
+        const char* name;
+        const char* bytes; // nullptr: no file
+    } cases[] = {{"missing", nullptr}, {"broken", "{\"player\": "}, {"wrong type", "[1, 2]"}};
+    for (const auto& c : cases) {
+        const auto path = tmp.path() / (std::string(c.name) + ".json");
+        if (c.bytes)
+            ew::test::put_file(path, c.bytes);
+        auto config = ew::load_game_config(path.string());
+        ASSERT_FALSE(config.ok()) << c.name;
+        EXPECT_TRUE(config.error().starts_with("Failed to load config.json: ")) << config.error();
+        EXPECT_GT(config.error().size(), std::string("Failed to load config.json: ").size()) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// Runs the real program: once with the fixture configuration under a virtual display until a
+// close request ends it, once with a broken configuration.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "../save/temp_folder.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using ew::test::TempFolder;
+
+const fs::path fixture_config = fs::path(EW_SOURCE_DIR) / "tests/game_shell/fixtures/config.json";
+
+// An asset root with the given config.json text and the repository's assets (or an empty
+// folder when the checkout has none).
+void make_asset_root(const fs::path& root, const std::string& config_text) {
+    ew::test::put_file(root / "config.json", config_text);
+    const fs::path assets = fs::path(EW_SOURCE_DIR) / "assets";
+    if (fs::is_directory(assets))
+        fs::create_directory_symlink(assets, root / "assets");
+    else
+        fs::create_directories(root / "assets");
+}
+
+struct Running {
+    pid_t pid = -1;
+    fs::path stderr_file;
+};
+
+// Starts the program from an unrelated working folder with the asset root, save folder and a
+// silent sound device set in its environment.
+Running start_game(const fs::path& root, const fs::path& config_home, const fs::path& stderr_file) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry(*e);
+        if (!entry.starts_with("EW_") && !entry.starts_with("XDG_CONFIG_HOME=") &&
+            !entry.starts_with("SDL_AUDIODRIVER="))
+            env.push_back(entry);
+    }
+    env.push_back("EW_ASSET_ROOT=" + root.string());
+    env.push_back("XDG_CONFIG_HOME=" + config_home.string());
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, config_home.c_str());
+    std::string program = EW_GAME_BINARY;
+    char* argv[] = {program.data(), nullptr};
+    Running r;
+    r.stderr_file = stderr_file;
+    if (posix_spawn(&r.pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0)
+        r.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return r;
+}
+
+// Waits up to `seconds` for the process to end; its wait status, or none while it still runs.
+std::optional<int> wait_for_exit(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        usleep(100'000);
+    }
+    return std::nullopt;
+}
+
+TEST(Smoke, RunsUntilAskedToCloseAndExitsCleanly) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    TempFolder tmp;
+    make_asset_root(tmp.path() / "root", ew::test::file_bytes(fixture_config));
+    fs::create_directories(tmp.path() / "home");
+    Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt");
+    ASSERT_GT(game.pid, 0);
+
+    // Still running after a few seconds of play.
+    const std::optional<int> early = wait_for_exit(game.pid, 4);
+    if (early) {
+        ADD_FAILURE() << "the game ended early, status " << *early << ":\n"
+                      << ew::test::file_bytes(game.stderr_file);
+        return;
+    }
+    // The desktop's quit request (SIGTERM reaches the window as a close request).
+    kill(game.pid, SIGTERM);
+    const std::optional<int> status = wait_for_exit(game.pid, 30);
+    if (!status) {
+        kill(game.pid, SIGKILL);
+        waitpid(game.pid, nullptr, 0);
+        FAIL() << "the game did not end after the close request";
+    }
+    EXPECT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << ":\n"
+                                    << ew::test::file_bytes(game.stderr_file);
+    if (WIFEXITED(*status)) {
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << ew::test::file_bytes(game.stderr_file);
+    }
+    // Nothing changed the save, so nothing was written.
+    EXPECT_FALSE(fs::exists(tmp.path() / "home" / "emberwall" / "save.json"));
+}
+
+TEST(Smoke, BrokenConfigurationStopsWithItsError) {
+    TempFolder tmp;
+    make_asset_root(tmp.path() / "root", "{\"player\": {\"sell_refund_ratio\": 0.7},\n  \"towers\": [");
+    fs::create_directories(tmp.path() / "home");
+    Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt");
+    ASSERT_GT(game.pid, 0);
+    const std::optional<int> status = wait_for_exit(game.pid, 30);
+    if (!status) {
+        kill(game.pid, SIGKILL);
+        waitpid(game.pid, nullptr, 0);
+        FAIL() << "the game did not stop";
+    }
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_NE(WEXITSTATUS(*status), 0);
+    const std::string message = ew::test::file_bytes(game.stderr_file);
+    EXPECT_TRUE(message.starts_with("Failed to load config.json: ")) << message;
+    EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+}
+
+} // namespace

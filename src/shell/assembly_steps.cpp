@@ -20,20 +20,19 @@ namespace ew {
 
 namespace {
 
+template <class P>
+void add_plugin(eng::App& app, StartupData&) {
+    app.add_plugins(P{});
+}
+
+// A resource that starts at its default value.
+template <class T>
+void insert_default(eng::App& app, StartupData&) {
+    app.insert_resource(T{});
+}
+
 void add_frame_time_diagnostics(eng::App& app, StartupData&) {
     app.add_plugins(eng::FrameTimeDiagnosticsPlugin{120, 2.0 / 121.0});
-}
-
-void add_game_center(eng::App& app, StartupData&) {
-    app.add_plugins(GameCenterPlugin{});
-}
-
-void add_god_mode(eng::App& app, StartupData&) {
-    app.add_plugins(GodModePlugin{});
-}
-
-void add_autopilot(eng::App& app, StartupData&) {
-    app.add_plugins(AutopilotPlugin{});
 }
 
 // Entities marked DespawnOnExit / DespawnOnEnter with a GameState go with their state; the
@@ -70,30 +69,6 @@ void insert_level_state(eng::App& app, StartupData& data) {
     app.insert_resource(std::move(level));
 }
 
-void insert_wave_status(eng::App& app, StartupData&) {
-    app.insert_resource(WaveStatus{});
-}
-
-void insert_game_speed(eng::App& app, StartupData&) {
-    app.insert_resource(GameSpeed{});
-}
-
-void insert_fps_display(eng::App& app, StartupData&) {
-    app.insert_resource(FpsDisplay{});
-}
-
-void insert_selected_build(eng::App& app, StartupData&) {
-    app.insert_resource(SelectedBuild{});
-}
-
-void insert_selected_entity(eng::App& app, StartupData&) {
-    app.insert_resource(SelectedEntity{});
-}
-
-void insert_hover_cell(eng::App& app, StartupData&) {
-    app.insert_resource(HoverCell{});
-}
-
 void create_hit_stop(eng::App& app, StartupData&) {
     app.init_resource<HitStop>();
     // The battle bridge owns and refills the frame's events; this keeps its list when it came
@@ -121,13 +96,13 @@ constexpr std::array steps = {
                  "init_map_layout at Startup, step_simulation in FixedUpdate, collect_frame_events then "
                  "mirror_sim_state before SimVisualsSet"},
     AssemblyStep{"P4", "GameCenterPlugin: platform achievements hook and the all-stars check",
-                 add_game_center},
+                 add_plugin<GameCenterPlugin>},
     AssemblyStep{"P5",
                  "GameUiPlugin (menus, HUD and panels): adds FieldGuidePlugin, CodexPlugin, SynergyPlugin, "
                  "GauntletPlugin; creates UiScreen, PointerOverUi, LastVictory, AbilityTargeting; "
                  "registers G1 to G4"},
-    AssemblyStep{"P6", "GodModePlugin: the GodMode flag", add_god_mode},
-    AssemblyStep{"P7", "AutopilotPlugin: the Autopilot state", add_autopilot},
+    AssemblyStep{"P6", "GodModePlugin: the GodMode flag", add_plugin<GodModePlugin>},
+    AssemblyStep{"P7", "AutopilotPlugin: the Autopilot state", add_plugin<AutopilotPlugin>},
     AssemblyStep{"G0", "GameState from MainMenu, with state-scoped entities", add_game_state},
 
     // Resources from start-up, in this order.
@@ -141,14 +116,14 @@ constexpr std::array steps = {
                  "LevelState: level 0, no Gauntlet battle, the save's difficulty, no challenge, the "
                  "save's Codex ranks",
                  insert_level_state},
-    AssemblyStep{"R7", "WaveStatus: all zero", insert_wave_status},
-    AssemblyStep{"R8", "GameSpeed: 1", insert_game_speed},
+    AssemblyStep{"R7", "WaveStatus: all zero", insert_default<WaveStatus>},
+    AssemblyStep{"R8", "GameSpeed: 1", insert_default<GameSpeed>},
     AssemblyStep{"R9", "FpsDisplay: a repeating 0.25 s timer, 60 frames per second shown",
-                 insert_fps_display},
+                 insert_default<FpsDisplay>},
     AssemblyStep{"R10", "MapGrid (battle runtime, map layout): empty lists, zero sizes"},
-    AssemblyStep{"R11", "SelectedBuild: none", insert_selected_build},
-    AssemblyStep{"R12", "SelectedEntity: none", insert_selected_entity},
-    AssemblyStep{"R13", "HoverCell: none", insert_hover_cell},
+    AssemblyStep{"R11", "SelectedBuild: none", insert_default<SelectedBuild>},
+    AssemblyStep{"R12", "SelectedEntity: none", insert_default<SelectedEntity>},
+    AssemblyStep{"R13", "HoverCell: none", insert_default<HoverCell>},
     AssemblyStep{"C1", "EnemyAnimations (battle runtime), CameraShake (visual effects)"},
     AssemblyStep{"C2", "PlaySfx registered as a message, SfxLimiter (battle runtime, sound)"},
 

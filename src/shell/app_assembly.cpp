@@ -27,17 +27,20 @@ void assemble_game(eng::App& app, StartupData data) {
     run_assembly_steps(app, data);
 }
 
+void build_game_app(eng::App& app, StartupData data) {
+    add_default_facilities(
+        app, FacilityOptions{primary_window_settings(data.resolution, data.bench), data.asset_folder, true});
+    assemble_game(app, std::move(data));
+}
+
 int run_game() {
     auto startup = prepare_startup();
     if (!startup.ok()) {
         std::fprintf(stderr, "%s\n", startup.error().c_str());
         return 1;
     }
-    StartupData data = std::move(startup).value();
     eng::App app;
-    add_default_facilities(
-        app, FacilityOptions{primary_window_settings(data.resolution, data.bench), data.asset_folder, true});
-    assemble_game(app, std::move(data));
+    build_game_app(app, std::move(startup).value());
     return app.run();
 }
 

@@ -28,6 +28,10 @@ void add_default_facilities(eng::App& app, const FacilityOptions& options);
 // (assembly_steps.hpp).
 void assemble_game(eng::App& app, StartupData data);
 
+// The application of the program from start-up's values: the default facilities with the
+// window of start-up's settings, then the game.
+void build_game_app(eng::App& app, StartupData data);
+
 // The whole program: start-up, assembly and the frame loop. Returns the exit status.
 int run_game();
 

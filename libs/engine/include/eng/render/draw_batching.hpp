@@ -1,0 +1,37 @@
+#pragma once
+// Ordering the frame's mesh instances into instanced draws.
+
+#include <cstdint>
+#include <vector>
+
+#include "eng/render/handles.hpp"
+
+namespace eng {
+
+struct DrawItem {
+    std::uint32_t instance = 0; // index into the frame's instance list
+    MeshId mesh;
+    MaterialId material;
+    std::uint32_t program = 0; // shader variant; items of one variant are drawn together
+    float view_depth = 0.0f;   // distance along the view direction
+};
+
+// One instanced draw: `count` items of one mesh and material starting at `first` in the
+// reordered item list.
+struct DrawBatch {
+    MeshId mesh;
+    MaterialId material;
+    std::uint32_t program = 0;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
+// Opaque items: grouped by variant, material and mesh (fewest state changes), near to far
+// inside a group (so early depth rejection helps). Reorders `items`.
+std::vector<DrawBatch> batch_opaque(std::vector<DrawItem>& items);
+
+// Blended items: strictly far to near (ties keep their input order); neighbours that share
+// mesh and material still go in one draw. Reorders `items`.
+std::vector<DrawBatch> batch_transparent(std::vector<DrawItem>& items);
+
+} // namespace eng

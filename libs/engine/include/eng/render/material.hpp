@@ -1,0 +1,49 @@
+#pragma once
+// The standard metallic-roughness material.
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/mat3x3.hpp>
+
+#include "eng/render/color.hpp"
+#include "eng/render/handles.hpp"
+
+namespace eng {
+
+// Opaque and Mask write depth; Blend and Add are drawn after them, far to near, without
+// writing depth. Add sums the colour (scaled by alpha) onto what is behind.
+enum class AlphaMode : std::uint8_t { Opaque, Mask, Blend, Add };
+
+enum class FaceCull : std::uint8_t { Back, Front, None };
+
+struct StandardMaterial {
+    Color base_color = Color::white(); // linear, components above 1 allowed
+    std::optional<TextureId> base_color_texture; // sRGB
+    // Linear emitted radiance added after lighting. By default it is not scaled by the camera
+    // exposure, so a value of 1 shows as full brightness and values above 1 bloom.
+    Color emissive = Color::black();
+    std::optional<TextureId> emissive_texture;
+    float emissive_exposure_weight = 0.0f; // 1: emissive is scaled like light
+    float perceptual_roughness = 0.5f;
+    float metallic = 0.0f;
+    std::optional<TextureId> metallic_roughness_texture; // linear: G roughness, B metallic
+    // Specular strength of dielectrics: F0 = 0.16 × reflectance².
+    float reflectance = 0.5f;
+    std::optional<TextureId> normal_map_texture; // linear, tangent space
+    bool flip_normal_map_y = false;
+    std::optional<TextureId> occlusion_texture; // linear, R channel
+    AlphaMode alpha_mode = AlphaMode::Opaque;
+    float alpha_cutoff = 0.5f; // Mask only
+    bool unlit = false;
+    FaceCull cull_mode = FaceCull::Back;
+    // Lights both faces: back faces use the flipped normal.
+    bool double_sided = false;
+    bool fog_enabled = true;
+    // Pulls the surface towards the camera in depth (positive = nearer), in depth-buffer units.
+    float depth_bias = 0.0f;
+    // Applied to uv0 before every texture lookup (scale, rotation, offset as a 2-D affine map).
+    glm::mat3 uv_transform{1.0f};
+};
+
+} // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+// One switch that scales the renderer's cost for slow (software) GL.
+
+#include <cstdint>
+
+namespace eng {
+
+enum class RenderQuality : std::uint8_t { Low, Medium, High };
+
+struct QualitySettings {
+    std::uint32_t shadow_map_size = 2048; // per cascade
+    std::uint32_t shadow_filter_taps = 4; // 1 or 4 hardware-filtered taps
+    std::uint32_t max_point_lights = 32;  // nearest to the camera are kept
+    std::uint32_t bloom_mip_count = 6;    // levels below the first bloom image
+    bool ssao_half_resolution = false;
+    std::uint32_t ssao_sample_cap = 16; // upper bound on the samples the camera's setting asks
+};
+
+QualitySettings quality_settings(RenderQuality quality);
+
+} // namespace eng

@@ -1,0 +1,40 @@
+#pragma once
+// Everything one frame draws, as plain data.
+
+#include <optional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "eng/render/handles.hpp"
+#include "eng/render/lights.hpp"
+
+namespace eng {
+
+struct MeshInstance {
+    MeshId mesh;
+    MaterialId material;
+    glm::mat4 world_from_local{1.0f};
+    bool casts_shadows = true;
+    bool receives_shadows = true;
+};
+
+struct PlacedDirectionalLight {
+    DirectionalLight light;
+    glm::mat4 world_from_local{1.0f}; // only the rotation matters
+};
+
+struct PlacedPointLight {
+    PointLight light;
+    glm::vec3 position{0.0f};
+};
+
+struct RenderScene {
+    std::vector<MeshInstance> meshes;
+    std::optional<PlacedDirectionalLight> sun; // the one directional light
+    std::vector<PlacedPointLight> point_lights;
+    AmbientLight ambient;
+    Color clear_color = Color::srgb(0.17f, 0.17f, 0.17f);
+};
+
+} // namespace eng

@@ -1,0 +1,95 @@
+#pragma once
+// The forward renderer: owns GPU meshes, textures, materials and render targets, and draws a
+// RenderScene through a camera. Needs a current GL 3.3 core context (see Window).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "eng/render/camera.hpp"
+#include "eng/render/handles.hpp"
+#include "eng/render/image.hpp"
+#include "eng/render/material.hpp"
+#include "eng/render/material_extension.hpp"
+#include "eng/render/mesh.hpp"
+#include "eng/render/render_quality.hpp"
+#include "eng/render/render_scene.hpp"
+#include "ew/core/result.hpp"
+
+namespace eng {
+
+struct FrameStats {
+    std::uint32_t draw_calls = 0;
+    std::uint32_t instances = 0;
+    std::uint32_t shadow_draw_calls = 0;
+    std::uint32_t point_lights = 0;
+};
+
+// Pixels read back from a target: rows top first, RGBA8 as stored (sRGB-encoded).
+struct PixelImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::array<std::uint8_t, 4> at(std::uint32_t x, std::uint32_t y) const;
+};
+
+class Renderer {
+public:
+    static ew::Result<std::unique_ptr<Renderer>, std::string> create(RenderQuality quality);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void set_quality(RenderQuality quality);
+    RenderQuality quality() const;
+
+    ew::Result<MeshId, std::string> add_mesh(const Mesh& mesh);
+    // Replaces all attributes and indices; dynamic meshes reuse their buffers when they fit.
+    ew::Result<ew::Unit, std::string> update_mesh(MeshId id, const Mesh& mesh);
+    void remove_mesh(MeshId id);
+
+    ew::Result<TextureId, std::string> add_texture(const Image& image);
+    void remove_texture(TextureId id);
+
+    // An 8-bit sRGB RGBA texture a camera can draw into, sampled with linear filtering.
+    TextureId create_render_target(glm::uvec2 size);
+    // New size, contents discarded. Sizes are raised to at least 1 × 1.
+    void resize_render_target(TextureId id, glm::uvec2 size);
+    glm::uvec2 texture_size(TextureId id) const;
+    // The GL texture name, for other engine parts that draw the texture (the UI).
+    std::uint32_t gl_texture(TextureId id) const;
+
+    MaterialId add_material(const StandardMaterial& material);
+    // Compiles the extension's shader; a compile error is returned, not drawn.
+    ew::Result<MaterialId, std::string> add_extended_material(const ExtendedMaterial& material);
+    void set_material(MaterialId id, const StandardMaterial& material);
+    // Replaces the extension's uniform bytes and textures (the shader stays).
+    ew::Result<ew::Unit, std::string> set_extension_data(MaterialId id, const std::vector<std::uint8_t>& uniform_data,
+                                                         const std::vector<ExtensionTexture>& textures);
+    void remove_material(MaterialId id);
+
+    // Draws the scene through the camera into the camera's target; `window_size` is the
+    // window's physical size, used when the target is the window.
+    ew::Result<FrameStats, std::string> render(const RenderScene& scene, const CameraView& view,
+                                               glm::uvec2 window_size);
+
+    // Clears the window to a colour (what a frame without cameras shows).
+    void clear_window(const Color& color, glm::uvec2 window_size);
+    // Stretches a texture over the whole window, e.g. a scene drawn at a reduced render scale.
+    void draw_texture_to_window(TextureId id, glm::uvec2 window_size);
+
+    ew::Result<PixelImage, std::string> read_pixels(const RenderTarget& target, glm::uvec2 window_size);
+    ew::Result<ew::Unit, std::string> save_screenshot(const std::string& path, const RenderTarget& target,
+                                                      glm::uvec2 window_size);
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace eng

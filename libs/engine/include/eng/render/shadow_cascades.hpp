@@ -1,0 +1,36 @@
+#pragma once
+// Splitting the view into shadow cascades and fitting a light-space box to each.
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "eng/render/camera.hpp"
+#include "eng/render/lights.hpp"
+
+namespace eng {
+
+struct CascadeRange {
+    float near = 0.0f; // view distance where the cascade starts (overlapping the previous one)
+    float far = 0.0f;  // and where it ends
+};
+
+// The first cascade ends at `first_cascade_far_bound`, the last at `maximum_distance`, those
+// between on a geometric progression; each cascade after the first starts `overlap_proportion`
+// of the previous one's far bound earlier. The count is clamped to 1..4.
+std::vector<CascadeRange> cascade_ranges(const CascadeShadowConfig& config);
+
+struct Cascade {
+    glm::mat4 light_view_proj{1.0f};
+    float far = 0.0f;
+    float texel_world_size = 0.0f; // world size of one shadow-map texel
+};
+
+// Fits each cascade's slice of the camera frustum with a bounding sphere (stable under camera
+// rotation), snapped to whole texels (stable under camera motion). `light_dir` points from the
+// light into the scene; casters up to `caster_reach` behind the slice towards the light are kept.
+std::vector<Cascade> fit_cascades(const CascadeShadowConfig& config, const CameraView& view, float aspect,
+                                  glm::vec3 light_dir, std::uint32_t map_size, float caster_reach);
+
+} // namespace eng

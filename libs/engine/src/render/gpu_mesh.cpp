@@ -1,0 +1,131 @@
+#include "gpu_mesh.hpp"
+
+#include "eng/render/mesh_ops.hpp"
+
+namespace eng {
+namespace {
+
+template <typename T>
+void upload_attribute(GpuMesh& gpu, int slot, const std::vector<T>& values) {
+    if (values.empty()) {
+        gpu.present &= ~(1u << slot);
+        return;
+    }
+    gpu.present |= 1u << slot;
+    if (!gpu.attributes[slot])
+        gpu.attributes[slot] = gl::make_buffer();
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.attributes[slot].get());
+    const std::size_t bytes = values.size() * sizeof(T);
+    if (gpu.usage == MeshUsage::Dynamic && bytes <= gpu.capacity[slot]) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), values.data());
+    } else {
+        // Dynamic meshes grow with headroom so a slowly growing particle list is not
+        // reallocated every frame.
+        const std::size_t cap = gpu.usage == MeshUsage::Dynamic ? bytes + bytes / 2 : bytes;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap), nullptr,
+                     gpu.usage == MeshUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), values.data());
+        gpu.capacity[slot] = cap;
+    }
+}
+
+void point_attribute(const GpuMesh& gpu, GLuint loc, GLint components, GLenum type, bool integer) {
+    if ((gpu.present & (1u << loc)) == 0) {
+        glDisableVertexAttribArray(loc);
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.attributes[loc].get());
+    glEnableVertexAttribArray(loc);
+    if (integer)
+        glVertexAttribIPointer(loc, components, type, 0, nullptr);
+    else
+        glVertexAttribPointer(loc, components, type, GL_FALSE, 0, nullptr);
+}
+
+} // namespace
+
+ew::Result<ew::Unit, std::string> upload_mesh(GpuMesh& gpu, const Mesh& mesh) {
+    EW_TRY(validate_mesh(mesh));
+    if (!gpu.vao)
+        gpu.vao = gl::make_vertex_array();
+    gpu.usage = mesh.usage;
+    glBindVertexArray(gpu.vao.get());
+    upload_attribute(gpu, kAttrPosition, mesh.positions);
+    upload_attribute(gpu, kAttrNormal, mesh.normals);
+    upload_attribute(gpu, kAttrUv, mesh.uv0);
+    upload_attribute(gpu, kAttrColor, mesh.colors);
+    upload_attribute(gpu, kAttrTangent, mesh.tangents);
+    upload_attribute(gpu, kAttrJoints, mesh.joints);
+    upload_attribute(gpu, kAttrWeights, mesh.weights);
+    point_attribute(gpu, kAttrPosition, 3, GL_FLOAT, false);
+    point_attribute(gpu, kAttrNormal, 3, GL_FLOAT, false);
+    point_attribute(gpu, kAttrUv, 2, GL_FLOAT, false);
+    point_attribute(gpu, kAttrColor, 4, GL_FLOAT, false);
+    point_attribute(gpu, kAttrTangent, 4, GL_FLOAT, false);
+    point_attribute(gpu, kAttrJoints, 4, GL_UNSIGNED_SHORT, true);
+    point_attribute(gpu, kAttrWeights, 4, GL_FLOAT, false);
+
+    gpu.indexed = mesh.indexed();
+    if (gpu.indexed) {
+        if (!gpu.indices)
+            gpu.indices = gl::make_buffer();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.get());
+        const std::size_t bytes = mesh.indices.size() * sizeof(std::uint32_t);
+        if (gpu.usage == MeshUsage::Dynamic && bytes <= gpu.index_capacity) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mesh.indices.data());
+        } else {
+            const std::size_t cap = gpu.usage == MeshUsage::Dynamic ? bytes + bytes / 2 : bytes;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cap), nullptr,
+                         gpu.usage == MeshUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mesh.indices.data());
+            gpu.index_capacity = cap;
+        }
+    }
+    glBindVertexArray(0);
+    gpu.corner_count = static_cast<std::uint32_t>(mesh.corner_count());
+    gpu.bounds = compute_aabb(mesh);
+    return ew::Unit{};
+}
+
+void bind_mesh_for_instances(const GpuMesh& gpu, GLuint instance_buffer, std::size_t offset) {
+    glBindVertexArray(gpu.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceRecord));
+    for (GLuint c = 0; c < 4; ++c) {
+        const GLuint loc = kAttrInstanceModel + c;
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset + c * 4 * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        const GLuint loc = kAttrInstanceNormal + c;
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset + (16 + c * 4) * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    }
+    glEnableVertexAttribArray(kAttrInstanceFlags);
+    glVertexAttribIPointer(kAttrInstanceFlags, 2, GL_UNSIGNED_INT, stride,
+                           reinterpret_cast<const void*>(offset + 28 * sizeof(float)));
+    glVertexAttribDivisor(kAttrInstanceFlags, 1);
+    // Constant values for what the mesh lacks (this state is global, not per vertex array).
+    if ((gpu.present & (1u << kAttrNormal)) == 0)
+        glVertexAttrib4f(kAttrNormal, 0.0f, 1.0f, 0.0f, 0.0f);
+    if ((gpu.present & (1u << kAttrUv)) == 0)
+        glVertexAttrib4f(kAttrUv, 0.0f, 0.0f, 0.0f, 0.0f);
+    if ((gpu.present & (1u << kAttrColor)) == 0)
+        glVertexAttrib4f(kAttrColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    if ((gpu.present & (1u << kAttrTangent)) == 0)
+        glVertexAttrib4f(kAttrTangent, 1.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void draw_mesh_instances(const GpuMesh& gpu, std::uint32_t count) {
+    if (gpu.indexed)
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gpu.corner_count), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+    else
+        glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(gpu.corner_count), static_cast<GLsizei>(count));
+}
+
+} // namespace eng

@@ -1,0 +1,227 @@
+#include "post_effects.hpp"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "shaders/shader_sources.hpp"
+
+namespace eng {
+namespace {
+
+ew::Result<gl::Program, std::string> fullscreen(const char* name, const char* fragment) {
+    return gl::build_program(name, shaders::kFullscreenVertex,
+                             std::string(shaders::kColorFunctions) + fragment);
+}
+
+GLint loc(const gl::Program& p, const char* name) { return glGetUniformLocation(p.get(), name); }
+
+void bind_output(const PassOutput& out) {
+    glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(out.size.x), static_cast<GLsizei>(out.size.y));
+}
+
+void draw_fullscreen(const PostPrograms& p) {
+    glBindVertexArray(p.empty_vao.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void bind_texture(GLint unit, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+// A fixed hemisphere kernel, denser near the centre: nearby geometry matters most.
+std::array<glm::vec3, 32> make_kernel() {
+    std::array<glm::vec3, 32> k{};
+    std::uint32_t state = 0x9E3779B9u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        glm::vec3 v(next() * 2.0f - 1.0f, next() * 2.0f - 1.0f, next() * 0.9f + 0.1f);
+        v = glm::normalize(v) * next();
+        const float t = static_cast<float>(i) / static_cast<float>(k.size());
+        k[i] = v * (0.1f + 0.9f * t * t);
+    }
+    return k;
+}
+
+} // namespace
+
+ew::Result<PostPrograms, std::string> build_post_programs() {
+    PostPrograms p;
+    p.empty_vao = gl::make_vertex_array();
+    p.blit = EW_TRY(fullscreen("blit", shaders::kBlitFragment));
+    p.bloom_down = EW_TRY(fullscreen("bloom downsample", shaders::kBloomDownsampleFragment));
+    p.bloom_up = EW_TRY(fullscreen("bloom upsample", shaders::kBloomUpsampleFragment));
+    p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
+    p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
+    p.ao_resolve = EW_TRY(fullscreen("ambient occlusion resolve", shaders::kAoResolveFragment));
+    p.composite = EW_TRY(fullscreen("composite", shaders::kCompositeFragment));
+    p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
+    p.ssao_kernel = make_kernel();
+    const std::pair<const gl::Program*, const char*> samplers[] = {
+        {&p.blit, "u_source"},      {&p.bloom_down, "u_source"}, {&p.bloom_up, "u_source"},
+        {&p.ssao, "u_depth"},       {&p.ssao_blur, "u_source"},  {&p.ao_resolve, "u_hdr"},
+        {&p.composite, "u_hdr"},    {&p.fxaa, "u_source"},
+    };
+    for (const auto& [prog, name] : samplers) {
+        glUseProgram(prog->get());
+        glUniform1i(loc(*prog, name), 0);
+    }
+    glUseProgram(p.ao_resolve.get());
+    glUniform1i(loc(p.ao_resolve, "u_ambient"), 1);
+    glUniform1i(loc(p.ao_resolve, "u_ao"), 2);
+    glUseProgram(p.composite.get());
+    glUniform1i(loc(p.composite, "u_bloom"), 1);
+    glUseProgram(0);
+    return p;
+}
+
+std::uint32_t ssao_sample_count(SsaoQuality quality, std::uint32_t cap) {
+    std::uint32_t n = 8;
+    switch (quality) {
+    case SsaoQuality::Low: n = 4; break;
+    case SsaoQuality::Medium: n = 8; break;
+    case SsaoQuality::High: n = 16; break;
+    case SsaoQuality::Ultra: n = 32; break;
+    }
+    return std::clamp(std::min(n, cap), 1u, 32u);
+}
+
+void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj, const ScreenSpaceAmbientOcclusion& s,
+              std::uint32_t samples, bool half_resolution) {
+    const glm::uvec2 ao_size = half_resolution ? glm::max(t.size / 2u, glm::uvec2(1)) : t.size;
+    ensure_color_target(t.ao_raw, ao_size, GL_R8, GL_UNSIGNED_BYTE);
+    ensure_color_target(t.ao_blurred, ao_size, GL_R8, GL_UNSIGNED_BYTE);
+    ensure_color_target(t.resolved, t.size, GL_RGBA16F, GL_HALF_FLOAT);
+
+    bind_output({t.ao_raw.framebuffer.get(), ao_size, false});
+    glUseProgram(p.ssao.get());
+    glUniformMatrix4fv(loc(p.ssao, "u_inv_proj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(proj)));
+    glUniformMatrix4fv(loc(p.ssao, "u_proj_m"), 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform1i(loc(p.ssao, "u_samples"), static_cast<GLint>(samples));
+    glUniform1f(loc(p.ssao, "u_radius"), 0.75f);
+    glUniform1f(loc(p.ssao, "u_thickness"), std::max(s.constant_object_thickness, 0.01f));
+    glUniform3fv(loc(p.ssao, "u_kernel"), 32, glm::value_ptr(p.ssao_kernel[0]));
+    bind_texture(0, t.depth.get());
+    draw_fullscreen(p);
+
+    bind_output({t.ao_blurred.framebuffer.get(), ao_size, false});
+    glUseProgram(p.ssao_blur.get());
+    glUniform2f(loc(p.ssao_blur, "u_texel"), 1.0f / static_cast<float>(ao_size.x), 1.0f / static_cast<float>(ao_size.y));
+    bind_texture(0, t.ao_raw.texture.get());
+    draw_fullscreen(p);
+
+    bind_output({t.resolved.framebuffer.get(), t.size, false});
+    glUseProgram(p.ao_resolve.get());
+    bind_texture(0, t.hdr.get());
+    bind_texture(1, t.ambient.get());
+    bind_texture(2, t.ao_blurred.texture.get());
+    draw_fullscreen(p);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+float bloom_blend_factor(const Bloom& b, std::uint32_t level, std::uint32_t max_level) {
+    const float lf = max_level == 0 ? 0.0f : static_cast<float>(level) / static_cast<float>(max_level);
+    // Lower frequencies (smaller levels) get up to `low_frequency_boost` more weight; the
+    // curvature says how quickly the boost sets in.
+    const float curvature = std::clamp(b.low_frequency_boost_curvature, 0.0f, 0.999f);
+    const float boost = (1.0f - std::pow(1.0f - lf, 1.0f / (1.0f - curvature))) * b.low_frequency_boost;
+    const float hp = std::max(b.high_pass_frequency, 1e-4f);
+    const float high_pass = 1.0f - std::clamp((lf - hp) / hp, 0.0f, 1.0f);
+    const float i = std::clamp(b.intensity, 0.0f, 1.0f);
+    return std::clamp((i + boost * i * (1.0f - i)) * high_pass, 0.0f, 1.0f);
+}
+
+float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloom& bloom, bool cheap) {
+    const std::size_t n = t.bloom.size();
+    if (n == 0)
+        return 0.0f;
+    glUseProgram(p.bloom_down.get());
+    const float threshold = std::max(bloom.prefilter_threshold, 0.0f);
+    const float knee = threshold * std::clamp(bloom.prefilter_threshold_softness, 0.0f, 1.0f);
+    glUniform4f(loc(p.bloom_down, "u_threshold"), threshold, threshold - knee, 2.0f * knee,
+                0.25f / std::max(knee, 1e-5f));
+    GLuint from = source;
+    glm::uvec2 from_size = t.size;
+    for (std::size_t i = 0; i < n; ++i) {
+        bind_output({t.bloom[i].framebuffer.get(), t.bloom[i].size, false});
+        glUniform2f(loc(p.bloom_down, "u_texel"), 1.0f / static_cast<float>(from_size.x),
+                    1.0f / static_cast<float>(from_size.y));
+        glUniform1i(loc(p.bloom_down, "u_first"), i == 0 ? 1 : 0);
+        glUniform1i(loc(p.bloom_down, "u_cheap"), cheap && i > 0 ? 1 : 0);
+        bind_texture(0, from);
+        draw_fullscreen(p);
+        from = t.bloom[i].texture.get();
+        from_size = t.bloom[i].size;
+    }
+    glUseProgram(p.bloom_up.get());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_COLOR);
+    const auto max_level = static_cast<std::uint32_t>(n - 1);
+    for (std::size_t i = n - 1; i > 0; --i) {
+        const float f = bloom_blend_factor(bloom, static_cast<std::uint32_t>(i), max_level);
+        glBlendColor(f, f, f, f);
+        bind_output({t.bloom[i - 1].framebuffer.get(), t.bloom[i - 1].size, false});
+        glUniform2f(loc(p.bloom_up, "u_radius"), bloom.scale.x / static_cast<float>(t.bloom[i].size.x),
+                    bloom.scale.y / static_cast<float>(t.bloom[i].size.y));
+        bind_texture(0, t.bloom[i].texture.get());
+        draw_fullscreen(p);
+    }
+    glDisable(GL_BLEND);
+    return bloom_blend_factor(bloom, 0, max_level);
+}
+
+void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
+                   const PassOutput& out) {
+    bind_output(out);
+    glUseProgram(p.composite.get());
+    const ColorGrading& g = camera.color_grading;
+    glUniform1f(loc(p.composite, "u_bloom_mix"), bloom_texture ? bloom_mix : 0.0f);
+    glUniform1i(loc(p.composite, "u_tonemap"), camera.tonemapping == Tonemapping::Neutral ? 1 : 0);
+    glUniform4f(loc(p.composite, "u_global"), g.global.exposure, g.global.temperature, g.global.tint, g.global.hue);
+    glUniform4f(loc(p.composite, "u_global2"), g.global.post_saturation, g.global.midtones_range_start,
+                g.global.midtones_range_end, 0.0f);
+    const ColorGradingSection* sections[3] = {&g.shadows, &g.midtones, &g.highlights};
+    float s[12], lift[3];
+    for (int i = 0; i < 3; ++i) {
+        s[i * 4 + 0] = sections[i]->saturation;
+        s[i * 4 + 1] = sections[i]->contrast;
+        s[i * 4 + 2] = sections[i]->gamma;
+        s[i * 4 + 3] = sections[i]->gain;
+        lift[i] = sections[i]->lift;
+    }
+    glUniform4fv(loc(p.composite, "u_sections"), 3, s);
+    glUniform1fv(loc(p.composite, "u_section_lift"), 3, lift);
+    glUniform1i(loc(p.composite, "u_encode_srgb"), out.encode_srgb ? 1 : 0);
+    bind_texture(0, hdr);
+    bind_texture(1, bloom_texture);
+    draw_fullscreen(p);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out) {
+    bind_output(out);
+    glUseProgram(p.fxaa.get());
+    glUniform2f(loc(p.fxaa, "u_texel"), 1.0f / static_cast<float>(source_size.x), 1.0f / static_cast<float>(source_size.y));
+    glUniform1i(loc(p.fxaa, "u_encode_srgb"), out.encode_srgb ? 1 : 0);
+    bind_texture(0, source);
+    draw_fullscreen(p);
+}
+
+void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out) {
+    bind_output(out);
+    glUseProgram(p.blit.get());
+    glUniform1i(loc(p.blit, "u_encode_srgb"), out.encode_srgb ? 1 : 0);
+    bind_texture(0, source);
+    draw_fullscreen(p);
+}
+
+} // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// The full-screen passes after the main pass: occlusion, bloom, grading with tonemapping,
+// anti-aliasing, and plain copies.
+
+#include <array>
+#include <string>
+
+#include <glm/mat4x4.hpp>
+
+#include "eng/render/camera.hpp"
+#include "view_targets.hpp"
+
+namespace eng {
+
+struct PostPrograms {
+    gl::VertexArray empty_vao;
+    gl::Program blit;
+    gl::Program bloom_down;
+    gl::Program bloom_up;
+    gl::Program ssao;
+    gl::Program ssao_blur;
+    gl::Program ao_resolve;
+    gl::Program composite;
+    gl::Program fxaa;
+    std::array<glm::vec3, 32> ssao_kernel{};
+};
+
+ew::Result<PostPrograms, std::string> build_post_programs();
+
+// Where a pass writes: a framebuffer (0 = window) and its size.
+struct PassOutput {
+    GLuint framebuffer = 0;
+    glm::uvec2 size{0};
+    bool encode_srgb = false; // the shader must encode (the target stores sRGB bytes itself)
+};
+
+std::uint32_t ssao_sample_count(SsaoQuality quality, std::uint32_t cap);
+
+// Writes the blurred occlusion into t.ao_blurred, then the occluded HDR image into t.resolved.
+void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj, const ScreenSpaceAmbientOcclusion& s,
+              std::uint32_t samples, bool half_resolution);
+
+// Blend weight of bloom level `level` of `max_level`.
+float bloom_blend_factor(const Bloom& bloom, std::uint32_t level, std::uint32_t max_level);
+
+// Builds the bloom chain from `source`; returns the weight the composite blends level 0 with.
+float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloom& bloom, bool cheap);
+
+void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
+                   const PassOutput& out);
+
+void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out);
+
+void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out);
+
+} // namespace eng

@@ -1,0 +1,120 @@
+#include "program_cache.hpp"
+
+#include <algorithm>
+
+#include "shaders/shader_sources.hpp"
+
+namespace eng {
+
+std::uint32_t material_features(const StandardMaterial& m, bool mesh_has_tangents) {
+    std::uint32_t f = 0;
+    if (m.base_color_texture)
+        f |= kFeatBaseTex;
+    if (m.unlit) {
+        // Unlit surfaces need nothing but the base colour and emission.
+        f |= kFeatUnlit;
+    } else {
+        if (m.metallic_roughness_texture)
+            f |= kFeatMetallicRoughnessTex;
+        if (m.normal_map_texture) {
+            f |= kFeatNormalTex;
+            if (mesh_has_tangents)
+                f |= kFeatTangents;
+        }
+        if (m.occlusion_texture)
+            f |= kFeatOcclusionTex;
+    }
+    if (m.emissive_texture)
+        f |= kFeatEmissiveTex;
+    switch (m.alpha_mode) {
+    case AlphaMode::Opaque: break;
+    case AlphaMode::Mask: f |= kFeatMask; break;
+    case AlphaMode::Blend: f |= kFeatBlend; break;
+    case AlphaMode::Add: f |= kFeatBlend | kFeatAdd; break;
+    }
+    return f;
+}
+
+std::uint32_t ProgramCache::register_extension(const MaterialExtension& ext) {
+    for (std::uint32_t i = 0; i < extensions_.size(); ++i)
+        if (extensions_[i].source == ext.fragment_source)
+            return i + 1;
+    Extension e{ext.shader_name, ext.fragment_source, {}};
+    for (const ExtensionTexture& t : ext.textures)
+        e.bindings.emplace_back(t.binding, t.dimension);
+    std::sort(e.bindings.begin(), e.bindings.end());
+    extensions_.push_back(std::move(e));
+    return static_cast<std::uint32_t>(extensions_.size());
+}
+
+GLint ProgramCache::extension_unit(std::uint32_t extension, std::uint32_t binding) const {
+    if (extension == 0 || extension > extensions_.size())
+        return -1;
+    const auto& b = extensions_[extension - 1].bindings;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (b[i].first == binding)
+            return kUnitExtensionFirst + static_cast<GLint>(i);
+    return -1;
+}
+
+ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features, std::uint32_t extension) {
+    const auto key = std::make_pair(features, extension);
+    if (auto it = index_.find(key); it != index_.end())
+        return it->second;
+    if (auto it = failures_.find(key); it != failures_.end())
+        return ew::err(it->second);
+
+    std::string defines;
+    const std::pair<std::uint32_t, const char*> names[] = {
+        {kFeatBaseTex, "HAS_BASE_TEX"},   {kFeatEmissiveTex, "HAS_EMISSIVE_TEX"},
+        {kFeatMetallicRoughnessTex, "HAS_MR_TEX"}, {kFeatNormalTex, "HAS_NORMAL_TEX"},
+        {kFeatOcclusionTex, "HAS_OCC_TEX"}, {kFeatMask, "ALPHA_MASK"},
+        {kFeatBlend, "ALPHA_BLEND"},      {kFeatAdd, "ALPHA_ADD"},
+        {kFeatUnlit, "UNLIT"},            {kFeatTangents, "HAS_TANGENTS"},
+    };
+    for (const auto& [bit, name] : names)
+        if (features & bit)
+            defines += std::string("#define ") + name + "\n";
+    const Extension* ext = extension ? &extensions_[extension - 1] : nullptr;
+    const std::string vertex = std::string(shaders::kFrameBlock) + shaders::kStandardVertex;
+    const std::string fragment = defines + shaders::kFrameBlock + shaders::kColorFunctions +
+                                 shaders::kStandardFragmentPrelude +
+                                 (ext ? "#line 1 1\n" + ext->source : std::string(shaders::kStandardFragmentMain));
+    auto built = gl::build_program(ext ? ext->name : std::string("standard material"), vertex, fragment);
+    if (!built.ok()) {
+        failures_.emplace(key, built.error());
+        return ew::err(built.error());
+    }
+    gl::Program program = std::move(built).value();
+    const GLuint id = program.get();
+    auto bind_block = [id](const char* name, GLuint binding) {
+        const GLuint index = glGetUniformBlockIndex(id, name);
+        if (index != GL_INVALID_INDEX)
+            glUniformBlockBinding(id, index, binding);
+    };
+    bind_block("Frame", kBlockFrame);
+    bind_block("Material", kBlockMaterial);
+    bind_block("MaterialExtension", kBlockExtension);
+    glUseProgram(id);
+    const std::pair<const char*, GLint> samplers[] = {
+        {"u_base_tex", kUnitBase},   {"u_emissive_tex", kUnitEmissive}, {"u_mr_tex", kUnitMetallicRoughness},
+        {"u_normal_tex", kUnitNormal}, {"u_occ_tex", kUnitOcclusion},   {"u_shadow_map", kUnitShadow},
+    };
+    for (const auto& [name, unit] : samplers)
+        if (const GLint loc = glGetUniformLocation(id, name); loc >= 0)
+            glUniform1i(loc, unit);
+    if (ext) {
+        for (std::size_t i = 0; i < ext->bindings.size(); ++i) {
+            const std::string name = "ext_texture_" + std::to_string(ext->bindings[i].first);
+            if (const GLint loc = glGetUniformLocation(id, name.c_str()); loc >= 0)
+                glUniform1i(loc, kUnitExtensionFirst + static_cast<GLint>(i));
+        }
+    }
+    glUseProgram(0);
+    const auto index = static_cast<std::uint32_t>(programs_.size());
+    programs_.push_back(std::move(program));
+    index_.emplace(key, index);
+    return index;
+}
+
+} // namespace eng

@@ -1,0 +1,67 @@
+#pragma once
+// Main-pass shader variants, built on first use and kept for the renderer's lifetime.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "eng/render/material_extension.hpp"
+#include "gl_objects.hpp"
+
+namespace eng {
+
+enum ProgramFeature : std::uint32_t {
+    kFeatBaseTex = 1u << 0,
+    kFeatEmissiveTex = 1u << 1,
+    kFeatMetallicRoughnessTex = 1u << 2,
+    kFeatNormalTex = 1u << 3,
+    kFeatOcclusionTex = 1u << 4,
+    kFeatMask = 1u << 5,
+    kFeatBlend = 1u << 6, // Blend and Add
+    kFeatAdd = 1u << 7,
+    kFeatUnlit = 1u << 8,
+    kFeatTangents = 1u << 9,
+};
+
+std::uint32_t material_features(const StandardMaterial& m, bool mesh_has_tangents);
+
+// Texture units of the main pass.
+enum TextureUnit : GLint {
+    kUnitBase = 0,
+    kUnitEmissive = 1,
+    kUnitMetallicRoughness = 2,
+    kUnitNormal = 3,
+    kUnitOcclusion = 4,
+    kUnitShadow = 5,
+    kUnitExtensionFirst = 8,
+};
+// Uniform block binding points.
+enum BlockBinding : GLuint { kBlockFrame = 0, kBlockMaterial = 1, kBlockExtension = 2 };
+
+class ProgramCache {
+public:
+    // Registers an extension shader; the same source text gets the same key. Key 0 is the
+    // standard material.
+    std::uint32_t register_extension(const MaterialExtension& ext);
+    // The texture unit the extension's shader samples `binding` from; -1 when it has none.
+    GLint extension_unit(std::uint32_t extension, std::uint32_t binding) const;
+
+    // Index of the program for (features, extension), building it if needed.
+    ew::Result<std::uint32_t, std::string> get(std::uint32_t features, std::uint32_t extension);
+    GLuint program(std::uint32_t index) const { return programs_[index].get(); }
+
+private:
+    struct Extension {
+        std::string name;
+        std::string source;
+        std::vector<std::pair<std::uint32_t, TextureDimension>> bindings; // sorted by binding
+    };
+    std::vector<Extension> extensions_; // index + 1 is the key
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> index_;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> failures_;
+    std::vector<gl::Program> programs_;
+};
+
+} // namespace eng

@@ -1,0 +1,350 @@
+#include "eng/render/renderer.hpp"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+
+#include "render_log.hpp"
+#include "renderer_state.hpp"
+#include "scene_passes.hpp"
+#include "shaders/shader_sources.hpp"
+
+namespace eng {
+
+struct Renderer::Impl {
+    RendererState s;
+};
+
+namespace {
+
+void write_material_ubo(MaterialRecord& m) {
+    if (!m.ubo)
+        m.ubo = gl::make_buffer();
+    const MaterialBlock block = material_block(m.base);
+    glBindBuffer(GL_UNIFORM_BUFFER, m.ubo.get());
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(block), &block, GL_DYNAMIC_DRAW);
+}
+
+void write_extension_ubo(MaterialRecord& m, const std::vector<std::uint8_t>& data) {
+    if (!m.extension_ubo)
+        m.extension_ubo = gl::make_buffer();
+    glBindBuffer(GL_UNIFORM_BUFFER, m.extension_ubo.get());
+    // A block needs some storage even when the extension passes no bytes.
+    std::vector<std::uint8_t> padded = data;
+    padded.resize(std::max<std::size_t>((data.size() + 15) / 16 * 16, 16), 0);
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(padded.size()), padded.data(), GL_DYNAMIC_DRAW);
+}
+
+bool default_framebuffer_is_srgb() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint encoding = GL_LINEAR;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING,
+                                          &encoding);
+    // Clear the error a driver may raise for the query instead of answering it.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return encoding == GL_SRGB;
+}
+
+gl::Texture make_lit_shadow_map() {
+    gl::Texture t = gl::make_texture();
+    glBindTexture(GL_TEXTURE_2D_ARRAY, t.get());
+    const std::uint32_t far_depth = 0xFFFFFFFFu;
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, 1, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 &far_depth);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    return t;
+}
+
+} // namespace
+
+std::array<std::uint8_t, 4> PixelImage::at(std::uint32_t x, std::uint32_t y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4u;
+    if (x >= width || y >= height || i + 3 >= rgba.size())
+        return {0, 0, 0, 0};
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQuality quality) {
+    if (epoxy_gl_version() < 33)
+        return ew::err(std::string("OpenGL 3.3 or newer is needed, the context offers ") +
+                       std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+    auto impl = std::make_unique<Impl>();
+    RendererState& s = impl->s;
+    s.quality = quality;
+    s.settings = quality_settings(quality);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &s.max_anisotropy);
+    s.window_is_srgb = default_framebuffer_is_srgb();
+    s.fallback_2d = make_fallback_texture(TextureDimension::D2);
+    s.fallback_array = make_fallback_texture(TextureDimension::D2Array);
+    s.no_shadow = make_lit_shadow_map();
+    s.post = EW_TRY(build_post_programs());
+    const std::string shadow_vs = std::string(shaders::kFrameBlock) + shaders::kShadowVertex;
+    s.shadow_programs.plain = EW_TRY(gl::build_program("shadow", shadow_vs, shaders::kShadowFragment));
+    s.shadow_programs.mask = EW_TRY(
+        gl::build_program("masked shadow", shadow_vs, std::string("#define ALPHA_MASK\n") + shaders::kShadowFragment));
+    s.frame_ubo = gl::make_buffer();
+    glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+    // Standard materials (and every variant) compile up front in their plain form so a broken
+    // driver is reported here rather than as an empty frame.
+    EW_TRY(s.programs.get(0, 0));
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::set_quality(RenderQuality quality) {
+    impl_->s.quality = quality;
+    impl_->s.settings = quality_settings(quality);
+}
+RenderQuality Renderer::quality() const { return impl_->s.quality; }
+
+ew::Result<MeshId, std::string> Renderer::add_mesh(const Mesh& mesh) {
+    GpuMesh gpu;
+    EW_TRY(upload_mesh(gpu, mesh));
+    const std::uint32_t id = impl_->s.next_id++;
+    impl_->s.meshes.emplace(id, std::move(gpu));
+    return MeshId{id};
+}
+
+ew::Result<ew::Unit, std::string> Renderer::update_mesh(MeshId id, const Mesh& mesh) {
+    auto it = impl_->s.meshes.find(id.value);
+    if (it == impl_->s.meshes.end())
+        return ew::err(std::string("no mesh ") + std::to_string(id.value));
+    return upload_mesh(it->second, mesh);
+}
+
+void Renderer::remove_mesh(MeshId id) { impl_->s.meshes.erase(id.value); }
+
+ew::Result<TextureId, std::string> Renderer::add_texture(const Image& image) {
+    GpuTexture t = EW_TRY(upload_texture(image, impl_->s.max_anisotropy));
+    const std::uint32_t id = impl_->s.next_id++;
+    impl_->s.textures.emplace(id, std::move(t));
+    return TextureId{id};
+}
+
+void Renderer::remove_texture(TextureId id) { impl_->s.textures.erase(id.value); }
+
+TextureId Renderer::create_render_target(glm::uvec2 size) {
+    const std::uint32_t id = impl_->s.next_id++;
+    impl_->s.textures.emplace(id, make_target_texture(size));
+    return TextureId{id};
+}
+
+void Renderer::resize_render_target(TextureId id, glm::uvec2 size) {
+    auto it = impl_->s.textures.find(id.value);
+    if (it != impl_->s.textures.end() && it->second.render_target && it->second.size != glm::max(size, glm::uvec2(1)))
+        resize_target_texture(it->second, size);
+}
+
+glm::uvec2 Renderer::texture_size(TextureId id) const {
+    auto it = impl_->s.textures.find(id.value);
+    return it == impl_->s.textures.end() ? glm::uvec2(0) : it->second.size;
+}
+
+std::uint32_t Renderer::gl_texture(TextureId id) const {
+    auto it = impl_->s.textures.find(id.value);
+    return it == impl_->s.textures.end() ? 0u : it->second.texture.get();
+}
+
+MaterialId Renderer::add_material(const StandardMaterial& material) {
+    MaterialRecord m;
+    m.base = material;
+    write_material_ubo(m);
+    const std::uint32_t id = impl_->s.next_id++;
+    impl_->s.materials.emplace(id, std::move(m));
+    return MaterialId{id};
+}
+
+ew::Result<MaterialId, std::string> Renderer::add_extended_material(const ExtendedMaterial& material) {
+    RendererState& s = impl_->s;
+    MaterialRecord m;
+    m.base = material.base;
+    m.extension = s.programs.register_extension(material.extension);
+    m.extension_textures = material.extension.textures;
+    // Compile now so a broken shader is reported to the caller.
+    EW_TRY(s.programs.get(material_features(m.base, false), m.extension));
+    write_material_ubo(m);
+    write_extension_ubo(m, material.extension.uniform_data);
+    const std::uint32_t id = s.next_id++;
+    s.materials.emplace(id, std::move(m));
+    return MaterialId{id};
+}
+
+void Renderer::set_material(MaterialId id, const StandardMaterial& material) {
+    auto it = impl_->s.materials.find(id.value);
+    if (it == impl_->s.materials.end())
+        return;
+    it->second.base = material;
+    write_material_ubo(it->second);
+}
+
+ew::Result<ew::Unit, std::string> Renderer::set_extension_data(MaterialId id, const std::vector<std::uint8_t>& data,
+                                                               const std::vector<ExtensionTexture>& textures) {
+    auto it = impl_->s.materials.find(id.value);
+    if (it == impl_->s.materials.end() || it->second.extension == 0)
+        return ew::err(std::string("material ") + std::to_string(id.value) + " has no extension");
+    it->second.extension_textures = textures;
+    write_extension_ubo(it->second, data);
+    return ew::Unit{};
+}
+
+void Renderer::remove_material(MaterialId id) { impl_->s.materials.erase(id.value); }
+
+ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, const CameraView& view,
+                                                     glm::uvec2 window_size) {
+    RendererState& s = impl_->s;
+    const Camera& cam = view.camera;
+    GLuint target_fbo = 0;
+    glm::uvec2 size = window_size;
+    bool to_window = true;
+    if (cam.target.texture) {
+        auto it = s.textures.find(cam.target.texture->value);
+        if (it == s.textures.end() || !it->second.render_target)
+            return ew::err(std::string("camera target is not a render target"));
+        target_fbo = it->second.framebuffer.get();
+        size = it->second.size;
+        to_window = false;
+    }
+    FrameStats stats;
+    if (size.x == 0 || size.y == 0)
+        return stats; // minimised window: nothing to draw
+    const bool encode = to_window && !s.window_is_srgb;
+    const OutputMode mode = cam.hdr ? OutputMode::Hdr
+                            : encode ? OutputMode::TonemapAndEncode
+                                     : OutputMode::TonemapToSrgbTarget;
+
+    PreparedFrame f = prepare_frame(s, scene, view, size, mode);
+    stats.point_lights = static_cast<std::uint32_t>(f.block.counts.x);
+    glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &f.block);
+    draw_shadow_maps(s, f, stats);
+
+    const Color clear = cam.clear_color.value_or(scene.clear_color);
+    ViewTargets* targets = nullptr;
+    if (cam.hdr) {
+        targets = &s.view_targets[{size.x, size.y}];
+        EW_TRY(prepare_main_targets(*targets, size));
+        glBindFramebuffer(GL_FRAMEBUFFER, targets->main.get());
+        const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, cam.ssao ? GLenum{GL_COLOR_ATTACHMENT1} : GLenum{GL_NONE}};
+        glDrawBuffers(2, buffers);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
+        if (target_fbo != 0)
+            glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    }
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (encode && !cam.hdr) {
+        const auto e = clear.to_srgb();
+        glClearColor(e[0], e[1], e[2], clear.a);
+    } else {
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+    }
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam.hdr && cam.ssao) {
+        const float zero[4] = {0, 0, 0, 0};
+        glClearBufferfv(GL_COLOR, 1, zero);
+    }
+    draw_main_pass(s, f, stats);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    if (targets) {
+        GLuint hdr = targets->hdr.get();
+        if (cam.ssao) {
+            run_ssao(s.post, *targets, f.proj, *cam.ssao,
+                     ssao_sample_count(cam.ssao->quality, s.settings.ssao_sample_cap), s.settings.ssao_half_resolution);
+            hdr = targets->resolved.texture.get();
+        }
+        GLuint bloom_tex = 0;
+        float bloom_mix = 0.0f;
+        if (cam.bloom && cam.bloom->intensity > 0.0f) {
+            prepare_bloom_targets(*targets, cam.bloom->max_mip_dimension, s.settings.bloom_mip_count);
+            bloom_mix = run_bloom(s.post, *targets, hdr, *cam.bloom, s.quality == RenderQuality::Low);
+            bloom_tex = targets->bloom.front().texture.get();
+        }
+        const PassOutput final_out{target_fbo, size, encode};
+        if (cam.fxaa) {
+            ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_SRGB8_ALPHA8, GL_UNSIGNED_BYTE);
+            run_composite(s.post, hdr, bloom_tex, bloom_mix, cam, PassOutput{ldr.framebuffer.get(), size, false});
+            run_fxaa(s.post, ldr.texture.get(), size, final_out);
+        } else {
+            run_composite(s.post, hdr, bloom_tex, bloom_mix, cam, final_out);
+        }
+        glBindVertexArray(0);
+    }
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return stats;
+}
+
+void Renderer::clear_window(const Color& color, glm::uvec2 window_size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, static_cast<GLsizei>(window_size.x), static_cast<GLsizei>(window_size.y));
+    if (impl_->s.window_is_srgb) {
+        glClearColor(color.r, color.g, color.b, color.a);
+    } else {
+        const auto e = color.to_srgb();
+        glClearColor(e[0], e[1], e[2], color.a);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::draw_texture_to_window(TextureId id, glm::uvec2 window_size) {
+    auto it = impl_->s.textures.find(id.value);
+    if (it == impl_->s.textures.end() || window_size.x == 0 || window_size.y == 0)
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    run_blit(impl_->s.post, it->second.texture.get(), PassOutput{0, window_size, !impl_->s.window_is_srgb});
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+ew::Result<PixelImage, std::string> Renderer::read_pixels(const RenderTarget& target, glm::uvec2 window_size) {
+    glm::uvec2 size = window_size;
+    GLuint fbo = 0;
+    if (target.texture) {
+        auto it = impl_->s.textures.find(target.texture->value);
+        if (it == impl_->s.textures.end() || !it->second.render_target)
+            return ew::err(std::string("only render targets and the window can be read back"));
+        fbo = it->second.framebuffer.get();
+        size = it->second.size;
+    }
+    if (size.x == 0 || size.y == 0)
+        return ew::err(std::string("nothing to read: the target is empty"));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glReadBuffer(fbo == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    PixelImage img{size.x, size.y, std::vector<std::uint8_t>(static_cast<std::size_t>(size.x) * size.y * 4u)};
+    glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows start at the bottom.
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4u;
+    for (std::uint32_t y = 0; y < size.y / 2; ++y)
+        std::swap_ranges(img.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         img.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         img.rgba.begin() + static_cast<std::ptrdiff_t>((size.y - 1 - y) * row));
+    return img;
+}
+
+ew::Result<ew::Unit, std::string> Renderer::save_screenshot(const std::string& path, const RenderTarget& target,
+                                                            glm::uvec2 window_size) {
+    PixelImage img = EW_TRY(read_pixels(target, window_size));
+    return write_png(path, img.width, img.height, img.rgba);
+}
+
+} // namespace eng

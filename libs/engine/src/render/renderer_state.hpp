@@ -1,0 +1,63 @@
+#pragma once
+// What the renderer owns between frames.
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "eng/render/render_quality.hpp"
+#include "frame_data.hpp"
+#include "gpu_mesh.hpp"
+#include "gpu_texture.hpp"
+#include "post_effects.hpp"
+#include "program_cache.hpp"
+#include "view_targets.hpp"
+
+namespace eng {
+
+struct MaterialRecord {
+    StandardMaterial base;
+    std::uint32_t extension = 0; // program-cache key, 0 for the plain standard material
+    std::vector<ExtensionTexture> extension_textures;
+    gl::Buffer ubo;
+    gl::Buffer extension_ubo;
+};
+
+struct ShadowMaps {
+    gl::Texture depth_array; // one layer per cascade
+    gl::Framebuffer framebuffer;
+    std::uint32_t size = 0;
+    std::uint32_t layers = 0;
+};
+
+struct ShadowPrograms {
+    gl::Program plain;
+    gl::Program mask;
+};
+
+struct RendererState {
+    RenderQuality quality = RenderQuality::Medium;
+    QualitySettings settings;
+    float max_anisotropy = 1.0f;
+    bool window_is_srgb = false;
+
+    std::uint32_t next_id = 1;
+    std::unordered_map<std::uint32_t, GpuMesh> meshes;
+    std::unordered_map<std::uint32_t, GpuTexture> textures;
+    std::unordered_map<std::uint32_t, MaterialRecord> materials;
+    GpuTexture fallback_2d;
+    GpuTexture fallback_array;
+
+    ProgramCache programs;
+    PostPrograms post;
+    ShadowPrograms shadow_programs;
+    ShadowMaps shadows;
+    gl::Texture no_shadow; // a 1 × 1 lit depth array for frames without shadows
+
+    gl::Buffer frame_ubo;
+    gl::Buffer instance_buffer;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, ViewTargets> view_targets;
+    std::vector<InstanceRecord> instance_scratch;
+};
+
+} // namespace eng

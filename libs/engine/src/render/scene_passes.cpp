@@ -1,0 +1,303 @@
+#include "scene_passes.hpp"
+
+#include <algorithm>
+#include <set>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "eng/render/frustum.hpp"
+#include "eng/render/light_selection.hpp"
+#include "render_log.hpp"
+
+namespace eng {
+namespace {
+
+bool is_blended(AlphaMode m) { return m == AlphaMode::Blend || m == AlphaMode::Add; }
+
+// Shadow casters of opaque materials share one program and no material, so every caster of
+// a mesh goes in one draw; masked casters keep their material for the alpha test.
+constexpr std::uint32_t kShadowPlain = 0;
+constexpr std::uint32_t kShadowMask = 1;
+
+void upload_instances(RendererState& s) {
+    if (!s.instance_buffer)
+        s.instance_buffer = gl::make_buffer();
+    glBindBuffer(GL_ARRAY_BUFFER, s.instance_buffer.get());
+    const auto bytes = static_cast<GLsizeiptr>(s.instance_scratch.size() * sizeof(InstanceRecord));
+    // Orphaning gives the driver a fresh store instead of waiting on last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, std::max<GLsizeiptr>(bytes, 128), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instance_scratch.data());
+}
+
+void bind_texture_unit(GLint unit, GLenum target, GLuint texture) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(target, texture);
+}
+
+const GpuTexture& texture_or(const RendererState& s, const std::optional<TextureId>& id, const GpuTexture& fallback) {
+    if (!id)
+        return fallback;
+    auto it = s.textures.find(id->value);
+    return it == s.textures.end() ? fallback : it->second;
+}
+
+void apply_material_state(const StandardMaterial& m) {
+    if (m.cull_mode == FaceCull::None) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(m.cull_mode == FaceCull::Back ? GL_BACK : GL_FRONT);
+    }
+    if (m.depth_bias != 0.0f) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0.0f, -m.depth_bias);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    switch (m.alpha_mode) {
+    case AlphaMode::Opaque:
+    case AlphaMode::Mask:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case AlphaMode::Blend:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case AlphaMode::Add:
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+}
+
+void bind_material(const RendererState& s, const MaterialRecord& m) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, kBlockMaterial, m.ubo.get());
+    const StandardMaterial& b = m.base;
+    bind_texture_unit(kUnitBase, GL_TEXTURE_2D, texture_or(s, b.base_color_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitEmissive, GL_TEXTURE_2D, texture_or(s, b.emissive_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitMetallicRoughness, GL_TEXTURE_2D,
+                      texture_or(s, b.metallic_roughness_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitNormal, GL_TEXTURE_2D, texture_or(s, b.normal_map_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitOcclusion, GL_TEXTURE_2D, texture_or(s, b.occlusion_texture, s.fallback_2d).texture.get());
+    if (m.extension != 0) {
+        glBindBufferBase(GL_UNIFORM_BUFFER, kBlockExtension, m.extension_ubo.get());
+        for (const ExtensionTexture& t : m.extension_textures) {
+            const GLint unit = s.programs.extension_unit(m.extension, t.binding);
+            if (unit < 0)
+                continue;
+            const bool array = t.dimension == TextureDimension::D2Array;
+            const GpuTexture& fallback = array ? s.fallback_array : s.fallback_2d;
+            const GpuTexture& tex = texture_or(s, t.texture, fallback);
+            // A texture of the wrong kind would make the draw invalid; fall back instead.
+            const GpuTexture& chosen = tex.target == fallback.target ? tex : fallback;
+            bind_texture_unit(unit, chosen.target, chosen.texture.get());
+        }
+    }
+}
+
+void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t layers) {
+    ShadowMaps& m = s.shadows;
+    if (m.size == size && m.layers >= layers && m.depth_array)
+        return;
+    m.size = size;
+    m.layers = layers;
+    m.depth_array = gl::make_texture();
+    glBindTexture(GL_TEXTURE_2D_ARRAY, m.depth_array.get());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(size), static_cast<GLsizei>(size),
+                 static_cast<GLsizei>(layers), 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!m.framebuffer)
+        m.framebuffer = gl::make_framebuffer();
+}
+
+void append_records(RendererState& s, DrawList& list, const RenderScene& scene, const std::vector<std::uint32_t>& masks) {
+    list.base = static_cast<std::uint32_t>(s.instance_scratch.size());
+    for (const DrawItem& it : list.items)
+        s.instance_scratch.push_back(instance_record(scene.meshes[it.instance], masks.empty() ? 0u : masks[it.instance]));
+}
+
+} // namespace
+
+PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view, glm::uvec2 size,
+                            OutputMode mode) {
+    PreparedFrame f;
+    const Camera& cam = view.camera;
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    f.proj = projection_matrix(cam.projection, aspect);
+    FrameBlock& b = f.block;
+    b.view = glm::inverse(view.world_from_view);
+    b.proj = f.proj;
+    b.view_proj = f.proj * b.view;
+    const glm::vec3 eye(view.world_from_view[3]);
+    const glm::vec3 forward = -glm::normalize(glm::vec3(view.world_from_view[2]));
+    b.camera_pos = glm::vec4(eye, camera_exposure());
+
+    const std::uint32_t max_lights = std::min<std::uint32_t>(s.settings.max_point_lights, kMaxPointLights);
+    const std::vector<std::uint32_t> lights = select_point_lights(scene.point_lights, eye, max_lights);
+    fill_lights(b, scene, lights);
+    if (cam.fog) {
+        const DistanceFog& fog = *cam.fog;
+        b.fog_color = glm::vec4(fog.color.r, fog.color.g, fog.color.b, 1.0f);
+        b.fog_sun_color = glm::vec4(fog.directional_light_color.r, fog.directional_light_color.g,
+                                    fog.directional_light_color.b, fog.directional_light_color.a);
+        b.fog_params = glm::vec4(fog.falloff.start, fog.falloff.end, std::max(fog.directional_light_exponent, 0.0f), 0.0f);
+    }
+    b.counts.y = static_cast<int>(mode);
+    b.counts.z = cam.tonemapping == Tonemapping::Neutral ? 1 : 0;
+
+    const bool shadows = scene.sun && scene.sun->light.shadows_enabled && s.settings.shadow_map_size > 0;
+    std::vector<Frustum> cascade_frusta;
+    if (shadows) {
+        const DirectionalLight& sun = scene.sun->light;
+        f.cascades = fit_cascades(sun.cascades, view, aspect, sun_travel_direction(scene.sun->world_from_local),
+                                  s.settings.shadow_map_size, sun.cascades.maximum_distance);
+        fill_shadows(b, sun, f.cascades, s.settings.shadow_map_size, s.settings.shadow_filter_taps);
+        for (const Cascade& c : f.cascades)
+            cascade_frusta.push_back(frustum_from_matrix(c.light_view_proj));
+        f.casters.resize(f.cascades.size());
+    }
+
+    const Frustum frustum = frustum_from_matrix(b.view_proj);
+    std::vector<std::uint32_t> masks(scene.meshes.size(), 0u);
+    for (std::uint32_t i = 0; i < scene.meshes.size(); ++i) {
+        const MeshInstance& inst = scene.meshes[i];
+        auto mesh_it = s.meshes.find(inst.mesh.value);
+        auto mat_it = s.materials.find(inst.material.value);
+        if (mesh_it == s.meshes.end() || mat_it == s.materials.end() || mesh_it->second.corner_count == 0)
+            continue;
+        const GpuMesh& mesh = mesh_it->second;
+        const MaterialRecord& mat = mat_it->second;
+        const Sphere sphere = world_bounding_sphere(mesh.bounds, inst.world_from_local);
+        const float depth = glm::dot(sphere.center - eye, forward);
+        if (sphere_in_frustum(frustum, sphere)) {
+            const std::uint32_t features =
+                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0);
+            auto program = s.programs.get(features, mat.extension);
+            if (program.ok()) {
+                masks[i] = light_mask(scene.point_lights, lights, sphere);
+                const DrawItem item{i, inst.mesh, inst.material, program.value(), depth};
+                (is_blended(mat.base.alpha_mode) ? f.transparent : f.opaque).items.push_back(item);
+            }
+        }
+        if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode)) {
+            const bool masked = mat.base.alpha_mode == AlphaMode::Mask;
+            for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
+                if (!sphere_in_frustum(cascade_frusta[c], sphere))
+                    continue;
+                f.casters[c].items.push_back(DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
+                                                      masked ? kShadowMask : kShadowPlain, depth});
+            }
+        }
+    }
+    f.opaque.batches = batch_opaque(f.opaque.items);
+    f.transparent.batches = batch_transparent(f.transparent.items);
+    for (DrawList& c : f.casters)
+        c.batches = batch_opaque(c.items);
+
+    s.instance_scratch.clear();
+    append_records(s, f.opaque, scene, masks);
+    append_records(s, f.transparent, scene, masks);
+    for (DrawList& c : f.casters)
+        append_records(s, c, scene, {});
+    upload_instances(s);
+    return f;
+}
+
+void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats) {
+    if (f.cascades.empty())
+        return;
+    const std::uint32_t size = s.settings.shadow_map_size;
+    ensure_shadow_maps(s, size, static_cast<std::uint32_t>(f.cascades.size()));
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadows.framebuffer.get());
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glViewport(0, 0, static_cast<GLsizei>(size), static_cast<GLsizei>(size));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    // Both faces cast: thin and open meshes (leaves, banners) still throw a shadow.
+    glDisable(GL_CULL_FACE);
+    for (std::size_t c = 0; c < f.cascades.size(); ++c) {
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, s.shadows.depth_array.get(), 0,
+                                  static_cast<GLint>(c));
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const DrawList& list = f.casters[c];
+        GLuint current = 0;
+        for (const DrawBatch& batch : list.batches) {
+            const gl::Program& prog = batch.program == kShadowMask ? s.shadow_programs.mask : s.shadow_programs.plain;
+            if (prog.get() != current) {
+                current = prog.get();
+                glUseProgram(current);
+                glUniformMatrix4fv(glGetUniformLocation(current, "u_light_view_proj"), 1, GL_FALSE,
+                                   glm::value_ptr(f.cascades[c].light_view_proj));
+            }
+            if (batch.program == kShadowMask) {
+                const MaterialRecord& m = s.materials.at(batch.material.value);
+                const MaterialBlock mb = material_block(m.base);
+                glUniform4fv(glGetUniformLocation(current, "u_base_color"), 1, glm::value_ptr(mb.base_color));
+                glUniform1f(glGetUniformLocation(current, "u_cutoff"), m.base.alpha_cutoff);
+                glUniform4fv(glGetUniformLocation(current, "u_uv_row0"), 1, glm::value_ptr(mb.uv_row0));
+                glUniform4fv(glGetUniformLocation(current, "u_uv_row1"), 1, glm::value_ptr(mb.uv_row1));
+                bind_texture_unit(0, GL_TEXTURE_2D,
+                                  texture_or(s, m.base.base_color_texture, s.fallback_2d).texture.get());
+            }
+            const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
+            bind_mesh_for_instances(mesh, s.instance_buffer.get(),
+                                    static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
+            draw_mesh_instances(mesh, batch.count);
+            ++stats.shadow_draw_calls;
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, kBlockFrame, s.frame_ubo.get());
+    bind_texture_unit(kUnitShadow, GL_TEXTURE_2D_ARRAY,
+                      f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const DrawList* list : {&f.opaque, &f.transparent}) {
+        GLuint current_program = 0;
+        std::uint32_t current_material = 0;
+        for (const DrawBatch& batch : list->batches) {
+            const GLuint program = s.programs.program(batch.program);
+            if (program != current_program) {
+                glUseProgram(program);
+                current_program = program;
+            }
+            const MaterialRecord& m = s.materials.at(batch.material.value);
+            if (batch.material.value != current_material) {
+                apply_material_state(m.base);
+                bind_material(s, m);
+                current_material = batch.material.value;
+            }
+            const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
+            bind_mesh_for_instances(mesh, s.instance_buffer.get(),
+                                    static_cast<std::size_t>(list->base + batch.first) * sizeof(InstanceRecord));
+            draw_mesh_instances(mesh, batch.count);
+            ++stats.draw_calls;
+            stats.instances += batch.count;
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+} // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// Turning a scene into instanced draws, and the two passes that draw meshes: shadow maps and
+// the main pass.
+
+#include <vector>
+
+#include "eng/render/camera.hpp"
+#include "eng/render/draw_batching.hpp"
+#include "eng/render/render_scene.hpp"
+#include "eng/render/renderer.hpp"
+#include "renderer_state.hpp"
+
+namespace eng {
+
+struct DrawList {
+    std::vector<DrawItem> items;
+    std::vector<DrawBatch> batches;
+    std::uint32_t base = 0; // first record of the list in the frame's instance buffer
+};
+
+struct PreparedFrame {
+    FrameBlock block;
+    DrawList opaque;
+    DrawList transparent;
+    std::vector<DrawList> casters; // one per cascade
+    std::vector<Cascade> cascades;
+    glm::mat4 proj{1.0f};
+};
+
+// Culls, sorts and batches the scene and uploads the instance buffer.
+PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view, glm::uvec2 size,
+                            OutputMode mode);
+
+void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats);
+
+// Draws into the bound framebuffer (already cleared) at the given viewport.
+void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats);
+
+} // namespace eng

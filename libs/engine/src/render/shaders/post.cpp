@@ -1,0 +1,173 @@
+#include "shader_sources.hpp"
+
+namespace eng::shaders {
+
+// Ambient occlusion from the depth buffer alone: view positions are rebuilt from depth, the
+// normal from their screen derivatives, and a rotated hemisphere kernel counts how much of it
+// lies behind nearer geometry.
+const char* const kSsaoFragment = R"GLSL(
+in vec2 v_uv;
+out vec4 out_color;
+uniform sampler2D u_depth;
+uniform mat4 u_inv_proj;
+uniform mat4 u_proj_m;
+uniform int u_samples;
+uniform float u_radius;
+uniform float u_thickness;
+uniform vec3 u_kernel[32];
+
+vec3 view_pos(vec2 uv) {
+    float z = texture(u_depth, uv).r * 2.0 - 1.0;
+    vec4 p = u_inv_proj * vec4(uv * 2.0 - 1.0, z, 1.0);
+    return p.xyz / p.w;
+}
+
+void main() {
+    float depth = texture(u_depth, v_uv).r;
+    if (depth >= 1.0) { out_color = vec4(1.0); return; }
+    vec3 p = view_pos(v_uv);
+    vec3 n = normalize(cross(dFdx(p), dFdy(p)));
+    if (dot(n, p) > 0.0) n = -n;
+    // Interleaved gradient noise turns the kernel per pixel; the blur removes the pattern.
+    float angle = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    vec3 rv = vec3(cos(angle), sin(angle), 0.0);
+    vec3 t = normalize(rv - n * dot(rv, n));
+    vec3 b = cross(n, t);
+    mat3 tbn = mat3(t, b, n);
+    float occlusion = 0.0;
+    for (int i = 0; i < u_samples; ++i) {
+        vec3 s = p + tbn * u_kernel[i] * u_radius;
+        vec4 clip = u_proj_m * vec4(s, 1.0);
+        vec2 suv = clip.xy / clip.w * 0.5 + 0.5;
+        float scene_z = view_pos(suv).z;
+        float diff = scene_z - s.z; // > 0: the scene is in front of the sample
+        float range = clamp(u_thickness * 4.0 / max(diff, 1e-4), 0.0, 1.0);
+        occlusion += (diff > 0.02 ? 1.0 : 0.0) * range;
+    }
+    out_color = vec4(vec3(1.0 - occlusion / float(u_samples)), 1.0);
+}
+)GLSL";
+
+const char* const kSsaoBlurFragment = R"GLSL(
+in vec2 v_uv;
+out vec4 out_color;
+uniform sampler2D u_source;
+uniform vec2 u_texel;
+void main() {
+    float sum = 0.0;
+    for (int y = -2; y < 2; ++y)
+        for (int x = -2; x < 2; ++x)
+            sum += texture(u_source, v_uv + (vec2(x, y) + 0.5) * u_texel).r;
+    out_color = vec4(vec3(sum / 16.0), 1.0);
+}
+)GLSL";
+
+// Takes the occluded share of the ambient light back out of the lit image.
+const char* const kAoResolveFragment = R"GLSL(
+in vec2 v_uv;
+out vec4 out_color;
+uniform sampler2D u_hdr;
+uniform sampler2D u_ambient;
+uniform sampler2D u_ao;
+void main() {
+    vec4 c = texture(u_hdr, v_uv);
+    vec3 amb = texture(u_ambient, v_uv).rgb;
+    float ao = texture(u_ao, v_uv).r;
+    out_color = vec4(max(c.rgb - amb * (1.0 - ao), vec3(0.0)), c.a);
+}
+)GLSL";
+
+// Bloom blend, colour grading and tonemapping of the HDR image into display range.
+const char* const kCompositeFragment = R"GLSL(
+in vec2 v_uv;
+out vec4 out_color;
+uniform sampler2D u_hdr;
+uniform sampler2D u_bloom;
+uniform float u_bloom_mix; // 0: no bloom
+uniform int u_tonemap;
+uniform vec4 u_global;     // exposure, temperature, tint, hue
+uniform vec4 u_global2;    // post saturation, midtones start, midtones end
+uniform vec4 u_sections[3];      // saturation, contrast, gamma, gain
+uniform float u_section_lift[3];
+uniform int u_encode_srgb;
+
+vec3 hue_rotate(vec3 c, float angle) {
+    const vec3 k = vec3(0.57735);
+    float ca = cos(angle);
+    return c * ca + cross(k, c) * sin(angle) + k * dot(k, c) * (1.0 - ca);
+}
+
+vec3 white_balance(vec3 c, float temperature, float tint) {
+    // A small linear approximation: warm raises red and lowers blue, tint trades green.
+    vec3 scale = vec3(1.0 + 0.1 * temperature, 1.0 - 0.1 * tint, 1.0 - 0.1 * temperature);
+    return c * max(scale, vec3(0.0));
+}
+
+vec3 grade_section(vec3 c, vec4 s, float lift) {
+    float l = luminance(c);
+    c = mix(vec3(l), c, s.x);
+    c = 0.18 * pow(max(c, vec3(0.0)) / 0.18, vec3(s.y));
+    c = c * s.w + vec3(lift);
+    return pow(max(c, vec3(0.0)), vec3(1.0 / max(s.z, 1e-3)));
+}
+
+void main() {
+    vec3 c = texture(u_hdr, v_uv).rgb;
+    if (u_bloom_mix > 0.0) c = mix(c, texture(u_bloom, v_uv).rgb, u_bloom_mix);
+    c *= exp2(u_global.x);
+    if (u_global.y != 0.0 || u_global.z != 0.0) c = white_balance(c, u_global.y, u_global.z);
+    if (u_global.w != 0.0) c = max(hue_rotate(c, u_global.w), vec3(0.0));
+    float l = luminance(c);
+    float w_shadow = 1.0 - smoothstep(u_global2.y - 0.1, u_global2.y + 0.1, l);
+    float w_high = smoothstep(u_global2.z - 0.1, u_global2.z + 0.1, l);
+    float w_mid = max(1.0 - w_shadow - w_high, 0.0);
+    c = grade_section(c, u_sections[0], u_section_lift[0]) * w_shadow
+      + grade_section(c, u_sections[1], u_section_lift[1]) * w_mid
+      + grade_section(c, u_sections[2], u_section_lift[2]) * w_high;
+    c = apply_tonemap(c, u_tonemap);
+    float lt = luminance(c);
+    c = clamp(mix(vec3(lt), c, u_global2.x), 0.0, 1.0);
+    out_color = vec4(u_encode_srgb != 0 ? linear_to_srgb(c) : c, 1.0);
+}
+)GLSL";
+
+// Edge-directed anti-aliasing on the display-range image: finds the local edge direction from
+// luma and blends along it.
+const char* const kFxaaFragment = R"GLSL(
+in vec2 v_uv;
+out vec4 out_color;
+uniform sampler2D u_source;
+uniform vec2 u_texel;
+uniform int u_encode_srgb;
+
+float luma(vec3 c) { return sqrt(dot(c, vec3(0.299, 0.587, 0.114))); }
+
+void main() {
+    const float reduce_min = 1.0 / 128.0;
+    const float reduce_mul = 1.0 / 8.0;
+    const float span_max = 8.0;
+    vec3 rgb_nw = texture(u_source, v_uv + vec2(-1.0, -1.0) * u_texel).rgb;
+    vec3 rgb_ne = texture(u_source, v_uv + vec2(1.0, -1.0) * u_texel).rgb;
+    vec3 rgb_sw = texture(u_source, v_uv + vec2(-1.0, 1.0) * u_texel).rgb;
+    vec3 rgb_se = texture(u_source, v_uv + vec2(1.0, 1.0) * u_texel).rgb;
+    vec3 rgb_m = texture(u_source, v_uv).rgb;
+    float nw = luma(rgb_nw), ne = luma(rgb_ne), sw = luma(rgb_sw), se = luma(rgb_se), m = luma(rgb_m);
+    float lmin = min(m, min(min(nw, ne), min(sw, se)));
+    float lmax = max(m, max(max(nw, ne), max(sw, se)));
+    vec3 result = rgb_m;
+    if (lmax - lmin > max(0.0312, lmax * 0.125)) {
+        vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+        float reduce = max((nw + ne + sw + se) * 0.25 * reduce_mul, reduce_min);
+        float rcp = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+        dir = clamp(dir * rcp, vec2(-span_max), vec2(span_max)) * u_texel;
+        vec3 a = 0.5 * (texture(u_source, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                        texture(u_source, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+        vec3 b = a * 0.5 + 0.25 * (texture(u_source, v_uv - dir * 0.5).rgb + texture(u_source, v_uv + dir * 0.5).rgb);
+        float lb = luma(b);
+        result = (lb < lmin || lb > lmax) ? a : b;
+    }
+    out_color = vec4(u_encode_srgb != 0 ? linear_to_srgb(result) : result, 1.0);
+}
+)GLSL";
+
+} // namespace eng::shaders

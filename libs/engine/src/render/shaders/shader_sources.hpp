@@ -1,0 +1,27 @@
+#pragma once
+// GLSL sources of the renderer, embedded in the library.
+
+namespace eng::shaders {
+
+// Shared declarations: the per-frame block and colour helpers.
+extern const char* const kFrameBlock;
+extern const char* const kColorFunctions;
+// Main pass.
+extern const char* const kStandardVertex;
+extern const char* const kStandardFragmentPrelude; // inputs, material block, lighting, output
+extern const char* const kStandardFragmentMain;
+// Shadow maps.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// Full-screen passes.
+extern const char* const kFullscreenVertex;
+extern const char* const kBloomDownsampleFragment;
+extern const char* const kBloomUpsampleFragment;
+extern const char* const kSsaoFragment;
+extern const char* const kSsaoBlurFragment;
+extern const char* const kAoResolveFragment;
+extern const char* const kCompositeFragment;
+extern const char* const kFxaaFragment;
+extern const char* const kBlitFragment;
+
+} // namespace eng::shaders

@@ -1,0 +1,259 @@
+#include "shader_sources.hpp"
+
+namespace eng::shaders {
+
+const char* const kStandardFragmentPrelude = R"GLSL(
+layout(std140) uniform Material {
+    vec4 m_base_color;
+    vec4 m_emissive;
+    vec4 m_params;   // perceptual roughness, metallic, reflectance, alpha cutoff
+    vec4 m_params2;  // emissive exposure weight, flip normal y, double sided, fog enabled
+    vec4 m_uv_row0;
+    vec4 m_uv_row1;
+};
+
+in vec3 v_world_pos;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_tangent;
+flat in uvec2 v_flags; // x bit 0: receives shadows; y: mask of the point lights that reach it
+
+layout(location = 0) out vec4 out_color;
+layout(location = 1) out vec4 out_ambient; // the ambient share, for ambient occlusion
+
+uniform sampler2D u_base_tex;
+uniform sampler2D u_emissive_tex;
+uniform sampler2D u_mr_tex;
+uniform sampler2D u_normal_tex;
+uniform sampler2D u_occ_tex;
+uniform sampler2DArrayShadow u_shadow_map;
+
+const float PI = 3.14159265;
+
+struct PbrInput {
+    vec4 base_color;     // linear, alpha included
+    vec3 emissive;       // already weighted for exposure
+    float roughness;     // perceptual
+    float metallic;
+    float reflectance;
+    float occlusion;
+    vec3 world_position;
+    vec3 N;              // unit shading normal
+    vec3 V;              // unit, towards the camera
+    bool receives_shadows;
+};
+
+vec2 material_uv() {
+    vec3 uvh = vec3(v_uv, 1.0);
+    return vec2(dot(m_uv_row0.xyz, uvh), dot(m_uv_row1.xyz, uvh));
+}
+
+vec3 geometric_normal() {
+    vec3 n = normalize(v_normal);
+    if (m_params2.z > 0.5 && !gl_FrontFacing) n = -n;
+    return n;
+}
+
+PbrInput standard_pbr_input() {
+    PbrInput p;
+    vec2 uv = material_uv();
+    p.base_color = m_base_color * v_color;
+#ifdef HAS_BASE_TEX
+    p.base_color *= texture(u_base_tex, uv);
+#endif
+    float exposure_scale = mix(1.0, u_camera_pos.w, m_params2.x);
+    p.emissive = m_emissive.rgb * exposure_scale;
+#ifdef HAS_EMISSIVE_TEX
+    p.emissive *= texture(u_emissive_tex, uv).rgb;
+#endif
+    p.roughness = m_params.x;
+    p.metallic = m_params.y;
+#ifdef HAS_MR_TEX
+    vec4 mr = texture(u_mr_tex, uv);
+    p.roughness *= mr.g;
+    p.metallic *= mr.b;
+#endif
+    p.reflectance = m_params.z;
+    p.occlusion = 1.0;
+#ifdef HAS_OCC_TEX
+    p.occlusion = texture(u_occ_tex, uv).r;
+#endif
+    p.world_position = v_world_pos;
+    vec3 n = geometric_normal();
+#ifdef HAS_NORMAL_TEX
+    vec3 tn = texture(u_normal_tex, uv).xyz * 2.0 - 1.0;
+    if (m_params2.y > 0.5) tn.y = -tn.y;
+#ifdef HAS_TANGENTS
+    vec3 t = normalize(v_tangent.xyz - n * dot(n, v_tangent.xyz));
+    vec3 b = cross(n, t) * v_tangent.w;
+#else
+    // No tangents on the mesh: derive the frame from screen-space derivatives.
+    vec3 dp1 = dFdx(v_world_pos), dp2 = dFdy(v_world_pos);
+    vec2 du1 = dFdx(v_uv), du2 = dFdy(v_uv);
+    vec3 t = normalize(dp1 * du2.y - dp2 * du1.y);
+    vec3 b = normalize(cross(n, t));
+    t = cross(b, n);
+#endif
+    n = normalize(mat3(t, b, n) * tn);
+#endif
+    p.N = n;
+    p.V = normalize(u_camera_pos.xyz - v_world_pos);
+    p.receives_shadows = (v_flags.x & 1u) != 0u;
+    return p;
+}
+
+// GGX normal distribution, height-correlated Smith visibility, Schlick Fresnel.
+float d_ggx(float NoH, float a) {
+    float a2 = a * a;
+    float f = (NoH * a2 - NoH) * NoH + 1.0;
+    return a2 / (PI * f * f);
+}
+float v_smith(float NoV, float NoL, float a) {
+    float a2 = a * a;
+    float gv = NoL * sqrt(NoV * NoV * (1.0 - a2) + a2);
+    float gl = NoV * sqrt(NoL * NoL * (1.0 - a2) + a2);
+    return 0.5 / max(gv + gl, 1e-5);
+}
+vec3 f_schlick(vec3 f0, float VoH) {
+    return f0 + (1.0 - f0) * pow(1.0 - VoH, 5.0);
+}
+
+vec3 brdf(vec3 N, vec3 V, vec3 L, vec3 diffuse, vec3 f0, float a) {
+    vec3 H = normalize(L + V);
+    float NoV = max(dot(N, V), 1e-4);
+    float NoL = clamp(dot(N, L), 0.0, 1.0);
+    float NoH = clamp(dot(N, H), 0.0, 1.0);
+    float VoH = clamp(dot(V, H), 0.0, 1.0);
+    vec3 spec = d_ggx(NoH, a) * v_smith(NoV, NoL, a) * f_schlick(f0, VoH);
+    return (diffuse / PI + spec) * NoL;
+}
+
+// Analytic fit of the pre-integrated environment response, for the ambient specular.
+vec3 env_brdf_approx(vec3 f0, float perceptual_roughness, float NoV) {
+    const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+    const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+    vec4 r = perceptual_roughness * c0 + c1;
+    float a004 = min(r.x * r.x, exp2(-9.28 * NoV)) * r.x + r.y;
+    vec2 ab = vec2(-1.04, 1.04) * a004 + r.zw;
+    return f0 * ab.x + ab.y;
+}
+
+float sun_shadow(vec3 world_pos, vec3 N) {
+    if (u_sun_color.w < 0.5) return 1.0;
+    float depth = dot(vec3(u_view[0][2], u_view[1][2], u_view[2][2]), world_pos) + u_view[3][2];
+    float dist = -depth;
+    int count = int(u_shadow_params.z);
+    int c = 0;
+    while (c < count - 1 && dist > u_cascade_far[c]) ++c;
+    if (dist > u_cascade_far[count - 1]) return 1.0;
+    // Push the lookup off the surface: along the normal by whole texels, towards the light by
+    // the depth bias, so flat ground does not shadow itself.
+    float NoL = dot(N, u_sun_dir.xyz);
+    vec3 offset = N * u_shadow_params.y * u_cascade_texel[c] * (1.0 - clamp(NoL, 0.0, 1.0))
+                + u_sun_dir.xyz * u_shadow_params.x;
+    vec4 ls = u_cascade_matrices[c] * vec4(world_pos + offset, 1.0);
+    vec3 p = ls.xyz * 0.5 + 0.5;
+    if (p.z >= 1.0) return 1.0;
+    if (u_counts.w <= 1) return texture(u_shadow_map, vec4(p.xy, float(c), p.z));
+    float t = u_shadow_params.w * 0.5;
+    float s = texture(u_shadow_map, vec4(p.xy + vec2(-t, -t), float(c), p.z))
+            + texture(u_shadow_map, vec4(p.xy + vec2(t, -t), float(c), p.z))
+            + texture(u_shadow_map, vec4(p.xy + vec2(-t, t), float(c), p.z))
+            + texture(u_shadow_map, vec4(p.xy + vec2(t, t), float(c), p.z));
+    return s * 0.25;
+}
+
+vec3 apply_fog(vec3 color, vec3 world_pos, bool additive) {
+    if (u_fog_color.a < 0.5 || m_params2.w < 0.5) return color;
+    vec3 to_frag = world_pos - u_camera_pos.xyz;
+    float dist = length(to_frag);
+    float visibility = clamp((u_fog_params.y - dist) / max(u_fog_params.y - u_fog_params.x, 1e-4), 0.0, 1.0);
+    if (additive) return color * visibility;
+    vec3 fog = u_fog_color.rgb;
+    if (u_sun_dir.w > 0.5 && u_fog_sun_color.a > 0.0) {
+        float s = pow(max(dot(to_frag / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
+        fog = mix(fog, u_fog_sun_color.rgb, s * u_fog_sun_color.a);
+    }
+    return mix(fog, color, visibility);
+}
+
+struct LitColor {
+    vec3 total;
+    vec3 ambient;
+};
+
+LitColor standard_lighting(PbrInput p) {
+    LitColor lit;
+#ifdef UNLIT
+    lit.total = p.base_color.rgb + p.emissive;
+    lit.ambient = vec3(0.0);
+    return lit;
+#else
+    float a = max(p.roughness * p.roughness, 0.002);
+    vec3 f0 = mix(vec3(0.16 * p.reflectance * p.reflectance), p.base_color.rgb, p.metallic);
+    vec3 diffuse = p.base_color.rgb * (1.0 - p.metallic);
+    vec3 direct = vec3(0.0);
+    if (u_sun_dir.w > 0.5) {
+        float shadow = p.receives_shadows ? sun_shadow(p.world_position, p.N) : 1.0;
+        direct += brdf(p.N, p.V, u_sun_dir.xyz, diffuse, f0, a) * u_sun_color.rgb * shadow;
+    }
+    uint mask = v_flags.y;
+    for (int i = 0; i < u_counts.x; ++i) {
+        if ((mask & (1u << uint(i))) == 0u) continue;
+        vec3 to_light = u_light_pos_range[i].xyz - p.world_position;
+        float d2 = dot(to_light, to_light);
+        float range = u_light_pos_range[i].w;
+        float f = d2 / (range * range);
+        float window = clamp(1.0 - f * f, 0.0, 1.0);
+        window *= window;
+        if (window <= 0.0) continue;
+        float r = u_light_color_radius[i].w;
+        vec3 L = to_light * inversesqrt(max(d2, 1e-8));
+        vec3 e = u_light_color_radius[i].rgb * window / max(d2 + r * r, 1e-4);
+        direct += brdf(p.N, p.V, L, diffuse, f0, a) * e;
+    }
+    float NoV = max(dot(p.N, p.V), 1e-4);
+    lit.ambient = (diffuse + env_brdf_approx(f0, p.roughness, NoV)) * u_ambient.rgb * p.occlusion;
+    lit.total = direct + lit.ambient + p.emissive;
+    return lit;
+#endif
+}
+
+void write_output(vec3 color, vec3 ambient, float alpha) {
+    int mode = u_counts.y;
+    if (mode != 0) {
+        color = apply_tonemap(color, u_counts.z);
+        if (mode == 2) color = linear_to_srgb(color);
+        ambient = vec3(0.0);
+    }
+    out_color = vec4(color, alpha);
+    out_ambient = vec4(ambient, alpha);
+}
+
+// Lights the input, applies fog and the material's alpha mode, and writes the outputs.
+void write_lit_output(PbrInput p) {
+    float alpha = p.base_color.a;
+#ifdef ALPHA_MASK
+    if (alpha < m_params.w) discard;
+    alpha = 1.0;
+#endif
+#if !defined(ALPHA_BLEND) && !defined(ALPHA_MASK)
+    alpha = 1.0;
+#endif
+    LitColor lit = standard_lighting(p);
+#ifdef ALPHA_ADD
+    write_output(apply_fog(lit.total, p.world_position, true), vec3(0.0), alpha);
+#else
+    write_output(apply_fog(lit.total, p.world_position, false), lit.ambient, alpha);
+#endif
+}
+)GLSL";
+
+const char* const kStandardFragmentMain = R"GLSL(
+void main() {
+    write_lit_output(standard_pbr_input());
+}
+)GLSL";
+
+} // namespace eng::shaders

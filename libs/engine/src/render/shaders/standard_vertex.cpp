@@ -1,0 +1,67 @@
+#include "shader_sources.hpp"
+
+namespace eng::shaders {
+
+const char* const kStandardVertex = R"GLSL(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_tangent;
+layout(location = 7) in mat4 i_model;
+layout(location = 11) in vec3 i_normal0;
+layout(location = 12) in vec3 i_normal1;
+layout(location = 13) in vec3 i_normal2;
+layout(location = 14) in uvec2 i_flags;
+
+out vec3 v_world_pos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_tangent;
+flat out uvec2 v_flags;
+
+void main() {
+    vec4 world = i_model * vec4(a_position, 1.0);
+    mat3 normal_matrix = mat3(i_normal0, i_normal1, i_normal2);
+    v_world_pos = world.xyz;
+    v_normal = normal_matrix * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    v_tangent = vec4(mat3(i_model) * a_tangent.xyz, a_tangent.w);
+    v_flags = i_flags;
+    gl_Position = u_view_proj * world;
+}
+)GLSL";
+
+const char* const kShadowVertex = R"GLSL(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 7) in mat4 i_model;
+uniform mat4 u_light_view_proj;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = u_light_view_proj * (i_model * vec4(a_position, 1.0));
+}
+)GLSL";
+
+const char* const kShadowFragment = R"GLSL(
+in vec2 v_uv;
+#ifdef ALPHA_MASK
+uniform sampler2D u_base_tex;
+uniform vec4 u_base_color;
+uniform float u_cutoff;
+uniform vec4 u_uv_row0;
+uniform vec4 u_uv_row1;
+#endif
+void main() {
+#ifdef ALPHA_MASK
+    vec3 uvh = vec3(v_uv, 1.0);
+    vec2 uv = vec2(dot(u_uv_row0.xyz, uvh), dot(u_uv_row1.xyz, uvh));
+    if (u_base_color.a * texture(u_base_tex, uv).a < u_cutoff) discard;
+#endif
+}
+)GLSL";
+
+} // namespace eng::shaders

@@ -1,0 +1,66 @@
+#include "eng/render/shadow_cascades.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace eng {
+
+std::vector<CascadeRange> cascade_ranges(const CascadeShadowConfig& c) {
+    const std::uint32_t n = std::clamp(c.num_cascades, 1u, 4u);
+    const float max_d = std::max(c.maximum_distance, c.minimum_distance + 1e-3f);
+    const float first = n == 1 ? max_d : std::clamp(c.first_cascade_far_bound, c.minimum_distance + 1e-3f, max_d);
+    std::vector<CascadeRange> out(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const float t = n == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(n - 1);
+        out[i].far = i + 1 == n ? max_d : first * std::pow(max_d / first, t);
+        out[i].near = i == 0 ? c.minimum_distance : out[i - 1].far * (1.0f - std::clamp(c.overlap_proportion, 0.0f, 1.0f));
+    }
+    return out;
+}
+
+std::vector<Cascade> fit_cascades(const CascadeShadowConfig& config, const CameraView& view, float aspect,
+                                  glm::vec3 light_dir, std::uint32_t map_size, float caster_reach) {
+    const glm::vec3 dir = glm::normalize(light_dir);
+    const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float tan_y = std::tan(view.camera.projection.fov_y * 0.5f);
+    const float tan_x = tan_y * aspect;
+    const float size = static_cast<float>(std::max(map_size, 1u));
+    std::vector<Cascade> out;
+    for (const CascadeRange& r : cascade_ranges(config)) {
+        // Slice corners in view space (looking along -Z), then world space.
+        std::array<glm::vec3, 8> corners;
+        int k = 0;
+        for (float d : {r.near, r.far})
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f})
+                    corners[k++] = glm::vec3(view.world_from_view * glm::vec4(sx * tan_x * d, sy * tan_y * d, -d, 1.0f));
+        glm::vec3 center(0.0f);
+        for (const glm::vec3& p : corners)
+            center += p;
+        center /= 8.0f;
+        float radius = 0.0f;
+        for (const glm::vec3& p : corners)
+            radius = std::max(radius, glm::length(p - center));
+        radius = std::ceil(radius * 16.0f) / 16.0f;
+        const float texel = 2.0f * radius / size;
+
+        // Snap the centre to whole texels in light space so the map does not shimmer.
+        const glm::mat4 light_view0 = glm::lookAt(glm::vec3(0.0f), dir, up);
+        glm::vec3 lc = glm::vec3(light_view0 * glm::vec4(center, 1.0f));
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        const glm::vec3 snapped = glm::vec3(glm::inverse(light_view0) * glm::vec4(lc, 1.0f));
+
+        const float back = radius + caster_reach;
+        const glm::mat4 light_view = glm::lookAt(snapped - dir * back, snapped, up);
+        const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
+        out.push_back(Cascade{proj * light_view, r.far, texel});
+    }
+    return out;
+}
+
+} // namespace eng

@@ -1,0 +1,65 @@
+#include "view_targets.hpp"
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+
+namespace eng {
+
+ew::Result<ew::Unit, std::string> prepare_main_targets(ViewTargets& t, glm::uvec2 size) {
+    if (t.size == size && t.main)
+        return ew::Unit{};
+    t = ViewTargets{};
+    t.size = size;
+    const auto w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    t.hdr = gl::make_render_texture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h);
+    t.ambient = gl::make_render_texture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h);
+    t.depth = gl::make_texture();
+    glBindTexture(GL_TEXTURE_2D, t.depth.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.main = gl::make_framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, t.main.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.hdr.get(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, t.ambient.get(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth.get(), 0);
+    auto status = gl::check_framebuffer("main pass");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return status;
+}
+
+ColorTarget& ensure_color_target(ColorTarget& c, glm::uvec2 size, GLenum internal_format, GLenum type) {
+    if (c.framebuffer && c.size == size)
+        return c;
+    c.size = size;
+    c.texture = gl::make_render_texture(internal_format, GL_RGBA, type, static_cast<int>(size.x), static_cast<int>(size.y));
+    c.framebuffer = gl::make_framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture.get(), 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return c;
+}
+
+void prepare_bloom_targets(ViewTargets& t, std::uint32_t max_dimension, std::uint32_t levels) {
+    if (t.bloom_max_dimension == max_dimension && t.bloom_levels == levels && !t.bloom.empty())
+        return;
+    t.bloom.clear();
+    t.bloom_max_dimension = max_dimension;
+    t.bloom_levels = levels;
+    // The first level is the target halved, and no side above `max_dimension`.
+    const float largest = static_cast<float>(std::max(t.size.x, t.size.y));
+    const float scale = std::min(0.5f, static_cast<float>(std::max(max_dimension, 2u)) / largest);
+    glm::uvec2 size = glm::max(glm::uvec2(glm::vec2(t.size) * scale), glm::uvec2(1));
+    for (std::uint32_t i = 0; i <= levels; ++i) {
+        t.bloom.emplace_back();
+        ensure_color_target(t.bloom.back(), size, GL_R11F_G11F_B10F, GL_FLOAT);
+        if (size.x <= 2 || size.y <= 2)
+            break;
+        size = glm::max(size / 2u, glm::uvec2(1));
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// The off-screen images one camera view needs at its target size, made on first use.
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "gl_objects.hpp"
+
+namespace eng {
+
+struct ColorTarget {
+    gl::Texture texture;
+    gl::Framebuffer framebuffer;
+    glm::uvec2 size{0};
+};
+
+struct ViewTargets {
+    glm::uvec2 size{0};
+    // Main pass: HDR colour, the ambient share (for occlusion) and depth.
+    gl::Texture hdr;
+    gl::Texture ambient;
+    gl::Texture depth;
+    gl::Framebuffer main;
+    ColorTarget resolved; // HDR with occlusion applied
+    ColorTarget ldr;      // display range, before anti-aliasing
+    ColorTarget ao_raw;
+    ColorTarget ao_blurred;
+    std::vector<ColorTarget> bloom;
+    std::uint32_t bloom_max_dimension = 0;
+    std::uint32_t bloom_levels = 0;
+};
+
+// Resets everything when the size changed, then makes the main pass images.
+ew::Result<ew::Unit, std::string> prepare_main_targets(ViewTargets& t, glm::uvec2 size);
+ColorTarget& ensure_color_target(ColorTarget& c, glm::uvec2 size, GLenum internal_format, GLenum type);
+void prepare_bloom_targets(ViewTargets& t, std::uint32_t max_dimension, std::uint32_t levels);
+
+} // namespace eng

@@ -1,0 +1,245 @@
+// Small scenes drawn off-screen and checked pixel by pixel; every test writes its picture into
+// the test output folder.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "eng/render/color.hpp"
+#include "gl_fixture.hpp"
+#include "scene_helpers.hpp"
+
+using namespace eng;
+
+namespace {
+
+std::array<std::uint8_t, 4> pixel_at(const PixelImage& img, const CameraView& view, glm::vec3 world) {
+    const auto p = world_to_viewport(view, glm::vec2(img.width, img.height), world);
+    EXPECT_TRUE(p.has_value());
+    if (!p)
+        return {0, 0, 0, 0};
+    return img.at(static_cast<std::uint32_t>(p->x), static_cast<std::uint32_t>(p->y));
+}
+
+int srgb_byte(float linear) { return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f)); }
+
+} // namespace
+
+TEST_F(GlTest, LitCubeFacesFollowTheSun) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 40.0f;
+    scene.sun = sun_along({-0.3f, -1.0f, -0.5f});
+    StandardMaterial m;
+    m.base_color = Color::srgb(0.8f, 0.5f, 0.3f);
+    m.perceptual_roughness = 0.8f;
+    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    scene.meshes.push_back({cube, renderer()->add_material(m), glm::mat4(1.0f)});
+    CameraView view = look_at({2.2f, 1.8f, 2.6f}, {0, 0, 0});
+
+    const PixelImage img = render_to_image(scene, view, "lit_cube");
+    const int top = brightness(pixel_at(img, view, {0, 0.5f, 0}));
+    const int front = brightness(pixel_at(img, view, {0, 0, 0.5f}));
+    const int side = brightness(pixel_at(img, view, {0.5f, 0, 0}));
+    EXPECT_GT(top, front);
+    EXPECT_GT(front, side);
+    EXPECT_GT(side, 0);
+    EXPECT_EQ(brightness(img.at(1, 1)), 0) << "background keeps the clear colour";
+    const auto c = pixel_at(img, view, {0, 0.5f, 0});
+    EXPECT_GT(c[0], c[1]);
+    EXPECT_GT(c[1], c[2]) << "the base colour's hue survives lighting and tonemapping";
+}
+
+TEST_F(GlTest, EmissiveSphereBloomsPastItsEdge) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 0.0f;
+    StandardMaterial m;
+    m.base_color = Color::black();
+    m.emissive = Color::linear(6.0f, 5.0f, 3.0f);
+    const MeshId sphere = renderer()->add_mesh(uv_sphere_mesh(0.3f)).value();
+    scene.meshes.push_back({sphere, renderer()->add_material(m), glm::mat4(1.0f)});
+    CameraView view = look_at({0, 0, 3}, {0, 0, 0});
+    const glm::vec3 outside(0.45f, 0.0f, 0.0f);
+
+    const PixelImage plain = render_to_image(scene, view, "emissive_sphere_no_bloom");
+    view.camera.bloom = Bloom{};
+    view.camera.bloom->intensity = 0.3f;
+    const PixelImage bloomed = render_to_image(scene, view, "emissive_sphere_bloom");
+
+    EXPECT_EQ(brightness(pixel_at(plain, view, outside)), 0);
+    EXPECT_GT(brightness(pixel_at(bloomed, view, outside)), 30) << "the glow spreads beyond the silhouette";
+    EXPECT_GT(brightness(pixel_at(bloomed, view, {0, 0, 0.3f})), 600) << "the core stays near white";
+}
+
+TEST_F(GlTest, AdditiveQuadAddsOntoOpaqueQuad) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    const MeshId quad = renderer()->add_mesh(plane_mesh(glm::vec2(1.0f))).value();
+    const MaterialId red = renderer()->add_material(unlit(Color::linear(0.5f, 0.0f, 0.0f)));
+    const MaterialId green = renderer()->add_material(unlit(Color::linear(0.0f, 0.5f, 0.0f), AlphaMode::Add));
+    // The additive quad is listed first but lies in front: it must still land on top.
+    scene.meshes.push_back({quad, green, facing_camera({-0.5f, 0.0f, 0.5f}, 1.2f)});
+    scene.meshes.push_back({quad, red, facing_camera({0.3f, 0.0f, 0.0f}, 1.2f)});
+    CameraView view = look_at({0, 0, 3}, {0, 0, 0});
+    make_exact(view);
+
+    const PixelImage img = render_to_image(scene, view, "additive_over_opaque");
+    const auto both = pixel_at(img, view, {-0.1f, 0.0f, 0.5f});
+    const auto red_only = pixel_at(img, view, {0.75f, 0.0f, 0.0f});
+    const auto green_only = pixel_at(img, view, {-0.95f, 0.0f, 0.5f});
+    const int half = srgb_byte(0.5f);
+    EXPECT_NEAR(both[0], half, 2);
+    EXPECT_NEAR(both[1], half, 2);
+    EXPECT_NEAR(red_only[0], half, 2);
+    EXPECT_EQ(red_only[1], 0);
+    EXPECT_EQ(green_only[0], 0);
+    EXPECT_NEAR(green_only[1], half, 2);
+}
+
+TEST_F(GlTest, CubeShadowsThePlane) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 30.0f;
+    const MeshId plane = renderer()->add_mesh(plane_mesh(glm::vec2(10.0f))).value();
+    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    StandardMaterial ground;
+    ground.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
+    ground.perceptual_roughness = 1.0f;
+    const MaterialId ground_mat = renderer()->add_material(ground);
+    scene.meshes.push_back({plane, ground_mat, glm::mat4(1.0f)});
+    scene.meshes.push_back({cube, ground_mat, at({0, 1, 0})});
+    CameraView view = look_at({0, 6, 6}, {0, 0, 0.8f});
+    const glm::vec3 in_shadow(0.0f, 0.0f, 1.1f), in_light(2.5f, 0.0f, 1.1f);
+
+    scene.sun = sun_along({0.0f, -1.0f, 0.6f}, 10000.0f, true);
+    const PixelImage shadowed = render_to_image(scene, view, "shadowed_plane");
+    scene.sun->light.shadows_enabled = false;
+    const PixelImage unshadowed = render_to_image(scene, view, "shadowed_plane_shadows_off");
+    scene.meshes[1].casts_shadows = false;
+    scene.sun->light.shadows_enabled = true;
+    const PixelImage no_caster = render_to_image(scene, view, "shadowed_plane_no_caster");
+
+    const int dark = brightness(pixel_at(shadowed, view, in_shadow));
+    const int lit = brightness(pixel_at(shadowed, view, in_light));
+    EXPECT_LT(dark * 2, lit) << "the spot under the cube is in shadow";
+    EXPECT_NEAR(brightness(pixel_at(unshadowed, view, in_shadow)), lit, 12) << "shadows off lights it again";
+    EXPECT_NEAR(brightness(pixel_at(no_caster, view, in_shadow)), lit, 12) << "a no-shadow mesh casts nothing";
+    EXPECT_NEAR(brightness(pixel_at(shadowed, view, in_light)), brightness(pixel_at(unshadowed, view, in_light)), 12)
+        << "lit ground does not shadow itself";
+}
+
+TEST_F(GlTest, FogFadesWithDistance) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    const float grey = 0.8f;
+    StandardMaterial fogged = unlit(Color::linear(grey, grey, grey));
+    StandardMaterial clear = fogged;
+    clear.fog_enabled = false;
+    const MaterialId fog_mat = renderer()->add_material(fogged);
+    const MaterialId clear_mat = renderer()->add_material(clear);
+    // Faces towards the camera (at the origin, looking down -Z) at 3, 12.5 and 30 units.
+    scene.meshes.push_back({cube, fog_mat, at({-1.2f, 0.0f, -3.5f})});
+    scene.meshes.push_back({cube, fog_mat, at({0.0f, 0.0f, -13.0f})});
+    scene.meshes.push_back({cube, fog_mat, at({6.0f, 0.0f, -31.0f}, glm::vec3(6.0f))});
+    scene.meshes.push_back({cube, clear_mat, at({0.0f, 6.0f, -31.0f}, glm::vec3(6.0f))});
+    CameraView view = look_at({0, 0, 0}, {0, 0, -1});
+    make_exact(view);
+    view.camera.fog = DistanceFog{};
+    view.camera.fog->color = Color::linear(0.2f, 0.3f, 0.6f);
+    view.camera.fog->falloff = FogLinear{5.0f, 20.0f};
+
+    const PixelImage img = render_to_image(scene, view, "fog_at_distance");
+    auto expect_fog = [&](glm::vec3 p, const char* what) {
+        const float d = glm::length(p);
+        const float vis = std::clamp((20.0f - d) / 15.0f, 0.0f, 1.0f);
+        const auto c = pixel_at(img, view, p);
+        EXPECT_NEAR(c[0], srgb_byte(0.2f + (grey - 0.2f) * vis), 3) << what;
+        EXPECT_NEAR(c[1], srgb_byte(0.3f + (grey - 0.3f) * vis), 3) << what;
+        EXPECT_NEAR(c[2], srgb_byte(0.6f + (grey - 0.6f) * vis), 3) << what;
+    };
+    expect_fog({-1.2f, 0.0f, -3.0f}, "before the fog starts");
+    expect_fog({0.0f, 0.0f, -12.5f}, "half way");
+    expect_fog({5.0f, -1.0f, -28.0f}, "beyond the end");
+    const auto unfogged = pixel_at(img, view, {0.0f, 5.0f, -28.0f});
+    EXPECT_NEAR(unfogged[0], srgb_byte(grey), 2) << "fog switched off on the material";
+}
+
+TEST_F(GlTest, RenderScaleHalfIsStretchedOverTheWindow) {
+    RenderScene scene;
+    scene.clear_color = Color::linear(0.0f, 0.0f, 0.2f);
+    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    scene.meshes.push_back({cube, renderer()->add_material(unlit(Color::linear(1.0f, 0.5f, 0.0f))), glm::mat4(1.0f)});
+    CameraView view = look_at({0, 0, 4}, {0, 0, 0});
+    make_exact(view);
+
+    const glm::uvec2 window_size = window()->physical_size();
+    const glm::uvec2 scaled = window_size / 2u;
+    const TextureId image = renderer()->create_render_target(scaled);
+    EXPECT_EQ(renderer()->texture_size(image), scaled);
+    view.camera.target.texture = image;
+    ASSERT_TRUE(renderer()->render(scene, view, window_size).ok());
+    renderer()->clear_window(Color::black(), window_size);
+    renderer()->draw_texture_to_window(image, window_size);
+    const PixelImage small = renderer()->read_pixels(view.camera.target, window_size).value();
+    const PixelImage full = renderer()->read_pixels(RenderTarget{}, window_size).value();
+    save(small, "render_scale_half_image");
+    save(full, "render_scale_half_window");
+
+    ASSERT_EQ(small.width, scaled.x);
+    ASSERT_EQ(full.width, window_size.x);
+    for (const auto& [x, y] : {std::pair{scaled.x / 2, scaled.y / 2}, std::pair{2u, 2u}, std::pair{scaled.x / 2 + 8, scaled.y / 2}}) {
+        const auto a = small.at(x, y);
+        const auto b = full.at(2 * x + 1, 2 * y + 1);
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_NEAR(a[ch], b[ch], 3) << "pixel " << x << "," << y;
+    }
+    EXPECT_NEAR(full.at(full.width / 2, full.height / 2)[1], srgb_byte(0.5f), 3);
+    renderer()->remove_texture(image);
+}
+
+TEST_F(GlTest, CallerMipChainIsUsed) {
+    // Three levels of a 4 × 4 texture in three colours; the sampler's lowest level picks one.
+    Image tex;
+    tex.width = tex.height = 4;
+    tex.mip_levels = 3;
+    tex.format = TextureFormat::Rgba8Unorm;
+    tex.sampler.min_filter = tex.sampler.mag_filter = FilterMode::Nearest;
+    tex.sampler.mipmap_filter = FilterMode::Nearest;
+    const std::uint8_t colours[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        const std::uint32_t texels = (4u >> level) * (4u >> level);
+        for (std::uint32_t i = 0; i < texels; ++i)
+            tex.data.insert(tex.data.end(), colours[level], colours[level] + 4);
+    }
+    RenderScene scene;
+    const MeshId quad = renderer()->add_mesh(plane_mesh(glm::vec2(1.0f))).value();
+    CameraView view = look_at({0, 0, 2}, {0, 0, 0});
+    make_exact(view);
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        tex.sampler.lod_min = static_cast<float>(level);
+        const TextureId t = renderer()->add_texture(tex).value();
+        StandardMaterial m = unlit(Color::white());
+        m.base_color_texture = t;
+        scene.meshes = {{quad, renderer()->add_material(m), facing_camera({0, 0, 0}, 1.5f)}};
+        const PixelImage img = render_to_image(scene, view, "mip_level_" + std::to_string(level));
+        const auto c = img.at(img.width / 2, img.height / 2);
+        for (int ch = 0; ch < 3; ++ch)
+            EXPECT_EQ(c[ch], colours[level][ch]) << "level " << level;
+    }
+}
+
+TEST_F(GlTest, ScreenshotWritesAPng) {
+    RenderScene scene;
+    CameraView view = look_at({0, 0, 2}, {0, 0, 0});
+    const TextureId target = renderer()->create_render_target({32, 24});
+    view.camera.target.texture = target;
+    ASSERT_TRUE(renderer()->render(scene, view, window()->physical_size()).ok());
+    std::filesystem::create_directories(EW_TEST_OUTPUT_DIR);
+    const std::string path = std::string(EW_TEST_OUTPUT_DIR) + "/screenshot.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(renderer()->save_screenshot(path, view.camera.target, window()->physical_size()).ok());
+    EXPECT_GT(std::filesystem::file_size(path), 50u);
+    EXPECT_FALSE(renderer()->save_screenshot("/nonexistent-dir/x.png", view.camera.target, {}).ok());
+}

@@ -1,0 +1,70 @@
+// Cascade split distances and the fit of each cascade to its slice of the view.
+
+#include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "eng/render/shadow_cascades.hpp"
+
+using namespace eng;
+
+TEST(ShadowCascades, RangesOfTheGameSun) {
+    CascadeShadowConfig c; // 2 cascades, 0.1 to 90, first ends at 30, overlap 0.2
+    const auto r = cascade_ranges(c);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_FLOAT_EQ(r[0].near, 0.1f);
+    EXPECT_FLOAT_EQ(r[0].far, 30.0f);
+    EXPECT_FLOAT_EQ(r[1].near, 24.0f);
+    EXPECT_FLOAT_EQ(r[1].far, 90.0f);
+}
+
+TEST(ShadowCascades, RangeTable) {
+    struct Case {
+        std::uint32_t count;
+        float first, max;
+        std::vector<float> fars;
+    };
+    const Case cases[] = {
+        {1, 30, 90, {90}},
+        {3, 10, 90, {10, 30, 90}},
+        {4, 5, 40, {5, 10, 20, 40}},
+        {0, 30, 90, {90}},          // clamped up to one cascade
+        {9, 5, 40, {5, 10, 20, 40}}, // clamped down to four
+        {2, 200, 90, {90, 90}},     // first bound beyond the maximum
+    };
+    for (const Case& k : cases) {
+        CascadeShadowConfig c;
+        c.num_cascades = k.count;
+        c.first_cascade_far_bound = k.first;
+        c.maximum_distance = k.max;
+        const auto r = cascade_ranges(c);
+        ASSERT_EQ(r.size(), k.fars.size()) << k.count;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            EXPECT_NEAR(r[i].far, k.fars[i], 1e-3f) << k.count << " cascade " << i;
+            EXPECT_LT(r[i].near, r[i].far);
+        }
+    }
+}
+
+TEST(ShadowCascades, EachSliceFitsInsideItsBox) {
+    CameraView view;
+    view.world_from_view = glm::inverse(glm::lookAt(glm::vec3(0, 22, 17), glm::vec3(0), glm::vec3(0, 1, 0)));
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));
+    const auto cascades = fit_cascades(CascadeShadowConfig{}, view, 16.0f / 9.0f, light, 1024, 90.0f);
+    ASSERT_EQ(cascades.size(), 2u);
+    const float tan_y = 0.41421357f, tan_x = tan_y * 16.0f / 9.0f;
+    const auto ranges = cascade_ranges(CascadeShadowConfig{});
+    for (std::size_t c = 0; c < 2; ++c) {
+        EXPECT_GT(cascades[c].texel_world_size, 0.0f);
+        for (float d : {ranges[c].near, ranges[c].far})
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f}) {
+                    const glm::vec4 w = view.world_from_view * glm::vec4(sx * tan_x * d, sy * tan_y * d, -d, 1.0f);
+                    const glm::vec4 p = cascades[c].light_view_proj * w;
+                    for (int a = 0; a < 3; ++a) {
+                        EXPECT_LE(p[a], 1.0f + 1e-4f) << "cascade " << c;
+                        EXPECT_GE(p[a], -1.0f - 1e-4f) << "cascade " << c;
+                    }
+                }
+    }
+    EXPECT_GT(cascades[1].texel_world_size, cascades[0].texel_world_size) << "far cascades are coarser";
+}

@@ -104,8 +104,9 @@ std::optional<RunBattle> RunState::battle_setup(const sim::GameConfig& config,
         ability.unlock_level = has_ability(ability.id) ? 0 : locked_level;
 
     for (const auto& [id, boon] : boons) {
+        const std::string& tower_id = id; // clang 14 cannot capture a structured binding
         auto tower = std::find_if(copy.towers.begin(), copy.towers.end(),
-                                  [&](const sim::TowerConfig& t) { return t.id == id; });
+                                  [&](const sim::TowerConfig& t) { return t.id == tower_id; });
         if (tower != copy.towers.end())
             apply_boon(*tower, boon);
     }

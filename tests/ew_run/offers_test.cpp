@@ -20,14 +20,6 @@ Card boon(const std::string& id, Boon b) {
     return *boon_card(run_config(), id, b);
 }
 
-const std::string* tower_of(const Card& c) {
-    if (const auto* t = std::get_if<CardKind::Tower>(&c.kind.value))
-        return &t->id;
-    if (const auto* b = std::get_if<CardKind::Boon>(&c.kind.value))
-        return &b->tower;
-    return nullptr;
-}
-
 bool is_relic(const Card& c) {
     return std::holds_alternative<CardKind::Relic>(c.kind.value);
 }
@@ -180,7 +172,7 @@ TEST_F(Offers, NoTwoOffersConcernOneTower) {
         std::vector<Card> offers = draw_offers(run, config, 5, k % 2 == 0);
         std::set<std::string> towers;
         for (const Card& c : offers)
-            if (const std::string* t = tower_of(c)) {
+            if (const std::string* t = c.tower()) {
                 EXPECT_TRUE(towers.insert(*t).second) << "draw " << k << " offers " << *t << " twice";
             }
     }

@@ -103,10 +103,11 @@ std::optional<RunBattle> RunState::battle_setup(const sim::GameConfig& config,
     for (sim::AbilityConfig& ability : copy.abilities)
         ability.unlock_level = has_ability(ability.id) ? 0 : locked_level;
 
-    for (const auto& [id, boon] : boons) {
-        const std::string& tower_id = id; // clang 14 cannot capture a structured binding
+    for (const auto& entry : boons) {
+        const auto& id = entry.first;
+        const auto& boon = entry.second;
         auto tower = std::find_if(copy.towers.begin(), copy.towers.end(),
-                                  [&](const sim::TowerConfig& t) { return t.id == tower_id; });
+                                  [&](const sim::TowerConfig& t) { return t.id == id; });
         if (tower != copy.towers.end())
             apply_boon(*tower, boon);
     }

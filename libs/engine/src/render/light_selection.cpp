@@ -27,8 +27,8 @@ std::vector<std::uint32_t> select_point_lights(const std::vector<PlacedPointLigh
     return out;
 }
 
-std::uint32_t light_mask(const std::vector<PlacedPointLight>& lights, const std::vector<std::uint32_t>& selected,
-                         const Sphere& bounds) {
+std::uint32_t light_mask(const std::vector<PlacedPointLight>& lights,
+                         const std::vector<std::uint32_t>& selected, const Sphere& bounds) {
     std::uint32_t mask = 0;
     for (std::uint32_t slot = 0; slot < selected.size() && slot < 32; ++slot) {
         const PlacedPointLight& l = lights[selected[slot]];

@@ -14,7 +14,9 @@
 namespace eng {
 namespace {
 
-bool is_blended(AlphaMode m) { return m == AlphaMode::Blend || m == AlphaMode::Add; }
+bool is_blended(AlphaMode m) {
+    return m == AlphaMode::Blend || m == AlphaMode::Add;
+}
 
 // Shadow casters of opaque materials share one program and no material, so every caster of
 // a mesh goes in one draw; masked casters keep their material for the alpha test.
@@ -37,7 +39,8 @@ void bind_texture_unit(GLint unit, GLenum target, GLuint texture) {
     glBindTexture(target, texture);
 }
 
-const GpuTexture& texture_or(const RendererState& s, const std::optional<TextureId>& id, const GpuTexture& fallback) {
+const GpuTexture& texture_or(const RendererState& s, const std::optional<TextureId>& id,
+                             const GpuTexture& fallback) {
     if (!id)
         return fallback;
     auto it = s.textures.find(id->value);
@@ -79,12 +82,16 @@ void apply_material_state(const StandardMaterial& m) {
 void bind_material(const RendererState& s, const MaterialRecord& m) {
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockMaterial, m.ubo.get());
     const StandardMaterial& b = m.base;
-    bind_texture_unit(kUnitBase, GL_TEXTURE_2D, texture_or(s, b.base_color_texture, s.fallback_2d).texture.get());
-    bind_texture_unit(kUnitEmissive, GL_TEXTURE_2D, texture_or(s, b.emissive_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitBase, GL_TEXTURE_2D,
+                      texture_or(s, b.base_color_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitEmissive, GL_TEXTURE_2D,
+                      texture_or(s, b.emissive_texture, s.fallback_2d).texture.get());
     bind_texture_unit(kUnitMetallicRoughness, GL_TEXTURE_2D,
                       texture_or(s, b.metallic_roughness_texture, s.fallback_2d).texture.get());
-    bind_texture_unit(kUnitNormal, GL_TEXTURE_2D, texture_or(s, b.normal_map_texture, s.fallback_2d).texture.get());
-    bind_texture_unit(kUnitOcclusion, GL_TEXTURE_2D, texture_or(s, b.occlusion_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitNormal, GL_TEXTURE_2D,
+                      texture_or(s, b.normal_map_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitOcclusion, GL_TEXTURE_2D,
+                      texture_or(s, b.occlusion_texture, s.fallback_2d).texture.get());
     if (m.extension != 0) {
         glBindBufferBase(GL_UNIFORM_BUFFER, kBlockExtension, m.extension_ubo.get());
         for (const ExtensionTexture& t : m.extension_textures) {
@@ -109,8 +116,9 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
     m.layers = layers;
     m.depth_array = gl::make_texture();
     glBindTexture(GL_TEXTURE_2D_ARRAY, m.depth_array.get());
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(size), static_cast<GLsizei>(size),
-                 static_cast<GLsizei>(layers), 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(size),
+                 static_cast<GLsizei>(size), static_cast<GLsizei>(layers), 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -121,16 +129,18 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
         m.framebuffer = gl::make_framebuffer();
 }
 
-void append_records(RendererState& s, DrawList& list, const RenderScene& scene, const std::vector<std::uint32_t>& masks) {
+void append_records(RendererState& s, DrawList& list, const RenderScene& scene,
+                    const std::vector<std::uint32_t>& masks) {
     list.base = static_cast<std::uint32_t>(s.instance_scratch.size());
     for (const DrawItem& it : list.items)
-        s.instance_scratch.push_back(instance_record(scene.meshes[it.instance], masks.empty() ? 0u : masks[it.instance]));
+        s.instance_scratch.push_back(
+            instance_record(scene.meshes[it.instance], masks.empty() ? 0u : masks[it.instance]));
 }
 
 } // namespace
 
-PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view, glm::uvec2 size,
-                            OutputMode mode) {
+PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
+                            glm::uvec2 size, OutputMode mode) {
     PreparedFrame f;
     const Camera& cam = view.camera;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
@@ -151,7 +161,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         b.fog_color = glm::vec4(fog.color.r, fog.color.g, fog.color.b, 1.0f);
         b.fog_sun_color = glm::vec4(fog.directional_light_color.r, fog.directional_light_color.g,
                                     fog.directional_light_color.b, fog.directional_light_color.a);
-        b.fog_params = glm::vec4(fog.falloff.start, fog.falloff.end, std::max(fog.directional_light_exponent, 0.0f), 0.0f);
+        b.fog_params = glm::vec4(fog.falloff.start, fog.falloff.end,
+                                 std::max(fog.directional_light_exponent, 0.0f), 0.0f);
     }
     b.counts.y = static_cast<int>(mode);
     b.counts.z = cam.tonemapping == Tonemapping::Neutral ? 1 : 0;
@@ -160,8 +171,9 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     std::vector<Frustum> cascade_frusta;
     if (shadows) {
         const DirectionalLight& sun = scene.sun->light;
-        f.cascades = fit_cascades(sun.cascades, view, aspect, sun_travel_direction(scene.sun->world_from_local),
-                                  s.settings.shadow_map_size, sun.cascades.maximum_distance);
+        f.cascades =
+            fit_cascades(sun.cascades, view, aspect, sun_travel_direction(scene.sun->world_from_local),
+                         s.settings.shadow_map_size, sun.cascades.maximum_distance);
         fill_shadows(b, sun, f.cascades, s.settings.shadow_map_size, s.settings.shadow_filter_taps);
         for (const Cascade& c : f.cascades)
             cascade_frusta.push_back(frustum_from_matrix(c.light_view_proj));
@@ -237,7 +249,8 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
         const DrawList& list = f.casters[c];
         GLuint current = 0;
         for (const DrawBatch& batch : list.batches) {
-            const gl::Program& prog = batch.program == kShadowMask ? s.shadow_programs.mask : s.shadow_programs.plain;
+            const gl::Program& prog =
+                batch.program == kShadowMask ? s.shadow_programs.mask : s.shadow_programs.plain;
             if (prog.get() != current) {
                 current = prog.get();
                 glUseProgram(current);
@@ -256,7 +269,8 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
             }
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
-                                    static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
+                                    static_cast<std::size_t>(list.base + batch.first) *
+                                        sizeof(InstanceRecord));
             draw_mesh_instances(mesh, batch.count);
             ++stats.shadow_draw_calls;
         }
@@ -287,7 +301,8 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
             }
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
-                                    static_cast<std::size_t>(list->base + batch.first) * sizeof(InstanceRecord));
+                                    static_cast<std::size_t>(list->base + batch.first) *
+                                        sizeof(InstanceRecord));
             draw_mesh_instances(mesh, batch.count);
             ++stats.draw_calls;
             stats.instances += batch.count;

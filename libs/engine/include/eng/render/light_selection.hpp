@@ -18,7 +18,7 @@ std::vector<std::uint32_t> select_point_lights(const std::vector<PlacedPointLigh
                                                std::uint32_t max_lights);
 
 // Bit i is set when selected light i's range sphere touches the bounds.
-std::uint32_t light_mask(const std::vector<PlacedPointLight>& lights, const std::vector<std::uint32_t>& selected,
-                         const Sphere& bounds);
+std::uint32_t light_mask(const std::vector<PlacedPointLight>& lights,
+                         const std::vector<std::uint32_t>& selected, const Sphere& bounds);
 
 } // namespace eng

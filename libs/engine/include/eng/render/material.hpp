@@ -18,7 +18,7 @@ enum class AlphaMode : std::uint8_t { Opaque, Mask, Blend, Add };
 enum class FaceCull : std::uint8_t { Back, Front, None };
 
 struct StandardMaterial {
-    Color base_color = Color::white(); // linear, components above 1 allowed
+    Color base_color = Color::white();           // linear, components above 1 allowed
     std::optional<TextureId> base_color_texture; // sRGB
     // Linear emitted radiance added after lighting. By default it is not scaled by the camera
     // exposure, so a value of 1 shows as full brightness and values above 1 bloom.

@@ -25,10 +25,10 @@ TEST(Color, SrgbRoundTripsAndKnownValues) {
     EXPECT_NEAR(rock.b, 0.0578f, 1e-4f);
 }
 
-TEST(Image, ValidationOfSizesLevelsAndBytes) {
+TEST(TextureData, ValidationOfSizesLevelsAndBytes) {
     auto image = [](std::uint32_t w, std::uint32_t h, std::uint32_t layers, std::uint32_t levels, std::size_t bytes,
                     TextureDimension dim) {
-        Image i;
+        TextureData i;
         i.width = w;
         i.height = h;
         i.layers = layers;
@@ -40,7 +40,7 @@ TEST(Image, ValidationOfSizesLevelsAndBytes) {
     using D = TextureDimension;
     struct Case {
         const char* name;
-        Image img;
+        TextureData img;
         bool ok;
     };
     // A full 4 × 2 chain: 4×2, 2×1, 1×1 texels.
@@ -57,6 +57,6 @@ TEST(Image, ValidationOfSizesLevelsAndBytes) {
         {"no levels", image(4, 2, 1, 0, 0, D::D2), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(validate_image(c.img).ok(), c.ok) << c.name;
+        EXPECT_EQ(validate_texture(c.img).ok(), c.ok) << c.name;
     EXPECT_EQ(mip_chain_bytes(4, 2, 3), chain);
 }

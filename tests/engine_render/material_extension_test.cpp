@@ -22,12 +22,12 @@ std::vector<std::uint8_t> block(float layer, glm::vec4 tint) {
 }
 
 // Three 2 × 2 layers: red, green, blue.
-Image three_layers() {
-    Image img;
+TextureData three_layers() {
+    TextureData img;
     img.width = img.height = 2;
     img.layers = 3;
     img.dimension = TextureDimension::D2Array;
-    img.format = TextureFormat::Rgba8Unorm;
+    img.format = ImageFormat::Rgba8Unorm;
     const std::uint8_t c[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
     for (const auto& layer : c)
         for (int i = 0; i < 4; ++i)

@@ -201,10 +201,10 @@ TEST_F(GlTest, RenderScaleHalfIsStretchedOverTheWindow) {
 
 TEST_F(GlTest, CallerMipChainIsUsed) {
     // Three levels of a 4 × 4 texture in three colours; the sampler's lowest level picks one.
-    Image tex;
+    TextureData tex;
     tex.width = tex.height = 4;
     tex.mip_levels = 3;
-    tex.format = TextureFormat::Rgba8Unorm;
+    tex.format = ImageFormat::Rgba8Unorm;
     tex.sampler.min_filter = tex.sampler.mag_filter = FilterMode::Nearest;
     tex.sampler.mipmap_filter = FilterMode::Nearest;
     const std::uint8_t colours[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};

@@ -124,7 +124,7 @@ ew::Result<ew::Unit, std::string> Renderer::update_mesh(MeshId id, const Mesh& m
 
 void Renderer::remove_mesh(MeshId id) { impl_->s.meshes.erase(id.value); }
 
-ew::Result<TextureId, std::string> Renderer::add_texture(const Image& image) {
+ew::Result<TextureId, std::string> Renderer::add_texture(const TextureData& image) {
     GpuTexture t = EW_TRY(upload_texture(image, impl_->s.max_anisotropy));
     const std::uint32_t id = impl_->s.next_id++;
     impl_->s.textures.emplace(id, std::move(t));

@@ -52,7 +52,7 @@ public:
     ew::Result<ew::Unit, std::string> update_mesh(MeshId id, const Mesh& mesh);
     void remove_mesh(MeshId id);
 
-    ew::Result<TextureId, std::string> add_texture(const Image& image);
+    ew::Result<TextureId, std::string> add_texture(const TextureData& image);
     void remove_texture(TextureId id);
 
     // An 8-bit sRGB RGBA texture a camera can draw into, sampled with linear filtering.

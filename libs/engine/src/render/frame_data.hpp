@@ -57,6 +57,6 @@ void fill_lights(FrameBlock& block, const RenderScene& scene, const std::vector<
 void fill_shadows(FrameBlock& block, const DirectionalLight& sun, const std::vector<Cascade>& cascades,
                   std::uint32_t map_size, std::uint32_t filter_taps);
 
-InstanceRecord instance_record(const MeshInstance& instance, std::uint32_t light_mask);
+InstanceRecord instance_record(const MeshInstance& instance);
 
 } // namespace eng

@@ -71,10 +71,15 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
         {kFeatOcclusionTex, "HAS_OCC_TEX"}, {kFeatMask, "ALPHA_MASK"},
         {kFeatBlend, "ALPHA_BLEND"},      {kFeatAdd, "ALPHA_ADD"},
         {kFeatUnlit, "UNLIT"},            {kFeatTangents, "HAS_TANGENTS"},
+        {kFrameSun, "HAS_SUN"},           {kFrameShadows, "SUN_SHADOWS"},
+        {kFrameFog, "HAS_FOG"},           {kFramePointLights, "POINT_LIGHTS"},
     };
     for (const auto& [bit, name] : names)
         if (features & bit)
             defines += std::string("#define ") + name + "\n";
+    defines += std::string("#define SHADOW_TAPS ") + ((features & kFrameShadowTaps4) ? "4" : "1") + "\n";
+    defines += "#define CASCADE_COUNT " + std::to_string(((features >> kFrameCascadeShift) & 3u) + 1) + "\n";
+    defines += "#define OUTPUT_MODE " + std::to_string((features >> kFrameOutputShift) & 3u) + "\n";
     const Extension* ext = extension ? &extensions_[extension - 1] : nullptr;
     const std::string vertex = std::string(shaders::kFrameBlock) + shaders::kStandardVertex;
     const std::string fragment = defines + shaders::kFrameBlock + shaders::kColorFunctions +
@@ -98,7 +103,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     glUseProgram(id);
     const std::pair<const char*, GLint> samplers[] = {
         {"u_base_tex", kUnitBase},   {"u_emissive_tex", kUnitEmissive}, {"u_mr_tex", kUnitMetallicRoughness},
-        {"u_normal_tex", kUnitNormal}, {"u_occ_tex", kUnitOcclusion},   {"u_shadow_map", kUnitShadow},
+        {"u_normal_tex", kUnitNormal}, {"u_occ_tex", kUnitOcclusion},   {"u_shadow_map", kUnitShadow}, {"u_light_tiles", kUnitLightTiles},
     };
     for (const auto& [name, unit] : samplers)
         if (const GLint loc = glGetUniformLocation(id, name); loc >= 0)

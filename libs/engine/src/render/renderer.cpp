@@ -313,6 +313,14 @@ void Renderer::draw_texture_to_window(TextureId id, glm::uvec2 window_size) {
     glUseProgram(0);
 }
 
+void Renderer::finish() { glFinish(); }
+
+std::string Renderer::device_description() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
+}
+
 ew::Result<PixelImage, std::string> Renderer::read_pixels(const RenderTarget& target, glm::uvec2 window_size) {
     glm::uvec2 size = window_size;
     GLuint fbo = 0;

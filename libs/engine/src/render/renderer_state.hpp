@@ -54,6 +54,7 @@ struct RendererState {
     ShadowMaps shadows;
     gl::Texture no_shadow; // a 1 × 1 lit depth array for frames without shadows
 
+    gl::Texture light_tiles; // per screen tile: light count and slots
     gl::Buffer frame_ubo;
     gl::Buffer instance_buffer;
     std::map<std::pair<std::uint32_t, std::uint32_t>, ViewTargets> view_targets;

@@ -121,10 +121,25 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
         m.framebuffer = gl::make_framebuffer();
 }
 
-void append_records(RendererState& s, DrawList& list, const RenderScene& scene, const std::vector<std::uint32_t>& masks) {
+void append_records(RendererState& s, DrawList& list, const RenderScene& scene) {
     list.base = static_cast<std::uint32_t>(s.instance_scratch.size());
     for (const DrawItem& it : list.items)
-        s.instance_scratch.push_back(instance_record(scene.meshes[it.instance], masks.empty() ? 0u : masks[it.instance]));
+        s.instance_scratch.push_back(instance_record(scene.meshes[it.instance]));
+}
+
+void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
+    if (!s.light_tiles)
+        s.light_tiles = gl::make_texture();
+    std::vector<std::uint32_t> texels;
+    texels.reserve(tiles.lists.size() * 4);
+    for (const LightList& l : tiles.lists)
+        texels.insert(texels.end(), {l.count, l.packed[0], l.packed[1], l.packed[2]});
+    glBindTexture(GL_TEXTURE_2D, s.light_tiles.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, static_cast<GLsizei>(tiles.columns), static_cast<GLsizei>(tiles.rows), 0,
+                 GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 } // namespace
@@ -168,8 +183,18 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         f.casters.resize(f.cascades.size());
     }
 
+    std::uint32_t frame_features = static_cast<std::uint32_t>(mode) << kFrameOutputShift;
+    if (scene.sun)
+        frame_features |= kFrameSun;
+    if (shadows)
+        frame_features |= kFrameShadows | (s.settings.shadow_filter_taps > 1 ? kFrameShadowTaps4 : 0u) |
+                          (static_cast<std::uint32_t>(f.cascades.size() - 1) << kFrameCascadeShift);
+    if (cam.fog)
+        frame_features |= kFrameFog;
+    if (!lights.empty())
+        frame_features |= kFramePointLights;
+
     const Frustum frustum = frustum_from_matrix(b.view_proj);
-    std::vector<std::uint32_t> masks(scene.meshes.size(), 0u);
     for (std::uint32_t i = 0; i < scene.meshes.size(); ++i) {
         const MeshInstance& inst = scene.meshes[i];
         auto mesh_it = s.meshes.find(inst.mesh.value);
@@ -182,10 +207,9 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         const float depth = glm::dot(sphere.center - eye, forward);
         if (sphere_in_frustum(frustum, sphere)) {
             const std::uint32_t features =
-                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0);
+                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features;
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
-                masks[i] = light_mask(scene.point_lights, lights, sphere);
                 const DrawItem item{i, inst.mesh, inst.material, program.value(), depth};
                 (is_blended(mat.base.alpha_mode) ? f.transparent : f.opaque).items.push_back(item);
             }
@@ -206,11 +230,13 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         c.batches = batch_opaque(c.items);
 
     s.instance_scratch.clear();
-    append_records(s, f.opaque, scene, masks);
-    append_records(s, f.transparent, scene, masks);
+    append_records(s, f.opaque, scene);
+    append_records(s, f.transparent, scene);
     for (DrawList& c : f.casters)
-        append_records(s, c, scene, {});
+        append_records(s, c, scene);
     upload_instances(s);
+    if (!lights.empty())
+        upload_light_tiles(s, build_light_tiles(scene.point_lights, lights, b.view, b.proj, cam.projection.near, size));
     return f;
 }
 
@@ -268,6 +294,7 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockFrame, s.frame_ubo.get());
     bind_texture_unit(kUnitShadow, GL_TEXTURE_2D_ARRAY,
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
+    bind_texture_unit(kUnitLightTiles, GL_TEXTURE_2D, s.light_tiles.get());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (const DrawList* list : {&f.opaque, &f.transparent}) {

@@ -82,6 +82,12 @@ public:
     // Stretches a texture over the whole window, e.g. a scene drawn at a reduced render scale.
     void draw_texture_to_window(TextureId id, glm::uvec2 window_size);
 
+    // The GL driver's renderer and version strings.
+    std::string device_description() const;
+
+    // Waits until the GPU has finished everything asked of it (for measurements).
+    void finish();
+
     ew::Result<PixelImage, std::string> read_pixels(const RenderTarget& target, glm::uvec2 window_size);
     ew::Result<ew::Unit, std::string> save_screenshot(const std::string& path, const RenderTarget& target,
                                                       glm::uvec2 window_size);

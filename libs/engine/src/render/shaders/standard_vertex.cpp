@@ -12,14 +12,14 @@ layout(location = 7) in mat4 i_model;
 layout(location = 11) in vec3 i_normal0;
 layout(location = 12) in vec3 i_normal1;
 layout(location = 13) in vec3 i_normal2;
-layout(location = 14) in uvec2 i_flags;
+layout(location = 14) in uint i_flags;
 
 out vec3 v_world_pos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_tangent;
-flat out uvec2 v_flags;
+flat out uint v_flags;
 
 void main() {
     vec4 world = i_model * vec4(a_position, 1.0);

@@ -199,7 +199,7 @@ struct AssetServer::State {
             done.error = bytes.error();
             return done;
         }
-        LoadContext ctx(server, AssetPath{job.path, {}}, std::move(bytes).value());
+        LoadContext ctx(server, job.file, AssetPath{job.path, {}}, std::move(bytes).value());
         try {
             auto result = job.loader.fn(ctx);
             if (result.ok())
@@ -342,6 +342,12 @@ AssetId LoadContext::load_dependency_erased(std::string_view asset_path, std::ty
     AssetId id = server_.load_erased(asset_path, type);
     dependencies_.push_back(id);
     return id;
+}
+
+bool LoadContext::asset_file_exists(std::string_view asset_path) const {
+    auto file = resolve_asset_path(server_.folder(), asset_path);
+    std::error_code ec;
+    return file.ok() && std::filesystem::is_regular_file(file.value(), ec);
 }
 
 ew::Result<std::vector<std::uint8_t>, std::string>

@@ -7,6 +7,7 @@
 #include "eng/assets/image.hpp"
 #include "eng/assets/shader_source.hpp"
 #include "eng/audio/sound.hpp"
+#include "eng/scene/gltf_import.hpp"
 #include "ew/core/text_file.hpp"
 
 namespace eng {
@@ -48,6 +49,7 @@ void register_engine_loaders(AssetServer& server) {
     server.register_loader<Sound>({"ogg"}, [](LoadContext& ctx) { return decode_vorbis(ctx.bytes()); });
     server.register_loader<ShaderSource>({"glsl", "vert", "frag", "wgsl"}, load_shader);
     server.register_loader<FontData>({"ttf", "otf"}, load_font);
+    register_gltf_loader(server);
 }
 
 } // namespace eng

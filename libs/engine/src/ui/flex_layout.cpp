@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace eng::ui {
 
@@ -162,6 +163,12 @@ struct Line {
     std::size_t end = 0;
     float cross = 0.0f;
     float offset = 0.0f; // cross-axis start within the content box
+};
+
+struct Scratch {
+    std::vector<Item> items;
+    std::vector<LayoutId> absolutes;
+    std::vector<Line> lines;
 };
 
 class Solver {
@@ -355,11 +362,31 @@ private:
             }
             return result;
         }
-        return flex(id, room_q, perform, pad, bor, pb, mn, mx, size);
+        if (!perform && has(size[0]) && has(size[1])) {
+            return {size[0], size[1]}; // fully sized: measuring needs no look inside
+        }
+        if (n.children.empty()) {
+            // A plain box: its own size, or just its padding and border.
+            const glm::vec2 result{has(size[0]) ? size[0] : std::max(clamp_size(pb[0], mn[0], mx[0]), pb[0]),
+                                   has(size[1]) ? size[1] : std::max(clamp_size(pb[1], mn[1], mx[1]), pb[1])};
+            if (perform) {
+                n.computed.size = result;
+                n.computed.content_size = glm::vec2{pb[0], pb[1]};
+            }
+            return result;
+        }
+        // Item lists are reused per nesting depth instead of allocated per call.
+        if (scratch_.size() <= depth_) {
+            scratch_.resize(depth_ + 1);
+        }
+        ++depth_;
+        const glm::vec2 result = flex(id, room_q, perform, pad, bor, pb, mn, mx, size, scratch_[depth_ - 1]);
+        --depth_;
+        return result;
     }
 
     glm::vec2 flex(LayoutId id, const CacheKey& q, bool perform, const Edges& pad, const Edges& bor,
-                   const float pb[2], const float mn[2], const float mx[2], float size[2]) {
+                   const float pb[2], const float mn[2], const float mx[2], float size[2], Scratch& scratch) {
         const Style& s = tree_.node(id).style;
         const int main = s.flex_direction == FlexDirection::Row ? 0 : 1;
         const int cross = 1 - main;
@@ -382,9 +409,10 @@ private:
         const float main_gap = gap[main];
         const float cross_gap = gap[cross];
 
-        std::vector<Item> items;
-        std::vector<LayoutId> absolutes;
-        items.reserve(tree_.node(id).children.size());
+        std::vector<Item>& items = scratch.items;
+        std::vector<LayoutId>& absolutes = scratch.absolutes;
+        items.clear();
+        absolutes.clear();
         for (LayoutId c : tree_.node(id).children) {
             LayoutNode& cn = tree_.node(c);
             if (cn.style.display == Display::None) {
@@ -409,7 +437,8 @@ private:
         } else if (room[main].kind == AvailableKind::MinContent) {
             line_limit = 0.0f;
         }
-        std::vector<Line> lines;
+        std::vector<Line>& lines = scratch.lines;
+        lines.clear();
         {
             Line line;
             float used = 0.0f;
@@ -446,10 +475,15 @@ private:
             resolve_flexible(items, l, inner_main, main, cross, main_gap, inner, room, wrap);
         }
 
-        // Cross sizes.
+        // Cross sizes. Items stretched across a line of known size need no measuring.
+        const bool line_cross_known = !wrap && has(inner[cross]);
         for (Item& it : items) {
             if (has(it.spec[cross])) {
                 it.cross = it.spec[cross];
+                continue;
+            }
+            if (line_cross_known && it.align == Align::Stretch) {
+                it.cross = 0.0f;
                 continue;
             }
             CacheKey cq{};
@@ -764,6 +798,8 @@ private:
     LayoutTree& tree_;
     const LayoutContext& context_;
     const MeasureFn& measure_;
+    std::deque<Scratch> scratch_; // a deque: deeper levels never move the shallower ones
+    std::size_t depth_ = 0;
 };
 
 } // namespace

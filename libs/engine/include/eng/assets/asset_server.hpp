@@ -29,6 +29,8 @@ class AssetServer;
 class LoadContext {
 public:
     const AssetPath& path() const { return path_; }
+    // The id of the file being loaded (its parts can refer to it before it is stored).
+    AssetId id() const { return id_; }
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
     // Adds a part of the file that can be requested as "<path>#<label>".
@@ -46,17 +48,19 @@ public:
 
     // Reads another file of the asset folder (asset-relative path, checked like any path).
     ew::Result<std::vector<std::uint8_t>, std::string> read_asset_file(std::string_view asset_path) const;
+    bool asset_file_exists(std::string_view asset_path) const;
 
     // A warning about this file that does not fail it.
     void warn(std::string text) { warnings_.push_back(std::move(text)); }
 
 private:
     friend class AssetServer;
-    LoadContext(AssetServer& server, AssetPath path, std::vector<std::uint8_t> bytes)
-        : server_(server), path_(std::move(path)), bytes_(std::move(bytes)) {}
+    LoadContext(AssetServer& server, AssetId id, AssetPath path, std::vector<std::uint8_t> bytes)
+        : server_(server), id_(id), path_(std::move(path)), bytes_(std::move(bytes)) {}
     AssetId load_dependency_erased(std::string_view asset_path, std::type_index type);
 
     AssetServer& server_;
+    AssetId id_;
     AssetPath path_;
     std::vector<std::uint8_t> bytes_;
     std::vector<std::pair<std::string, ErasedAsset>> labeled_;

@@ -1,0 +1,23 @@
+#pragma once
+// Everything of the ECS core and the app layer in one include.
+
+#include "eng/app/app.hpp"
+#include "eng/app/run_conditions.hpp"
+#include "eng/app/schedule.hpp"
+#include "eng/app/state.hpp"
+#include "eng/diagnostics/frame_time.hpp"
+#include "eng/diagnostics/log.hpp"
+#include "eng/ecs/commands.hpp"
+#include "eng/ecs/hierarchy.hpp"
+#include "eng/ecs/messages.hpp"
+#include "eng/ecs/query.hpp"
+#include "eng/ecs/system.hpp"
+#include "eng/ecs/system_param.hpp"
+#include "eng/ecs/world.hpp"
+#include "eng/time/time.hpp"
+#include "eng/time/time_plugin.hpp"
+#include "eng/time/timer.hpp"
+#include "eng/transform/global_transform.hpp"
+#include "eng/transform/transform.hpp"
+#include "eng/transform/transform_plugin.hpp"
+#include "eng/transform/visibility.hpp"

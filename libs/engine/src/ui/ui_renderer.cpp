@@ -1,0 +1,206 @@
+#include "eng/ui/ui_renderer.hpp"
+
+#include "ui_shader.hpp"
+
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace eng::ui {
+
+namespace {
+
+ew::Result<GLuint, std::string> compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        glDeleteShader(s);
+        return ew::err(std::string("UI shader does not compile: ") + log);
+    }
+    return s;
+}
+
+} // namespace
+
+struct UiRenderer::Gl {
+    GLuint program = 0;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLsizeiptr vbo_capacity = 0;
+    GLuint white = 0;
+    GLint viewport_uniform = -1;
+    struct AtlasTexture {
+        GLuint texture = 0;
+        std::uint32_t version = 0xFFFFFFFFu;
+        int height = 0;
+    };
+    std::unordered_map<std::uint32_t, AtlasTexture> atlases;
+
+    ~Gl() {
+        for (auto& [id, a] : atlases) {
+            glDeleteTextures(1, &a.texture);
+        }
+        glDeleteTextures(1, &white);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program);
+    }
+
+    GLuint atlas_texture(const text::FontLibrary& fonts, std::uint32_t id) {
+        const text::GlyphAtlas& src = fonts.atlas(id);
+        AtlasTexture& a = atlases[id];
+        if (a.texture == 0) {
+            glGenTextures(1, &a.texture);
+            glBindTexture(GL_TEXTURE_2D, a.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        if (a.version != src.version) {
+            glBindTexture(GL_TEXTURE_2D, a.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, src.width, src.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         src.pixels.data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            a.version = src.version;
+            a.height = src.height;
+        }
+        return a.texture;
+    }
+};
+
+ew::Result<std::unique_ptr<UiRenderer>, std::string> UiRenderer::create() {
+    if (epoxy_gl_version() < 33) {
+        return ew::err(std::string("the UI needs OpenGL 3.3"));
+    }
+    auto vs = compile(GL_VERTEX_SHADER, shader::kVertex);
+    if (!vs) {
+        return ew::err(vs.error());
+    }
+    auto fs = compile(GL_FRAGMENT_SHADER, shader::kFragment);
+    if (!fs) {
+        glDeleteShader(*vs);
+        return ew::err(fs.error());
+    }
+    std::unique_ptr<UiRenderer> r(new UiRenderer());
+    r->gl_ = std::make_unique<Gl>();
+    Gl& g = *r->gl_;
+    g.program = glCreateProgram();
+    glAttachShader(g.program, *vs);
+    glAttachShader(g.program, *fs);
+    glLinkProgram(g.program);
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
+    GLint linked = 0;
+    glGetProgramiv(g.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(g.program, sizeof(log), nullptr, log);
+        return ew::err(std::string("UI shader does not link: ") + log);
+    }
+    glUseProgram(g.program);
+    glUniform1i(glGetUniformLocation(g.program, "u_image"), 0);
+    glUniform1i(glGetUniformLocation(g.program, "u_atlas"), 1);
+    g.viewport_uniform = glGetUniformLocation(g.program, "u_viewport");
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    for (GLuint i = 0; i < 13; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    g.white = r->upload_image(1, 1, white);
+    return r;
+}
+
+UiRenderer::~UiRenderer() = default;
+
+std::uint32_t UiRenderer::upload_image(int width, int height, const std::uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) {
+        return 0;
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return t;
+}
+
+void UiRenderer::release_image(std::uint32_t texture) {
+    if (texture != 0 && texture != gl_->white) {
+        GLuint t = texture;
+        glDeleteTextures(1, &t);
+    }
+}
+
+void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, glm::ivec2 target) {
+    draw_calls_ = 0;
+    if (list.instances.empty() || target.x <= 0 || target.y <= 0) {
+        return;
+    }
+    Gl& g = *gl_;
+    glViewport(0, 0, target.x, target.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(g.program);
+    glUniform2f(g.viewport_uniform, static_cast<float>(target.x), static_cast<float>(target.y));
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    const auto bytes = static_cast<GLsizeiptr>(list.instances.size() * sizeof(UiInstance));
+    if (bytes > g.vbo_capacity) {
+        g.vbo_capacity = bytes * 3 / 2;
+        glBufferData(GL_ARRAY_BUFFER, g.vbo_capacity, nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old storage so the driver need not wait for the previous frame.
+        glBufferData(GL_ARRAY_BUFFER, g.vbo_capacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.instances.data());
+
+    for (const UiBatch& b : list.batches) {
+        if (b.count == 0) {
+            continue;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.texture != 0 && b.texture != kAnyTexture ? b.texture : g.white);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, b.atlas != kNoAtlas && b.atlas < fonts.atlas_count()
+                                         ? g.atlas_texture(fonts, b.atlas)
+                                         : g.white);
+        // GL 3.3 has no base instance: point the attributes at the batch's first instance.
+        const std::size_t base = static_cast<std::size_t>(b.first) * sizeof(UiInstance);
+        for (GLuint i = 0; i < 13; ++i) {
+            glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance),
+                                  reinterpret_cast<const void*>(base + i * 16));
+        }
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.count));
+        ++draw_calls_;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+}
+
+} // namespace eng::ui

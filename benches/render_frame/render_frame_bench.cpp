@@ -54,12 +54,12 @@ BenchScene* open_scene() {
                                   rr.add_mesh(icosphere_mesh(0.45f, 1).value()).value()};
         MaterialId materials[8];
         for (int i = 0; i < 8; ++i) {
-            StandardMaterial m;
+            RenderMaterial m;
             m.base_color = Color::srgb(0.35f + 0.08f * static_cast<float>(i), 0.5f, 0.6f - 0.05f * static_cast<float>(i));
             m.perceptual_roughness = 0.4f + 0.07f * static_cast<float>(i);
             materials[i] = rr.add_material(m);
         }
-        StandardMaterial ground;
+        RenderMaterial ground;
         ground.base_color = Color::srgb(0.35f, 0.45f, 0.3f);
         ground.perceptual_roughness = 0.95f;
         b->scene.meshes.push_back({rr.add_mesh(plane_mesh(glm::vec2(90.0f), 8)).value(), rr.add_material(ground),
@@ -132,7 +132,7 @@ void BM_RenderFrame(benchmark::State& state) {
     float t = 0.0f;
     FrameStats stats;
     if (getenv("TOWIN")) b->view.camera.target.texture.reset();
-    if (getenv("UNLIT")) { StandardMaterial m; m.unlit = true; b->scene.meshes[0].material = b->renderer->add_material(m); }
+    if (getenv("UNLIT")) { RenderMaterial m; m.unlit = true; b->scene.meshes[0].material = b->renderer->add_material(m); }
     if (getenv("NOLIGHTS")) b->scene.point_lights.clear();
     if (getenv("NOSHADOW")) b->scene.sun->light.shadows_enabled = false;
     if (getenv("NOSUN")) b->scene.sun.reset();

@@ -48,7 +48,7 @@ MaterialExtension load_extension(const char* file) {
 
 TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
     const TextureId array = renderer()->add_texture(three_layers()).value();
-    ExtendedMaterial mat;
+    RenderExtendedMaterial mat;
     mat.base = unlit(Color::white());
     mat.extension = load_extension("layer_pick.frag");
     mat.extension.uniform_data = block(2.0f, glm::vec4(1.0f));
@@ -91,7 +91,7 @@ TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
 }
 
 TEST_F(GlTest, BrokenExtensionShaderIsReportedWithItsName) {
-    ExtendedMaterial mat;
+    RenderExtendedMaterial mat;
     mat.extension = load_extension("broken.frag");
     auto id = renderer()->add_extended_material(mat);
     ASSERT_FALSE(id.ok());
@@ -99,6 +99,6 @@ TEST_F(GlTest, BrokenExtensionShaderIsReportedWithItsName) {
 }
 
 TEST_F(GlTest, StandardMaterialHasNoExtensionData) {
-    const MaterialId plain = renderer()->add_material(StandardMaterial{});
+    const MaterialId plain = renderer()->add_material(RenderMaterial{});
     EXPECT_FALSE(renderer()->set_extension_data(plain, {}, {}).ok());
 }

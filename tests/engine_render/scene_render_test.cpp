@@ -30,7 +30,7 @@ TEST_F(GlTest, LitCubeFacesFollowTheSun) {
     scene.clear_color = Color::black();
     scene.ambient.brightness = 40.0f;
     scene.sun = sun_along({-0.3f, -1.0f, -0.5f});
-    StandardMaterial m;
+    RenderMaterial m;
     m.base_color = Color::srgb(0.8f, 0.5f, 0.3f);
     m.perceptual_roughness = 0.8f;
     const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
@@ -54,7 +54,7 @@ TEST_F(GlTest, EmissiveSphereBloomsPastItsEdge) {
     RenderScene scene;
     scene.clear_color = Color::black();
     scene.ambient.brightness = 0.0f;
-    StandardMaterial m;
+    RenderMaterial m;
     m.base_color = Color::black();
     m.emissive = Color::linear(6.0f, 5.0f, 3.0f);
     const MeshId sphere = renderer()->add_mesh(uv_sphere_mesh(0.3f)).value();
@@ -103,7 +103,7 @@ TEST_F(GlTest, CubeShadowsThePlane) {
     scene.ambient.brightness = 30.0f;
     const MeshId plane = renderer()->add_mesh(plane_mesh(glm::vec2(10.0f))).value();
     const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
-    StandardMaterial ground;
+    RenderMaterial ground;
     ground.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
     ground.perceptual_roughness = 1.0f;
     const MaterialId ground_mat = renderer()->add_material(ground);
@@ -134,8 +134,8 @@ TEST_F(GlTest, FogFadesWithDistance) {
     scene.clear_color = Color::black();
     const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
     const float grey = 0.8f;
-    StandardMaterial fogged = unlit(Color::linear(grey, grey, grey));
-    StandardMaterial clear = fogged;
+    RenderMaterial fogged = unlit(Color::linear(grey, grey, grey));
+    RenderMaterial clear = fogged;
     clear.fog_enabled = false;
     const MaterialId fog_mat = renderer()->add_material(fogged);
     const MaterialId clear_mat = renderer()->add_material(clear);
@@ -220,7 +220,7 @@ TEST_F(GlTest, CallerMipChainIsUsed) {
     for (std::uint32_t level = 0; level < 3; ++level) {
         tex.sampler.lod_min = static_cast<float>(level);
         const TextureId t = renderer()->add_texture(tex).value();
-        StandardMaterial m = unlit(Color::white());
+        RenderMaterial m = unlit(Color::white());
         m.base_color_texture = t;
         scene.meshes = {{quad, renderer()->add_material(m), facing_camera({0, 0, 0}, 1.5f)}};
         const PixelImage img = render_to_image(scene, view, "mip_level_" + std::to_string(level));

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-MaterialBlock material_block(const StandardMaterial& m) {
+MaterialBlock material_block(const RenderMaterial& m) {
     MaterialBlock b{};
     b.base_color = m.base_color.to_vec4();
     b.emissive = m.emissive.to_vec4();

@@ -48,7 +48,7 @@ struct MaterialBlock {
     glm::vec4 uv_row1;
 };
 
-MaterialBlock material_block(const StandardMaterial& m);
+MaterialBlock material_block(const RenderMaterial& m);
 
 // Direction the sun's light travels (its local -Z in world space).
 glm::vec3 sun_travel_direction(const glm::mat4& world_from_local);

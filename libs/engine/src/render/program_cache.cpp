@@ -6,7 +6,7 @@
 
 namespace eng {
 
-std::uint32_t material_features(const StandardMaterial& m, bool mesh_has_tangents) {
+std::uint32_t material_features(const RenderMaterial& m, bool mesh_has_tangents) {
     std::uint32_t f = 0;
     if (m.base_color_texture)
         f |= kFeatBaseTex;

@@ -34,7 +34,7 @@ enum ProgramFeature : std::uint32_t {
     kFrameCascadeShift = 23, // two bits: cascade count - 1
 };
 
-std::uint32_t material_features(const StandardMaterial& m, bool mesh_has_tangents);
+std::uint32_t material_features(const RenderMaterial& m, bool mesh_has_tangents);
 
 // Texture units of the main pass.
 enum TextureUnit : GLint {

@@ -155,7 +155,7 @@ std::uint32_t Renderer::gl_texture(TextureId id) const {
     return it == impl_->s.textures.end() ? 0u : it->second.texture.get();
 }
 
-MaterialId Renderer::add_material(const StandardMaterial& material) {
+MaterialId Renderer::add_material(const RenderMaterial& material) {
     MaterialRecord m;
     m.base = material;
     write_material_ubo(m);
@@ -164,7 +164,7 @@ MaterialId Renderer::add_material(const StandardMaterial& material) {
     return MaterialId{id};
 }
 
-ew::Result<MaterialId, std::string> Renderer::add_extended_material(const ExtendedMaterial& material) {
+ew::Result<MaterialId, std::string> Renderer::add_extended_material(const RenderExtendedMaterial& material) {
     RendererState& s = impl_->s;
     MaterialRecord m;
     m.base = material.base;
@@ -179,7 +179,7 @@ ew::Result<MaterialId, std::string> Renderer::add_extended_material(const Extend
     return MaterialId{id};
 }
 
-void Renderer::set_material(MaterialId id, const StandardMaterial& material) {
+void Renderer::set_material(MaterialId id, const RenderMaterial& material) {
     auto it = impl_->s.materials.find(id.value);
     if (it == impl_->s.materials.end())
         return;

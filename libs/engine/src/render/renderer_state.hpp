@@ -16,7 +16,7 @@
 namespace eng {
 
 struct MaterialRecord {
-    StandardMaterial base;
+    RenderMaterial base;
     std::uint32_t extension = 0; // program-cache key, 0 for the plain standard material
     std::vector<ExtensionTexture> extension_textures;
     gl::Buffer ubo;

@@ -44,7 +44,7 @@ const GpuTexture& texture_or(const RendererState& s, const std::optional<Texture
     return it == s.textures.end() ? fallback : it->second;
 }
 
-void apply_material_state(const StandardMaterial& m) {
+void apply_material_state(const RenderMaterial& m) {
     if (m.cull_mode == FaceCull::None) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -78,7 +78,7 @@ void apply_material_state(const StandardMaterial& m) {
 
 void bind_material(const RendererState& s, const MaterialRecord& m) {
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockMaterial, m.ubo.get());
-    const StandardMaterial& b = m.base;
+    const RenderMaterial& b = m.base;
     bind_texture_unit(kUnitBase, GL_TEXTURE_2D, texture_or(s, b.base_color_texture, s.fallback_2d).texture.get());
     bind_texture_unit(kUnitEmissive, GL_TEXTURE_2D, texture_or(s, b.emissive_texture, s.fallback_2d).texture.get());
     bind_texture_unit(kUnitMetallicRoughness, GL_TEXTURE_2D,

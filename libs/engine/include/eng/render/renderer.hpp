@@ -63,10 +63,10 @@ public:
     // The GL texture name, for other engine parts that draw the texture (the UI).
     std::uint32_t gl_texture(TextureId id) const;
 
-    MaterialId add_material(const StandardMaterial& material);
+    MaterialId add_material(const RenderMaterial& material);
     // Compiles the extension's shader; a compile error is returned, not drawn.
-    ew::Result<MaterialId, std::string> add_extended_material(const ExtendedMaterial& material);
-    void set_material(MaterialId id, const StandardMaterial& material);
+    ew::Result<MaterialId, std::string> add_extended_material(const RenderExtendedMaterial& material);
+    void set_material(MaterialId id, const RenderMaterial& material);
     // Replaces the extension's uniform bytes and textures (the shader stays).
     ew::Result<ew::Unit, std::string> set_extension_data(MaterialId id, const std::vector<std::uint8_t>& uniform_data,
                                                          const std::vector<ExtensionTexture>& textures);

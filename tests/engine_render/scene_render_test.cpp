@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "eng/render/color.hpp"
+#include "eng/render/mesh_ops.hpp"
 #include "gl_fixture.hpp"
 #include "scene_helpers.hpp"
 
@@ -228,6 +229,31 @@ TEST_F(GlTest, CallerMipChainIsUsed) {
         for (int ch = 0; ch < 3; ++ch)
             EXPECT_EQ(c[ch], colours[level][ch]) << "level " << level;
     }
+}
+
+TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
+    // A quad whose right column of vertices follows joint 1 and the rest joint 0; its own
+    // transform (far off screen) must not count.
+    Mesh quad = plane_mesh(glm::vec2(1.0f), 1);
+    transform_mesh(quad, glm::rotate(glm::mat4(1.0f), 1.5707963f, glm::vec3(1, 0, 0)));
+    for (const glm::vec3& p : quad.positions) {
+        quad.joints.push_back(glm::u16vec4(p.x > 0.1f ? 1 : 0, 0, 0, 0));
+        quad.weights.push_back(glm::vec4(1, 0, 0, 0));
+    }
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    const std::vector<glm::mat4> joints = {glm::translate(glm::mat4(1.0f), {-0.8f, 0, 0}),
+                                           glm::translate(glm::mat4(1.0f), {0.8f, 0, 0})};
+    MeshInstance inst{renderer()->add_mesh(quad).value(), renderer()->add_material(unlit(Color::white())),
+                      glm::translate(glm::mat4(1.0f), {5, 5, 0})};
+    inst.joints = &joints;
+    scene.meshes.push_back(inst);
+    CameraView view = look_at({0, 0, 3}, {0, 0, 0});
+    make_exact(view);
+    const PixelImage img = render_to_image(scene, view, "skinned_quad");
+    EXPECT_EQ(brightness(pixel_at(img, view, {-1.1f, 0, 0})), 3 * 255) << "left half moved left";
+    EXPECT_EQ(brightness(pixel_at(img, view, {1.1f, 0, 0})), 3 * 255) << "right half moved right";
+    EXPECT_EQ(brightness(pixel_at(img, view, {0, 0.7f, 0})), 0) << "the height is unchanged";
 }
 
 TEST_F(GlTest, ScreenshotWritesAPng) {

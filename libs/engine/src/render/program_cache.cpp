@@ -70,7 +70,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
         {kFeatMetallicRoughnessTex, "HAS_MR_TEX"}, {kFeatNormalTex, "HAS_NORMAL_TEX"},
         {kFeatOcclusionTex, "HAS_OCC_TEX"}, {kFeatMask, "ALPHA_MASK"},
         {kFeatBlend, "ALPHA_BLEND"},      {kFeatAdd, "ALPHA_ADD"},
-        {kFeatUnlit, "UNLIT"},            {kFeatTangents, "HAS_TANGENTS"},
+        {kFeatUnlit, "UNLIT"},            {kFeatTangents, "HAS_TANGENTS"}, {kFeatSkinned, "SKINNED"},
         {kFrameSun, "HAS_SUN"},           {kFrameShadows, "SUN_SHADOWS"},
         {kFrameFog, "HAS_FOG"},           {kFramePointLights, "POINT_LIGHTS"},
     };
@@ -81,7 +81,8 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     defines += "#define CASCADE_COUNT " + std::to_string(((features >> kFrameCascadeShift) & 3u) + 1) + "\n";
     defines += "#define OUTPUT_MODE " + std::to_string((features >> kFrameOutputShift) & 3u) + "\n";
     const Extension* ext = extension ? &extensions_[extension - 1] : nullptr;
-    const std::string vertex = std::string(shaders::kFrameBlock) + shaders::kStandardVertex;
+    const std::string vertex = std::string((features & kFeatSkinned) ? "#define SKINNED\n" : "") + shaders::kFrameBlock +
+                               shaders::kSkinning + shaders::kStandardVertex;
     const std::string fragment = defines + shaders::kFrameBlock + shaders::kColorFunctions +
                                  shaders::kStandardFragmentPrelude +
                                  (ext ? "#line 1 1\n" + ext->source : std::string(shaders::kStandardFragmentMain));
@@ -100,6 +101,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     bind_block("Frame", kBlockFrame);
     bind_block("Material", kBlockMaterial);
     bind_block("MaterialExtension", kBlockExtension);
+    bind_block("Skin", kBlockSkin);
     glUseProgram(id);
     const std::pair<const char*, GLint> samplers[] = {
         {"u_base_tex", kUnitBase},   {"u_emissive_tex", kUnitEmissive}, {"u_mr_tex", kUnitMetallicRoughness},

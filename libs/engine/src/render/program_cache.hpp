@@ -23,6 +23,7 @@ enum ProgramFeature : std::uint32_t {
     kFeatAdd = 1u << 7,
     kFeatUnlit = 1u << 8,
     kFeatTangents = 1u << 9,
+    kFeatSkinned = 1u << 10,
     // What the frame has; software GL runs both sides of a branch, so these are compiled in
     // rather than tested at run time.
     kFrameSun = 1u << 16,
@@ -48,7 +49,7 @@ enum TextureUnit : GLint {
     kUnitExtensionFirst = 8,
 };
 // Uniform block binding points.
-enum BlockBinding : GLuint { kBlockFrame = 0, kBlockMaterial = 1, kBlockExtension = 2 };
+enum BlockBinding : GLuint { kBlockFrame = 0, kBlockMaterial = 1, kBlockExtension = 2, kBlockSkin = 3 };
 
 class ProgramCache {
 public:

@@ -16,10 +16,11 @@ namespace {
 RenderScene gather_scene(World& world, RenderAssetCache& cache) {
     RenderScene scene;
     world.query<const Mesh3d, const GlobalTransform, Opt<const MeshMaterial3d>, Opt<const ExtendedMaterial3d>,
-                Opt<const InheritedVisibility>, Opt<const NotShadowCaster>, Opt<const NotShadowReceiver>>()
+                Opt<const InheritedVisibility>, Opt<const NotShadowCaster>, Opt<const NotShadowReceiver>,
+                Opt<const SkinJoints>>()
         .each([&](const Mesh3d& mesh, const GlobalTransform& at, const MeshMaterial3d* standard,
                   const ExtendedMaterial3d* extended, const InheritedVisibility* visible, const NotShadowCaster* no_cast,
-                  const NotShadowReceiver* no_receive) {
+                  const NotShadowReceiver* no_receive, const SkinJoints* skin) {
             if (visible && !visible->visible)
                 return;
             const auto mesh_id = cache.mesh(world, mesh.mesh);
@@ -30,7 +31,8 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
                 material = cache.material(world, standard->material);
             if (!mesh_id || !material)
                 return;
-            scene.meshes.push_back(MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr, no_receive == nullptr});
+            scene.meshes.push_back(MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr, no_receive == nullptr,
+                                                skin ? &skin->matrices : nullptr});
         });
     world.query<const DirectionalLight, const GlobalTransform>().each(
         [&](const DirectionalLight& light, const GlobalTransform& at) {

@@ -87,10 +87,16 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
     s.fallback_array = make_fallback_texture(TextureDimension::D2Array);
     s.no_shadow = make_lit_shadow_map();
     s.post = EW_TRY(build_post_programs());
-    const std::string shadow_vs = std::string(shaders::kFrameBlock) + shaders::kShadowVertex;
-    s.shadow_programs.plain = EW_TRY(gl::build_program("shadow", shadow_vs, shaders::kShadowFragment));
-    s.shadow_programs.mask = EW_TRY(
-        gl::build_program("masked shadow", shadow_vs, std::string("#define ALPHA_MASK\n") + shaders::kShadowFragment));
+    for (std::uint32_t v = 0; v < 4; ++v) {
+        const std::string skin = (v & kShadowSkinned) ? "#define SKINNED\n" : "";
+        const std::string mask = (v & kShadowMask) ? "#define ALPHA_MASK\n" : "";
+        gl::Program p = EW_TRY(gl::build_program("shadow", skin + shaders::kFrameBlock + shaders::kSkinning + shaders::kShadowVertex,
+                                                 mask + shaders::kShadowFragment));
+        if (const GLuint block = glGetUniformBlockIndex(p.get(), "Skin"); block != GL_INVALID_INDEX)
+            glUniformBlockBinding(p.get(), block, kBlockSkin);
+        s.shadow_programs.variants[v] = std::move(p);
+    }
+    s.skin_ubo = gl::make_buffer();
     s.frame_ubo = gl::make_buffer();
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);

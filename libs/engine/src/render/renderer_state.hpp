@@ -30,10 +30,12 @@ struct ShadowMaps {
     std::uint32_t layers = 0;
 };
 
+// Indexed by kShadowMask | kShadowSkinned bits.
 struct ShadowPrograms {
-    gl::Program plain;
-    gl::Program mask;
+    gl::Program variants[4];
 };
+inline constexpr std::uint32_t kShadowMask = 1;
+inline constexpr std::uint32_t kShadowSkinned = 2;
 
 struct RendererState {
     RenderQuality quality = RenderQuality::Medium;
@@ -56,6 +58,7 @@ struct RendererState {
 
     gl::Texture light_tiles; // per screen tile: light count and slots
     gl::Buffer frame_ubo;
+    gl::Buffer skin_ubo;
     gl::Buffer instance_buffer;
     std::map<std::pair<std::uint32_t, std::uint32_t>, ViewTargets> view_targets;
     std::vector<InstanceRecord> instance_scratch;

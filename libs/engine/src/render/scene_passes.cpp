@@ -18,8 +18,18 @@ bool is_blended(AlphaMode m) { return m == AlphaMode::Blend || m == AlphaMode::A
 
 // Shadow casters of opaque materials share one program and no material, so every caster of
 // a mesh goes in one draw; masked casters keep their material for the alpha test.
-constexpr std::uint32_t kShadowPlain = 0;
-constexpr std::uint32_t kShadowMask = 1;
+
+// Uploads a skinned instance's joints before its draw.
+void bind_skin(RendererState& s, const MeshInstance& inst) {
+    if (!inst.joints)
+        return;
+    static_assert(sizeof(glm::mat4) == 64);
+    const std::size_t n = std::min(inst.joints->size(), kMaxJoints);
+    glBindBuffer(GL_UNIFORM_BUFFER, s.skin_ubo.get());
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kMaxJoints * sizeof(glm::mat4)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)), inst.joints->data());
+    glBindBufferBase(GL_UNIFORM_BUFFER, kBlockSkin, s.skin_ubo.get());
+}
 
 void upload_instances(RendererState& s) {
     if (!s.instance_buffer)
@@ -147,6 +157,7 @@ void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
 PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view, glm::uvec2 size,
                             OutputMode mode) {
     PreparedFrame f;
+    f.scene = &scene;
     const Camera& cam = view.camera;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     f.proj = projection_matrix(cam.projection, aspect);
@@ -203,14 +214,23 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             continue;
         const GpuMesh& mesh = mesh_it->second;
         const MaterialRecord& mat = mat_it->second;
-        const Sphere sphere = world_bounding_sphere(mesh.bounds, inst.world_from_local);
+        const bool skinned = inst.joints != nullptr && (mesh.present & (1u << kAttrJoints)) != 0 &&
+                             (mesh.present & (1u << kAttrWeights)) != 0;
+        // A skinned mesh moves away from its bind pose: bound it by its joints' reach instead.
+        Sphere sphere = world_bounding_sphere(mesh.bounds, inst.world_from_local);
+        if (skinned && !inst.joints->empty()) {
+            const glm::mat4& root = (*inst.joints)[0];
+            sphere = world_bounding_sphere(mesh.bounds, root);
+            sphere.radius *= 2.0f;
+        }
         const float depth = glm::dot(sphere.center - eye, forward);
         if (sphere_in_frustum(frustum, sphere)) {
             const std::uint32_t features =
-                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features;
+                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features |
+                (skinned ? kFeatSkinned : 0u);
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
-                const DrawItem item{i, inst.mesh, inst.material, program.value(), depth};
+                const DrawItem item{i, inst.mesh, inst.material, program.value(), depth, skinned};
                 (is_blended(mat.base.alpha_mode) ? f.transparent : f.opaque).items.push_back(item);
             }
         }
@@ -220,7 +240,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                 if (!sphere_in_frustum(cascade_frusta[c], sphere))
                     continue;
                 f.casters[c].items.push_back(DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
-                                                      masked ? kShadowMask : kShadowPlain, depth});
+                                                      (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u),
+                                                      depth, skinned});
             }
         }
     }
@@ -263,14 +284,14 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
         const DrawList& list = f.casters[c];
         GLuint current = 0;
         for (const DrawBatch& batch : list.batches) {
-            const gl::Program& prog = batch.program == kShadowMask ? s.shadow_programs.mask : s.shadow_programs.plain;
+            const gl::Program& prog = s.shadow_programs.variants[batch.program & 3u];
             if (prog.get() != current) {
                 current = prog.get();
                 glUseProgram(current);
                 glUniformMatrix4fv(glGetUniformLocation(current, "u_light_view_proj"), 1, GL_FALSE,
                                    glm::value_ptr(f.cascades[c].light_view_proj));
             }
-            if (batch.program == kShadowMask) {
+            if (batch.program & kShadowMask) {
                 const MaterialRecord& m = s.materials.at(batch.material.value);
                 const MaterialBlock mb = material_block(m.base);
                 glUniform4fv(glGetUniformLocation(current, "u_base_color"), 1, glm::value_ptr(mb.base_color));
@@ -280,6 +301,8 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
                 bind_texture_unit(0, GL_TEXTURE_2D,
                                   texture_or(s, m.base.base_color_texture, s.fallback_2d).texture.get());
             }
+            if (batch.program & kShadowSkinned)
+                bind_skin(s, (*f.scene).meshes[list.items[batch.first].instance]);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                     static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
@@ -312,6 +335,8 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
                 bind_material(s, m);
                 current_material = batch.material.value;
             }
+            if (list->items[batch.first].solo)
+                bind_skin(s, (*f.scene).meshes[list->items[batch.first].instance]);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                     static_cast<std::size_t>(list->base + batch.first) * sizeof(InstanceRecord));

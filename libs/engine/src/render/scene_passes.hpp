@@ -25,6 +25,7 @@ struct PreparedFrame {
     std::vector<DrawList> casters; // one per cascade
     std::vector<Cascade> cascades;
     glm::mat4 proj{1.0f};
+    const RenderScene* scene = nullptr;
 };
 
 // Culls, sorts and batches the scene and uploads the instance buffer.

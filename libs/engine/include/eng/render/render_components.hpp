@@ -45,6 +45,12 @@ struct ExtendedMaterial3d {
     Handle<ExtendedMaterial> material;
 };
 
+// Joint matrices of a skinned mesh (joint world transform × inverse bind, see the scene
+// module's skin palette); the mesh's vertices are placed by these, not by its transform.
+struct SkinJoints {
+    std::vector<glm::mat4> matrices;
+};
+
 // Markers: the mesh casts no shadow / receives none.
 struct NotShadowCaster {};
 struct NotShadowReceiver {};

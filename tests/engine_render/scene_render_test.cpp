@@ -231,6 +231,30 @@ TEST_F(GlTest, CallerMipChainIsUsed) {
     }
 }
 
+TEST_F(GlTest, AmbientOcclusionDarkensCreases) {
+    // Ambient light only: without occlusion the ground is one flat shade.
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 1500.0f;
+    RenderMaterial grey;
+    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
+    const MaterialId mat = renderer()->add_material(grey);
+    scene.meshes.push_back({renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value(), mat, glm::mat4(1.0f)});
+    scene.meshes.push_back({renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
+    CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
+    const glm::vec3 crease(0.0f, 0.02f, 0.56f), open_ground(1.6f, 0.0f, 1.2f);
+
+    const PixelImage plain = render_to_image(scene, view, "ambient_occlusion_off", {192, 144});
+    view.camera.ssao = ScreenSpaceAmbientOcclusion{SsaoQuality::High, 0.25f};
+    const PixelImage occluded = render_to_image(scene, view, "ambient_occlusion_on", {192, 144});
+
+    EXPECT_NEAR(brightness(pixel_at(plain, view, crease)), brightness(pixel_at(plain, view, open_ground)), 6);
+    EXPECT_LT(brightness(pixel_at(occluded, view, crease)) + 20, brightness(pixel_at(occluded, view, open_ground)))
+        << "the ground where it meets the cube is occluded";
+    EXPECT_NEAR(brightness(pixel_at(occluded, view, open_ground)), brightness(pixel_at(plain, view, open_ground)), 25)
+        << "open ground keeps its light";
+}
+
 TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
     // A quad whose right column of vertices follows joint 1 and the rest joint 0; its own
     // transform (far off screen) must not count.

@@ -29,8 +29,8 @@ BenchScene* open_scene() {
         auto* b = new BenchScene();
         WindowSettings ws;
         ws.title = "render bench";
-        ws.width = 1280;
-        ws.height = 720;
+        ws.width = 320;
+        ws.height = 180;
         ws.visible = false;
         ws.present_mode = PresentMode::AutoNoVsync;
         auto w = Window::open(ws);
@@ -72,7 +72,7 @@ BenchScene* open_scene() {
             const float h = 0.5f + 0.3f * std::sin(static_cast<float>(i) * 1.7f);
             glm::mat4 m = glm::translate(glm::mat4(1.0f), {x, h, z});
             m = glm::rotate(m, static_cast<float>(i) * 0.37f, {0, 1, 0});
-            b->scene.meshes.push_back({meshes[getenv("CUBES") ? 0 : i % 3], materials[i % 8], m});
+            b->scene.meshes.push_back({meshes[i % 3], materials[i % 8], m});
         }
         PlacedDirectionalLight sun;
         sun.light.illuminance = 12000.0f;
@@ -133,11 +133,7 @@ void BM_RenderFrame(benchmark::State& state) {
     FrameStats stats;
     if (getenv("TOWIN")) b->view.camera.target.texture.reset();
     if (getenv("UNLIT")) { RenderMaterial m; m.unlit = true; b->scene.meshes[0].material = b->renderer->add_material(m); }
-    if (getenv("NOLIGHTS")) b->scene.point_lights.clear();
-    if (getenv("NOSHADOW")) b->scene.sun->light.shadows_enabled = false;
-    if (getenv("NOSUN")) b->scene.sun.reset();
-    if (getenv("NOFOG")) b->view.camera.fog.reset();
-    if (getenv("FEW")) b->scene.meshes.resize(atoi(getenv("FEW")));
+
     for (auto _ : state) {
         // The point lights move every frame, as projectile lights do.
         for (std::size_t i = 0; i < b->scene.point_lights.size(); ++i) {
@@ -172,32 +168,4 @@ BENCHMARK(BM_RenderFrame)
     ->MinTime(2.0)
     ->UseRealTime();
 
-int main(int argc, char** argv) {
-    if (getenv("FRAMES")) {
-        BenchScene* b = open_scene();
-        configure(b->view.camera, static_cast<Post>(atoi(getenv("POST") ? getenv("POST") : "0")));
-        if (getenv("NOLIGHTS")) b->scene.point_lights.clear();
-        if (getenv("NOSHADOW")) b->scene.sun->light.shadows_enabled = false;
-        if (getenv("NOSUN")) b->scene.sun.reset();
-        if (getenv("NOFOG")) b->view.camera.fog.reset();
-        if (getenv("FEW")) b->scene.meshes.resize(atoi(getenv("FEW")));
-        if (getenv("Q")) b->renderer->set_quality(static_cast<RenderQuality>(atoi(getenv("Q"))));
-        if (getenv("NORECV")) for (auto& m : b->scene.meshes) m.receives_shadows = false;
-        if (getenv("NOCAST")) for (auto& m : b->scene.meshes) m.casts_shadows = false;
-        float t = 0;
-        for (int f = 0; f < atoi(getenv("FRAMES")); ++f) {
-            for (std::size_t i = 0; i < b->scene.point_lights.size(); ++i) {
-                const float a = t + static_cast<float>(i) * 0.3926991f;
-                b->scene.point_lights[i].position = {std::cos(a) * 12.0f, 1.2f, std::sin(a * 1.3f) * 9.0f};
-            }
-            t += 0.016f;
-            (void)b->renderer->render(b->scene, b->view, b->window->physical_size());
-            b->renderer->finish();
-        }
-        if (getenv("SHOT")) (void)b->renderer->save_screenshot(getenv("SHOT"), b->view.camera.target, {});
-        return 0;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -28,6 +28,10 @@ struct ShadowMaps {
     gl::Framebuffer framebuffer;
     std::uint32_t size = 0;
     std::uint32_t layers = 0;
+    // What each layer holds now, for reusing far cascades between redraws.
+    std::vector<Cascade> drawn;
+    std::uint64_t frames = 0;
+    std::uint32_t target = 0; // the render target the maps were last drawn for
 };
 
 // Indexed by kShadowMask | kShadowSkinned bits.

@@ -115,6 +115,7 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
     ShadowMaps& m = s.shadows;
     if (m.size == size && m.layers >= layers && m.depth_array)
         return;
+    m.drawn.clear();
     m.size = size;
     m.layers = layers;
     m.depth_array = gl::make_texture();
@@ -188,6 +189,20 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         const DirectionalLight& sun = scene.sun->light;
         f.cascades = fit_cascades(sun.cascades, view, aspect, sun_travel_direction(scene.sun->world_from_local),
                                   s.settings.shadow_map_size, sun.cascades.maximum_distance);
+        f.reuse_cascade.assign(f.cascades.size(), false);
+        ShadowMaps& maps = s.shadows;
+        const std::uint32_t target = cam.target.texture ? cam.target.texture->value : 0u;
+        const bool same_view = maps.target == target && maps.size == s.settings.shadow_map_size &&
+                               maps.drawn.size() == f.cascades.size();
+        const std::uint32_t interval = std::max(s.settings.far_cascade_interval, 1u);
+        for (std::size_t c = 1; c < f.cascades.size(); ++c) {
+            if (same_view && maps.frames % interval != 0) {
+                f.cascades[c] = maps.drawn[c];
+                f.reuse_cascade[c] = true;
+            }
+        }
+        ++maps.frames;
+        maps.target = target;
         fill_shadows(b, sun, f.cascades, s.settings.shadow_map_size, s.settings.shadow_filter_taps);
         for (const Cascade& c : f.cascades)
             cascade_frusta.push_back(frustum_from_matrix(c.light_view_proj));
@@ -237,7 +252,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode)) {
             const bool masked = mat.base.alpha_mode == AlphaMode::Mask;
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
-                if (!sphere_in_frustum(cascade_frusta[c], sphere))
+                if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))
                     continue;
                 f.casters[c].items.push_back(DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
                                                       (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u),
@@ -277,7 +292,11 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     glDisable(GL_POLYGON_OFFSET_FILL);
     // Both faces cast: thin and open meshes (leaves, banners) still throw a shadow.
     glDisable(GL_CULL_FACE);
+    s.shadows.drawn.resize(f.cascades.size());
     for (std::size_t c = 0; c < f.cascades.size(); ++c) {
+        if (f.reuse_cascade[c])
+            continue;
+        s.shadows.drawn[c] = f.cascades[c];
         glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, s.shadows.depth_array.get(), 0,
                                   static_cast<GLint>(c));
         glClear(GL_DEPTH_BUFFER_BIT);

@@ -23,6 +23,7 @@ struct PreparedFrame {
     DrawList opaque;
     DrawList transparent;
     std::vector<DrawList> casters; // one per cascade
+    std::vector<bool> reuse_cascade; // the layer keeps last frame's map (and matrix)
     std::vector<Cascade> cascades;
     glm::mat4 proj{1.0f};
     const RenderScene* scene = nullptr;

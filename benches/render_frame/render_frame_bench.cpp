@@ -55,15 +55,16 @@ BenchScene* open_scene() {
         MaterialId materials[8];
         for (int i = 0; i < 8; ++i) {
             RenderMaterial m;
-            m.base_color = Color::srgb(0.35f + 0.08f * static_cast<float>(i), 0.5f, 0.6f - 0.05f * static_cast<float>(i));
+            m.base_color = Color::srgb(0.35f + 0.08f * static_cast<float>(i), 0.5f,
+                                       0.6f - 0.05f * static_cast<float>(i));
             m.perceptual_roughness = 0.4f + 0.07f * static_cast<float>(i);
             materials[i] = rr.add_material(m);
         }
         RenderMaterial ground;
         ground.base_color = Color::srgb(0.35f, 0.45f, 0.3f);
         ground.perceptual_roughness = 0.95f;
-        b->scene.meshes.push_back({rr.add_mesh(plane_mesh(glm::vec2(90.0f), 8)).value(), rr.add_material(ground),
-                                   glm::mat4(1.0f)});
+        b->scene.meshes.push_back(
+            {rr.add_mesh(plane_mesh(glm::vec2(90.0f), 8)).value(), rr.add_material(ground), glm::mat4(1.0f)});
         // 50 × 40 grid over the board, a little jitter so the batches are not too regular.
         for (int i = 0; i < 2000; ++i) {
             const int gx = i % 50, gz = i / 50;
@@ -88,8 +89,8 @@ BenchScene* open_scene() {
             l.light.color = Color::srgb(1.0f, 0.5f, 0.2f);
         }
         b->scene.clear_color = Color::srgb(0.55f, 0.7f, 0.85f);
-        b->view.world_from_view =
-            glm::inverse(glm::lookAt(glm::vec3(0.0f, 21.933153f, 17.40508f), glm::vec3(0.0f), glm::vec3(0, 1, 0)));
+        b->view.world_from_view = glm::inverse(
+            glm::lookAt(glm::vec3(0.0f, 21.933153f, 17.40508f), glm::vec3(0.0f), glm::vec3(0, 1, 0)));
         b->view.camera.target.texture = b->target;
         b->view.camera.fog = DistanceFog{};
         b->view.camera.fog->color = b->scene.clear_color;
@@ -131,9 +132,11 @@ void BM_RenderFrame(benchmark::State& state) {
     configure(b->view.camera, post);
     float t = 0.0f;
     FrameStats stats;
-    if (getenv("TOWIN")) b->view.camera.target.texture.reset();
-    if (getenv("UNLIT")) { RenderMaterial m; m.unlit = true; b->scene.meshes[0].material = b->renderer->add_material(m); }
-
+    // Shader variants compile on first use; keep that out of the figures.
+    for (int warm = 0; warm < 3; ++warm) {
+        (void)b->renderer->render(b->scene, b->view, b->window->physical_size());
+        b->renderer->finish();
+    }
     for (auto _ : state) {
         // The point lights move every frame, as projectile lights do.
         for (std::size_t i = 0; i < b->scene.point_lights.size(); ++i) {

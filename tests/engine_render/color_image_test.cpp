@@ -11,7 +11,8 @@ TEST(Color, SrgbRoundTripsAndKnownValues) {
     struct Case {
         float srgb, linear;
     };
-    const Case cases[] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.21404114f}, {0.04045f, 0.0031308f}, {0.2f, 0.033104762f}};
+    const Case cases[] = {
+        {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.21404114f}, {0.04045f, 0.0031308f}, {0.2f, 0.033104762f}};
     for (const Case& c : cases) {
         EXPECT_NEAR(srgb_to_linear(c.srgb), c.linear, 1e-6f) << c.srgb;
         EXPECT_NEAR(linear_to_srgb(c.linear), c.srgb, 1e-5f) << c.linear;
@@ -26,8 +27,8 @@ TEST(Color, SrgbRoundTripsAndKnownValues) {
 }
 
 TEST(TextureData, ValidationOfSizesLevelsAndBytes) {
-    auto image = [](std::uint32_t w, std::uint32_t h, std::uint32_t layers, std::uint32_t levels, std::size_t bytes,
-                    TextureDimension dim) {
+    auto image = [](std::uint32_t w, std::uint32_t h, std::uint32_t layers, std::uint32_t levels,
+                    std::size_t bytes, TextureDimension dim) {
         TextureData i;
         i.width = w;
         i.height = h;

@@ -59,7 +59,8 @@ TEST(LightSelection, TilesListTheLightsThatMayCoverThem) {
         return out;
     };
     EXPECT_EQ(slots(4, 2), (std::vector<std::uint32_t>{0, 2})) << "centre tile";
-    EXPECT_EQ(slots(0, 0), (std::vector<std::uint32_t>{2})) << "corner tile only has the light around the camera";
+    EXPECT_EQ(slots(0, 0), (std::vector<std::uint32_t>{2}))
+        << "corner tile only has the light around the camera";
     EXPECT_EQ(slots(9, 5), (std::vector<std::uint32_t>{2}));
 }
 

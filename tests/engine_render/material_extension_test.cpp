@@ -75,7 +75,8 @@ TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
         {0.0f, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f), {0, 0, 0}, "extension_layer_0_tint_green"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(renderer()->set_extension_data(id.value(), block(c.layer, c.tint), mat.extension.textures).ok());
+        ASSERT_TRUE(
+            renderer()->set_extension_data(id.value(), block(c.layer, c.tint), mat.extension.textures).ok());
         const PixelImage img = render_to_image(scene, view, c.name);
         const auto p = img.at(img.width / 2, img.height / 2);
         for (int ch = 0; ch < 3; ++ch)
@@ -83,8 +84,9 @@ TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
     }
 
     // An absent texture binds the white fallback array.
-    ASSERT_TRUE(renderer()->set_extension_data(id.value(), block(0.0f, glm::vec4(1.0f)),
-                                               {{101, TextureDimension::D2Array, std::nullopt}})
+    ASSERT_TRUE(renderer()
+                    ->set_extension_data(id.value(), block(0.0f, glm::vec4(1.0f)),
+                                         {{101, TextureDimension::D2Array, std::nullopt}})
                     .ok());
     const PixelImage img = render_to_image(scene, view, "extension_fallback");
     EXPECT_EQ(brightness(img.at(img.width / 2, img.height / 2)), 3 * 255);

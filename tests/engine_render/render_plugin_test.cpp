@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include "eng/assets/assets.hpp"
 #include "eng/ecs.hpp"
@@ -75,7 +75,8 @@ TEST_F(RenderPluginTest, EntityMeshIsDrawnIntoTheImage) {
 TEST_F(RenderPluginTest, ModifiedMaterialAndResizedImageFollowTheAssets) {
     app.world().spawn(Mesh3d{cube}, MeshMaterial3d{material}, Transform::identity());
     frame();
-    app.world().resource<Assets<StandardMaterial>>().get_mut(material)->base_color = Color::linear(0.0f, 0.0f, 1.0f);
+    app.world().resource<Assets<StandardMaterial>>().get_mut(material)->base_color =
+        Color::linear(0.0f, 0.0f, 1.0f);
     PixelImage img = frame();
     EXPECT_EQ(img.at(32, 24)[2], 255);
     EXPECT_EQ(img.at(32, 24)[0], 0);
@@ -101,6 +102,7 @@ TEST_F(RenderPluginTest, ExtendedMaterialWaitsForItsShader) {
     w.spawn(Mesh3d{cube}, ExtendedMaterial3d{mat}, Transform::identity());
     EXPECT_EQ(frame().at(32, 24)[1], 0) << "not drawn before the shader is loaded";
     w.resource<Assets<ShaderSource>>().insert(
-        shader, ShaderSource{"shaders/green.frag", "void main() { write_output(vec3(0.0, 1.0, 0.0), vec3(0.0), 1.0); }"});
+        shader, ShaderSource{"shaders/green.frag",
+                             "void main() { write_output(vec3(0.0, 1.0, 0.0), vec3(0.0), 1.0); }"});
     EXPECT_EQ(frame().at(32, 24)[1], 255);
 }

@@ -22,7 +22,9 @@ std::array<std::uint8_t, 4> pixel_at(const PixelImage& img, const CameraView& vi
     return img.at(static_cast<std::uint32_t>(p->x), static_cast<std::uint32_t>(p->y));
 }
 
-int srgb_byte(float linear) { return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f)); }
+int srgb_byte(float linear) {
+    return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f));
+}
 
 } // namespace
 
@@ -125,8 +127,10 @@ TEST_F(GlTest, CubeShadowsThePlane) {
     const int lit = brightness(pixel_at(shadowed, view, in_light));
     EXPECT_LT(dark * 2, lit) << "the spot under the cube is in shadow";
     EXPECT_NEAR(brightness(pixel_at(unshadowed, view, in_shadow)), lit, 12) << "shadows off lights it again";
-    EXPECT_NEAR(brightness(pixel_at(no_caster, view, in_shadow)), lit, 12) << "a no-shadow mesh casts nothing";
-    EXPECT_NEAR(brightness(pixel_at(shadowed, view, in_light)), brightness(pixel_at(unshadowed, view, in_light)), 12)
+    EXPECT_NEAR(brightness(pixel_at(no_caster, view, in_shadow)), lit, 12)
+        << "a no-shadow mesh casts nothing";
+    EXPECT_NEAR(brightness(pixel_at(shadowed, view, in_light)),
+                brightness(pixel_at(unshadowed, view, in_light)), 12)
         << "lit ground does not shadow itself";
 }
 
@@ -171,7 +175,8 @@ TEST_F(GlTest, RenderScaleHalfIsStretchedOverTheWindow) {
     RenderScene scene;
     scene.clear_color = Color::linear(0.0f, 0.0f, 0.2f);
     const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
-    scene.meshes.push_back({cube, renderer()->add_material(unlit(Color::linear(1.0f, 0.5f, 0.0f))), glm::mat4(1.0f)});
+    scene.meshes.push_back(
+        {cube, renderer()->add_material(unlit(Color::linear(1.0f, 0.5f, 0.0f))), glm::mat4(1.0f)});
     CameraView view = look_at({0, 0, 4}, {0, 0, 0});
     make_exact(view);
 
@@ -190,7 +195,8 @@ TEST_F(GlTest, RenderScaleHalfIsStretchedOverTheWindow) {
 
     ASSERT_EQ(small.width, scaled.x);
     ASSERT_EQ(full.width, window_size.x);
-    for (const auto& [x, y] : {std::pair{scaled.x / 2, scaled.y / 2}, std::pair{2u, 2u}, std::pair{scaled.x / 2 + 8, scaled.y / 2}}) {
+    for (const auto& [x, y] : {std::pair{scaled.x / 2, scaled.y / 2}, std::pair{2u, 2u},
+                               std::pair{scaled.x / 2 + 8, scaled.y / 2}}) {
         const auto a = small.at(x, y);
         const auto b = full.at(2 * x + 1, 2 * y + 1);
         for (int ch = 0; ch < 3; ++ch)
@@ -240,7 +246,8 @@ TEST_F(GlTest, AmbientOcclusionDarkensCreases) {
     grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
     const MaterialId mat = renderer()->add_material(grey);
     scene.meshes.push_back({renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value(), mat, glm::mat4(1.0f)});
-    scene.meshes.push_back({renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
+    scene.meshes.push_back(
+        {renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
     CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
     const glm::vec3 crease(0.0f, 0.02f, 0.56f), open_ground(1.6f, 0.0f, 1.2f);
 
@@ -249,9 +256,11 @@ TEST_F(GlTest, AmbientOcclusionDarkensCreases) {
     const PixelImage occluded = render_to_image(scene, view, "ambient_occlusion_on", {192, 144});
 
     EXPECT_NEAR(brightness(pixel_at(plain, view, crease)), brightness(pixel_at(plain, view, open_ground)), 6);
-    EXPECT_LT(brightness(pixel_at(occluded, view, crease)) + 20, brightness(pixel_at(occluded, view, open_ground)))
+    EXPECT_LT(brightness(pixel_at(occluded, view, crease)) + 20,
+              brightness(pixel_at(occluded, view, open_ground)))
         << "the ground where it meets the cube is occluded";
-    EXPECT_NEAR(brightness(pixel_at(occluded, view, open_ground)), brightness(pixel_at(plain, view, open_ground)), 25)
+    EXPECT_NEAR(brightness(pixel_at(occluded, view, open_ground)),
+                brightness(pixel_at(plain, view, open_ground)), 25)
         << "open ground keeps its light";
 }
 

@@ -15,7 +15,8 @@ glm::mat4 projection_matrix(const PerspectiveProjection& p, float aspect) {
 std::optional<glm::vec2> world_to_viewport(const CameraView& view, glm::vec2 size, glm::vec3 world) {
     if (size.x <= 0.0f || size.y <= 0.0f)
         return std::nullopt;
-    const glm::mat4 vp = projection_matrix(view.camera.projection, size.x / size.y) * glm::inverse(view.world_from_view);
+    const glm::mat4 vp =
+        projection_matrix(view.camera.projection, size.x / size.y) * glm::inverse(view.world_from_view);
     const glm::vec4 clip = vp * glm::vec4(world, 1.0f);
     if (clip.w <= 0.0f)
         return std::nullopt;
@@ -29,7 +30,8 @@ std::optional<Ray3d> viewport_to_world(const CameraView& view, glm::vec2 size, g
     if (size.x <= 0.0f || size.y <= 0.0f)
         return std::nullopt;
     const glm::vec2 ndc(position.x / size.x * 2.0f - 1.0f, 1.0f - position.y / size.y * 2.0f);
-    const glm::mat4 inv = view.world_from_view * glm::inverse(projection_matrix(view.camera.projection, size.x / size.y));
+    const glm::mat4 inv =
+        view.world_from_view * glm::inverse(projection_matrix(view.camera.projection, size.x / size.y));
     const glm::vec4 n = inv * glm::vec4(ndc, -1.0f, 1.0f);
     const glm::vec4 f = inv * glm::vec4(ndc, 1.0f, 1.0f);
     if (n.w == 0.0f || f.w == 0.0f)

@@ -25,6 +25,8 @@ Color Color::srgb_u8(unsigned char r, unsigned char g, unsigned char b, unsigned
     return srgb(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
 
-std::array<float, 4> Color::to_srgb() const { return {linear_to_srgb(r), linear_to_srgb(g), linear_to_srgb(b), a}; }
+std::array<float, 4> Color::to_srgb() const {
+    return {linear_to_srgb(r), linear_to_srgb(g), linear_to_srgb(b), a};
+}
 
 } // namespace eng

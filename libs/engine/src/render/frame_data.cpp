@@ -15,8 +15,8 @@ MaterialBlock material_block(const RenderMaterial& m) {
     b.emissive = m.emissive.to_vec4();
     b.params = glm::vec4(std::clamp(m.perceptual_roughness, 0.089f, 1.0f), std::clamp(m.metallic, 0.0f, 1.0f),
                          std::clamp(m.reflectance, 0.0f, 1.0f), m.alpha_cutoff);
-    b.params2 = glm::vec4(m.emissive_exposure_weight, m.flip_normal_map_y ? 1.0f : 0.0f, m.double_sided ? 1.0f : 0.0f,
-                          m.fog_enabled ? 1.0f : 0.0f);
+    b.params2 = glm::vec4(m.emissive_exposure_weight, m.flip_normal_map_y ? 1.0f : 0.0f,
+                          m.double_sided ? 1.0f : 0.0f, m.fog_enabled ? 1.0f : 0.0f);
     // glm is column-major: uv_transform[c][r].
     b.uv_row0 = glm::vec4(m.uv_transform[0][0], m.uv_transform[1][0], m.uv_transform[2][0], 0.0f);
     b.uv_row1 = glm::vec4(m.uv_transform[0][1], m.uv_transform[1][1], m.uv_transform[2][1], 0.0f);
@@ -34,7 +34,8 @@ void fill_lights(FrameBlock& block, const RenderScene& scene, const std::vector<
     if (scene.sun) {
         const DirectionalLight& s = scene.sun->light;
         block.sun_dir = glm::vec4(-sun_travel_direction(scene.sun->world_from_local), 1.0f);
-        block.sun_color = glm::vec4(glm::vec3(s.color.r, s.color.g, s.color.b) * s.illuminance * exposure, 0.0f);
+        block.sun_color =
+            glm::vec4(glm::vec3(s.color.r, s.color.g, s.color.b) * s.illuminance * exposure, 0.0f);
     }
     const AmbientLight& a = scene.ambient;
     block.ambient = glm::vec4(glm::vec3(a.color.r, a.color.g, a.color.b) * a.brightness * exposure, 0.0f);
@@ -46,7 +47,8 @@ void fill_lights(FrameBlock& block, const RenderScene& scene, const std::vector<
         const PlacedPointLight& p = scene.point_lights[selected[static_cast<std::size_t>(i)]];
         block.light_pos_range[i] = glm::vec4(p.position, p.light.range);
         const glm::vec3 c(p.light.color.r, p.light.color.g, p.light.color.b);
-        block.light_color_radius[i] = glm::vec4(c * p.light.intensity * kInvFourPi * exposure, p.light.radius);
+        block.light_color_radius[i] =
+            glm::vec4(c * p.light.intensity * kInvFourPi * exposure, p.light.radius);
     }
 }
 

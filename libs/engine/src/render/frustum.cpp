@@ -32,7 +32,8 @@ bool sphere_in_frustum(const Frustum& f, const Sphere& s) {
 Sphere world_bounding_sphere(const Aabb& local, const glm::mat4& m) {
     const glm::vec3 c = (local.min + local.max) * 0.5f;
     const float r = glm::length(local.max - local.min) * 0.5f;
-    const float sx = glm::length(glm::vec3(m[0])), sy = glm::length(glm::vec3(m[1])), sz = glm::length(glm::vec3(m[2]));
+    const float sx = glm::length(glm::vec3(m[0])), sy = glm::length(glm::vec3(m[1])),
+                sz = glm::length(glm::vec3(m[2]));
     return Sphere{glm::vec3(m * glm::vec4(c, 1.0f)), r * std::max({sx, sy, sz})};
 }
 

@@ -4,12 +4,24 @@
 
 namespace eng::gl {
 
-void delete_buffer(GLuint id) { glDeleteBuffers(1, &id); }
-void delete_texture(GLuint id) { glDeleteTextures(1, &id); }
-void delete_framebuffer(GLuint id) { glDeleteFramebuffers(1, &id); }
-void delete_renderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
-void delete_vertex_array(GLuint id) { glDeleteVertexArrays(1, &id); }
-void delete_program(GLuint id) { glDeleteProgram(id); }
+void delete_buffer(GLuint id) {
+    glDeleteBuffers(1, &id);
+}
+void delete_texture(GLuint id) {
+    glDeleteTextures(1, &id);
+}
+void delete_framebuffer(GLuint id) {
+    glDeleteFramebuffers(1, &id);
+}
+void delete_renderbuffer(GLuint id) {
+    glDeleteRenderbuffers(1, &id);
+}
+void delete_vertex_array(GLuint id) {
+    glDeleteVertexArrays(1, &id);
+}
+void delete_program(GLuint id) {
+    glDeleteProgram(id);
+}
 
 Buffer make_buffer() {
     GLuint id = 0;
@@ -61,7 +73,8 @@ ew::Result<GLuint, std::string> compile(GLenum stage, const std::string& name, c
         glGetShaderiv(holder.id, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<std::size_t>(len > 0 ? len : 1));
         glGetShaderInfoLog(holder.id, len, nullptr, log.data());
-        return ew::err(name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader: " + log.data());
+        return ew::err(name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                       " shader: " + log.data());
     }
     return holder.id;
 }
@@ -93,7 +106,8 @@ ew::Result<Program, std::string> build_program(const std::string& name, const st
 Texture make_render_texture(GLenum internal_format, GLenum format, GLenum type, int width, int height) {
     Texture t = make_texture();
     glBindTexture(GL_TEXTURE_2D, t.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal_format), width, height, 0, format, type, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal_format), width, height, 0, format, type,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -104,7 +118,8 @@ Texture make_render_texture(GLenum internal_format, GLenum format, GLenum type, 
 ew::Result<ew::Unit, std::string> check_framebuffer(const char* what) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
-        return ew::err(std::string(what) + " framebuffer is incomplete (status " + std::to_string(status) + ")");
+        return ew::err(std::string(what) + " framebuffer is incomplete (status " + std::to_string(status) +
+                       ")");
     return ew::Unit{};
 }
 

@@ -122,10 +122,11 @@ void bind_mesh_for_instances(const GpuMesh& gpu, GLuint instance_buffer, std::si
 
 void draw_mesh_instances(const GpuMesh& gpu, std::uint32_t count) {
     if (gpu.indexed)
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gpu.corner_count), GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gpu.corner_count), GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(count));
     else
-        glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(gpu.corner_count), static_cast<GLsizei>(count));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(gpu.corner_count),
+                              static_cast<GLsizei>(count));
 }
 
 } // namespace eng

@@ -9,9 +9,12 @@ namespace {
 
 GLint wrap(AddressMode m) {
     switch (m) {
-    case AddressMode::Repeat: return GL_REPEAT;
-    case AddressMode::MirrorRepeat: return GL_MIRRORED_REPEAT;
-    case AddressMode::ClampToEdge: break;
+    case AddressMode::Repeat:
+        return GL_REPEAT;
+    case AddressMode::MirrorRepeat:
+        return GL_MIRRORED_REPEAT;
+    case AddressMode::ClampToEdge:
+        break;
     }
     return GL_CLAMP_TO_EDGE;
 }
@@ -42,8 +45,8 @@ ew::Result<GpuTexture, std::string> upload_texture(const TextureData& image, flo
         for (std::uint32_t l = 0; l < image.mip_levels; ++l)
             glTexImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(l), internal,
                          static_cast<GLsizei>(std::max(image.width >> l, 1u)),
-                         static_cast<GLsizei>(std::max(image.height >> l, 1u)), static_cast<GLsizei>(image.layers), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                         static_cast<GLsizei>(std::max(image.height >> l, 1u)),
+                         static_cast<GLsizei>(image.layers), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     }
     // Data is layer-major (each layer's whole chain), GL wants one upload per level.
     for (std::uint32_t layer = 0; layer < image.layers; ++layer) {
@@ -53,10 +56,11 @@ ew::Result<GpuTexture, std::string> upload_texture(const TextureData& image, flo
             const auto h = static_cast<GLsizei>(std::max(image.height >> l, 1u));
             const std::uint8_t* src = image.data.data() + offset;
             if (out.target == GL_TEXTURE_2D)
-                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), internal, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), internal, w, h, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, src);
             else
-                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(l), 0, 0, static_cast<GLint>(layer), w, h, 1,
-                                GL_RGBA, GL_UNSIGNED_BYTE, src);
+                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(l), 0, 0, static_cast<GLint>(layer),
+                                w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, src);
             offset += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
         }
     }
@@ -67,13 +71,13 @@ ew::Result<GpuTexture, std::string> upload_texture(const TextureData& image, flo
     glTexParameteri(out.target, GL_TEXTURE_WRAP_S, wrap(s.address_u));
     glTexParameteri(out.target, GL_TEXTURE_WRAP_T, wrap(s.address_v));
     glTexParameteri(out.target, GL_TEXTURE_WRAP_R, wrap(s.address_w));
-    glTexParameteri(out.target, GL_TEXTURE_MAG_FILTER, s.mag_filter == FilterMode::Linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(out.target, GL_TEXTURE_MAG_FILTER,
+                    s.mag_filter == FilterMode::Linear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(out.target, GL_TEXTURE_MIN_FILTER, min_filter(s, mipmapped));
     glTexParameterf(out.target, GL_TEXTURE_MIN_LOD, s.lod_min);
     glTexParameterf(out.target, GL_TEXTURE_MAX_LOD, s.lod_max);
     if (max_anisotropy > 1.0f && s.anisotropy > 1.0f)
-        glTexParameterf(out.target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                        std::min(s.anisotropy, max_anisotropy));
+        glTexParameterf(out.target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(s.anisotropy, max_anisotropy));
     glBindTexture(out.target, 0);
     return out;
 }

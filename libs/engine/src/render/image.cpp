@@ -40,16 +40,17 @@ ew::Result<ew::Unit, std::string> validate_texture(const TextureData& image) {
     for (std::uint32_t s = std::max(image.width, image.height); s > 1; s >>= 1)
         ++max_levels;
     if (image.mip_levels == 0 || image.mip_levels > max_levels)
-        return ew::err(std::string("mip level count ") + std::to_string(image.mip_levels) + " is out of range");
+        return ew::err(std::string("mip level count ") + std::to_string(image.mip_levels) +
+                       " is out of range");
     const std::size_t expected = mip_chain_bytes(image.width, image.height, image.mip_levels) * image.layers;
     if (image.data.size() != expected)
-        return ew::err(std::string("image data holds ") + std::to_string(image.data.size()) + " bytes, expected " +
-                       std::to_string(expected));
+        return ew::err(std::string("image data holds ") + std::to_string(image.data.size()) +
+                       " bytes, expected " + std::to_string(expected));
     return ew::Unit{};
 }
 
-ew::Result<ew::Unit, std::string> write_png(const std::string& path, std::uint32_t width, std::uint32_t height,
-                                            const std::vector<std::uint8_t>& rgba) {
+ew::Result<ew::Unit, std::string> write_png(const std::string& path, std::uint32_t width,
+                                            std::uint32_t height, const std::vector<std::uint8_t>& rgba) {
     if (rgba.size() < static_cast<std::size_t>(width) * height * 4u || width == 0 || height == 0)
         return ew::err(std::string("not enough pixels for a PNG of that size"));
     if (stbi_write_png(path.c_str(), static_cast<int>(width), static_cast<int>(height), 4, rgba.data(),

@@ -35,8 +35,9 @@ void LightList::push(std::uint32_t s) {
     ++count;
 }
 
-LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights, const std::vector<std::uint32_t>& selected,
-                             const glm::mat4& view, const glm::mat4& proj, float near, glm::uvec2 size) {
+LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights,
+                             const std::vector<std::uint32_t>& selected, const glm::mat4& view,
+                             const glm::mat4& proj, float near, glm::uvec2 size) {
     LightTiles t;
     t.columns = (size.x + kLightTileSize - 1) / kLightTileSize;
     t.rows = (size.y + kLightTileSize - 1) / kLightTileSize;
@@ -68,7 +69,8 @@ LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights, const 
         }
         const auto tile = [](float px, std::uint32_t count) {
             const auto i = static_cast<std::int64_t>(px) / static_cast<std::int64_t>(kLightTileSize);
-            return static_cast<std::uint32_t>(std::clamp<std::int64_t>(i, 0, static_cast<std::int64_t>(count) - 1));
+            return static_cast<std::uint32_t>(
+                std::clamp<std::int64_t>(i, 0, static_cast<std::int64_t>(count) - 1));
         };
         for (std::uint32_t y = tile(lo.y, t.rows); y <= tile(hi.y, t.rows); ++y)
             for (std::uint32_t x = tile(lo.x, t.columns); x <= tile(hi.x, t.columns); ++x)

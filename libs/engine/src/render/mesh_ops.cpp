@@ -36,7 +36,7 @@ struct AttributeSet {
 };
 
 AttributeSet attributes_of(const Mesh& m) {
-    return {!m.normals.empty(), !m.uv0.empty(),    !m.colors.empty(),
+    return {!m.normals.empty(),  !m.uv0.empty(),    !m.colors.empty(),
             !m.tangents.empty(), !m.joints.empty(), !m.weights.empty()};
 }
 
@@ -143,7 +143,8 @@ ew::Result<ew::Unit, std::string> compute_flat_normals(Mesh& mesh) {
         return ew::err(std::string("vertex count is not a multiple of three"));
     mesh.normals.resize(mesh.positions.size());
     for (std::size_t i = 0; i < mesh.positions.size(); i += 3) {
-        const glm::vec3 n = glm::cross(mesh.positions[i + 1] - mesh.positions[i], mesh.positions[i + 2] - mesh.positions[i]);
+        const glm::vec3 n =
+            glm::cross(mesh.positions[i + 1] - mesh.positions[i], mesh.positions[i + 2] - mesh.positions[i]);
         const float len = glm::length(n);
         const glm::vec3 unit = len > 0.0f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
         mesh.normals[i] = mesh.normals[i + 1] = mesh.normals[i + 2] = unit;
@@ -158,7 +159,8 @@ void compute_smooth_normals(Mesh& mesh) {
     for (std::size_t c = 0; c + 2 < corners; c += 3) {
         const std::uint32_t a = at(c), b = at(c + 1), d = at(c + 2);
         // The unnormalised cross product weighs each face by its area.
-        const glm::vec3 n = glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[d] - mesh.positions[a]);
+        const glm::vec3 n =
+            glm::cross(mesh.positions[b] - mesh.positions[a], mesh.positions[d] - mesh.positions[a]);
         sum[a] += n;
         sum[b] += n;
         sum[d] += n;

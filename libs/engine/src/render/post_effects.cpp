@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <glm/common.hpp>
 #include <cmath>
+#include <glm/common.hpp>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -18,7 +18,9 @@ ew::Result<gl::Program, std::string> fullscreen(const char* name, const char* fr
                              std::string(shaders::kColorFunctions) + fragment);
 }
 
-GLint loc(const gl::Program& p, const char* name) { return glGetUniformLocation(p.get(), name); }
+GLint loc(const gl::Program& p, const char* name) {
+    return glGetUniformLocation(p.get(), name);
+}
 
 void bind_output(const PassOutput& out) {
     glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
@@ -67,9 +69,9 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
     p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
     p.ssao_kernel = make_kernel();
     const std::pair<const gl::Program*, const char*> samplers[] = {
-        {&p.blit, "u_source"},      {&p.bloom_down, "u_source"}, {&p.bloom_up, "u_source"},
-        {&p.ssao, "u_depth"},       {&p.ssao_blur, "u_source"},  {&p.ao_resolve, "u_hdr"},
-        {&p.composite, "u_hdr"},    {&p.fxaa, "u_source"},
+        {&p.blit, "u_source"},   {&p.bloom_down, "u_source"}, {&p.bloom_up, "u_source"},
+        {&p.ssao, "u_depth"},    {&p.ssao_blur, "u_source"},  {&p.ao_resolve, "u_hdr"},
+        {&p.composite, "u_hdr"}, {&p.fxaa, "u_source"},
     };
     for (const auto& [prog, name] : samplers) {
         glUseProgram(prog->get());
@@ -87,16 +89,24 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
 std::uint32_t ssao_sample_count(SsaoQuality quality, std::uint32_t cap) {
     std::uint32_t n = 8;
     switch (quality) {
-    case SsaoQuality::Low: n = 4; break;
-    case SsaoQuality::Medium: n = 8; break;
-    case SsaoQuality::High: n = 16; break;
-    case SsaoQuality::Ultra: n = 32; break;
+    case SsaoQuality::Low:
+        n = 4;
+        break;
+    case SsaoQuality::Medium:
+        n = 8;
+        break;
+    case SsaoQuality::High:
+        n = 16;
+        break;
+    case SsaoQuality::Ultra:
+        n = 32;
+        break;
     }
     return std::clamp(std::min(n, cap), 1u, 32u);
 }
 
-void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj, const ScreenSpaceAmbientOcclusion& s,
-              std::uint32_t samples, bool half_resolution) {
+void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
+              const ScreenSpaceAmbientOcclusion& s, std::uint32_t samples, bool half_resolution) {
     const glm::uvec2 ao_size = half_resolution ? glm::max(t.size / 2u, glm::uvec2(1)) : t.size;
     ensure_color_target(t.ao_raw, ao_size, GL_R8, GL_UNSIGNED_BYTE);
     ensure_color_target(t.ao_blurred, ao_size, GL_R8, GL_UNSIGNED_BYTE);
@@ -115,7 +125,8 @@ void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj, cons
 
     bind_output({t.ao_blurred.framebuffer.get(), ao_size, false});
     glUseProgram(p.ssao_blur.get());
-    glUniform2f(loc(p.ssao_blur, "u_texel"), 1.0f / static_cast<float>(ao_size.x), 1.0f / static_cast<float>(ao_size.y));
+    glUniform2f(loc(p.ssao_blur, "u_texel"), 1.0f / static_cast<float>(ao_size.x),
+                1.0f / static_cast<float>(ao_size.y));
     bind_texture(0, t.ao_raw.texture.get());
     draw_fullscreen(p);
 
@@ -179,14 +190,15 @@ float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloo
     return bloom_blend_factor(bloom, 0, max_level);
 }
 
-void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
-                   const PassOutput& out) {
+void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix,
+                   const Camera& camera, const PassOutput& out) {
     bind_output(out);
     glUseProgram(p.composite.get());
     const ColorGrading& g = camera.color_grading;
     glUniform1f(loc(p.composite, "u_bloom_mix"), bloom_texture ? bloom_mix : 0.0f);
     glUniform1i(loc(p.composite, "u_tonemap"), camera.tonemapping == Tonemapping::Neutral ? 1 : 0);
-    glUniform4f(loc(p.composite, "u_global"), g.global.exposure, g.global.temperature, g.global.tint, g.global.hue);
+    glUniform4f(loc(p.composite, "u_global"), g.global.exposure, g.global.temperature, g.global.tint,
+                g.global.hue);
     glUniform4f(loc(p.composite, "u_global2"), g.global.post_saturation, g.global.midtones_range_start,
                 g.global.midtones_range_end, 0.0f);
     const ColorGradingSection* sections[3] = {&g.shadows, &g.midtones, &g.highlights};
@@ -210,7 +222,8 @@ void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, floa
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out) {
     bind_output(out);
     glUseProgram(p.fxaa.get());
-    glUniform2f(loc(p.fxaa, "u_texel"), 1.0f / static_cast<float>(source_size.x), 1.0f / static_cast<float>(source_size.y));
+    glUniform2f(loc(p.fxaa, "u_texel"), 1.0f / static_cast<float>(source_size.x),
+                1.0f / static_cast<float>(source_size.y));
     glUniform1i(loc(p.fxaa, "u_encode_srgb"), out.encode_srgb ? 1 : 0);
     bind_texture(0, source);
     draw_fullscreen(p);

@@ -1,8 +1,8 @@
 #include "eng/render/primitives.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -74,8 +74,9 @@ Mesh cuboid_mesh(glm::vec3 size) {
     };
     // u × v = n so that the corner order below is counter-clockwise seen from outside.
     const Face faces[6] = {
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
     };
     for (const Face& f : faces) {
         const auto base = static_cast<std::uint32_t>(m.positions.size());
@@ -99,7 +100,8 @@ Mesh uv_sphere_mesh(float radius, std::uint32_t sectors, std::uint32_t stacks) {
         for (std::uint32_t j = 0; j <= sectors; ++j) {
             const float u = static_cast<float>(j) / static_cast<float>(sectors);
             const float theta = 2.0f * kPi * u;
-            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), -std::sin(phi) * std::sin(theta));
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                              -std::sin(phi) * std::sin(theta));
             add_vertex(m, n * radius, n, {u, v});
         }
     }
@@ -112,8 +114,8 @@ ew::Result<Mesh, std::string> icosphere_mesh(float radius, std::uint32_t subdivi
         return ew::err(std::string("cannot create an icosphere of ") + std::to_string(subdivisions) +
                        " subdivisions: too many vertices");
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<glm::vec3> base = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    std::vector<glm::vec3> base = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     const std::uint32_t faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                         {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
                                         {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
@@ -136,8 +138,9 @@ ew::Result<Mesh, std::string> icosphere_mesh(float radius, std::uint32_t subdivi
         const auto tk = std::make_tuple(key[0], key[1], key[2]);
         if (auto it = shared.find(tk); it != shared.end())
             return it->second;
-        const glm::vec3 p = glm::normalize(base[f[0]] * static_cast<float>(a) + base[f[1]] * static_cast<float>(b) +
-                                           base[f[2]] * static_cast<float>(c));
+        const glm::vec3 p =
+            glm::normalize(base[f[0]] * static_cast<float>(a) + base[f[1]] * static_cast<float>(b) +
+                           base[f[2]] * static_cast<float>(c));
         const auto index = static_cast<std::uint32_t>(m.positions.size());
         const float u = 0.5f + std::atan2(p.z, p.x) / (2.0f * kPi);
         const float v = std::acos(glm::clamp(p.y, -1.0f, 1.0f)) / kPi;
@@ -192,7 +195,9 @@ Mesh cone_mesh(float radius, float height, std::uint32_t resolution) {
         const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(resolution);
         const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(resolution);
         const float am = 0.5f * (a0 + a1);
-        auto side_normal = [&](float a) { return glm::normalize(glm::vec3(std::cos(a), slope, std::sin(a))); };
+        auto side_normal = [&](float a) {
+            return glm::normalize(glm::vec3(std::cos(a), slope, std::sin(a)));
+        };
         const auto base = static_cast<std::uint32_t>(m.positions.size());
         add_vertex(m, {0, h, 0}, side_normal(am), {0.5f, 0.0f});
         add_vertex(m, {radius * std::cos(a0), -h, radius * std::sin(a0)}, side_normal(a0),
@@ -222,7 +227,8 @@ Mesh capsule_mesh(float radius, float length, std::uint32_t longitudes, std::uin
         for (std::uint32_t j = 0; j <= longitudes; ++j) {
             const float u = static_cast<float>(j) / static_cast<float>(longitudes);
             const float theta = 2.0f * kPi * u;
-            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), -std::sin(phi) * std::sin(theta));
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                              -std::sin(phi) * std::sin(theta));
             const glm::vec3 p = n * radius + glm::vec3(0, offset, 0);
             add_vertex(m, p, n, {u, (total * 0.5f - p.y) / std::max(total, 1e-6f)});
         }

@@ -27,10 +27,17 @@ std::uint32_t material_features(const RenderMaterial& m, bool mesh_has_tangents)
     if (m.emissive_texture)
         f |= kFeatEmissiveTex;
     switch (m.alpha_mode) {
-    case AlphaMode::Opaque: break;
-    case AlphaMode::Mask: f |= kFeatMask; break;
-    case AlphaMode::Blend: f |= kFeatBlend; break;
-    case AlphaMode::Add: f |= kFeatBlend | kFeatAdd; break;
+    case AlphaMode::Opaque:
+        break;
+    case AlphaMode::Mask:
+        f |= kFeatMask;
+        break;
+    case AlphaMode::Blend:
+        f |= kFeatBlend;
+        break;
+    case AlphaMode::Add:
+        f |= kFeatBlend | kFeatAdd;
+        break;
     }
     return f;
 }
@@ -66,13 +73,21 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
 
     std::string defines;
     const std::pair<std::uint32_t, const char*> names[] = {
-        {kFeatBaseTex, "HAS_BASE_TEX"},   {kFeatEmissiveTex, "HAS_EMISSIVE_TEX"},
-        {kFeatMetallicRoughnessTex, "HAS_MR_TEX"}, {kFeatNormalTex, "HAS_NORMAL_TEX"},
-        {kFeatOcclusionTex, "HAS_OCC_TEX"}, {kFeatMask, "ALPHA_MASK"},
-        {kFeatBlend, "ALPHA_BLEND"},      {kFeatAdd, "ALPHA_ADD"},
-        {kFeatUnlit, "UNLIT"},            {kFeatTangents, "HAS_TANGENTS"}, {kFeatSkinned, "SKINNED"},
-        {kFrameSun, "HAS_SUN"},           {kFrameShadows, "SUN_SHADOWS"},
-        {kFrameFog, "HAS_FOG"},           {kFramePointLights, "POINT_LIGHTS"},
+        {kFeatBaseTex, "HAS_BASE_TEX"},
+        {kFeatEmissiveTex, "HAS_EMISSIVE_TEX"},
+        {kFeatMetallicRoughnessTex, "HAS_MR_TEX"},
+        {kFeatNormalTex, "HAS_NORMAL_TEX"},
+        {kFeatOcclusionTex, "HAS_OCC_TEX"},
+        {kFeatMask, "ALPHA_MASK"},
+        {kFeatBlend, "ALPHA_BLEND"},
+        {kFeatAdd, "ALPHA_ADD"},
+        {kFeatUnlit, "UNLIT"},
+        {kFeatTangents, "HAS_TANGENTS"},
+        {kFeatSkinned, "SKINNED"},
+        {kFrameSun, "HAS_SUN"},
+        {kFrameShadows, "SUN_SHADOWS"},
+        {kFrameFog, "HAS_FOG"},
+        {kFramePointLights, "POINT_LIGHTS"},
     };
     for (const auto& [bit, name] : names)
         if (features & bit)
@@ -81,11 +96,11 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     defines += "#define CASCADE_COUNT " + std::to_string(((features >> kFrameCascadeShift) & 3u) + 1) + "\n";
     defines += "#define OUTPUT_MODE " + std::to_string((features >> kFrameOutputShift) & 3u) + "\n";
     const Extension* ext = extension ? &extensions_[extension - 1] : nullptr;
-    const std::string vertex = std::string((features & kFeatSkinned) ? "#define SKINNED\n" : "") + shaders::kFrameBlock +
-                               shaders::kSkinning + shaders::kStandardVertex;
-    const std::string fragment = defines + shaders::kFrameBlock + shaders::kColorFunctions +
-                                 shaders::kStandardFragmentPrelude +
-                                 (ext ? "#line 1 1\n" + ext->source : std::string(shaders::kStandardFragmentMain));
+    const std::string vertex = std::string((features & kFeatSkinned) ? "#define SKINNED\n" : "") +
+                               shaders::kFrameBlock + shaders::kSkinning + shaders::kStandardVertex;
+    const std::string fragment =
+        defines + shaders::kFrameBlock + shaders::kColorFunctions + shaders::kStandardFragmentPrelude +
+        (ext ? "#line 1 1\n" + ext->source : std::string(shaders::kStandardFragmentMain));
     auto built = gl::build_program(ext ? ext->name : std::string("standard material"), vertex, fragment);
     if (!built.ok()) {
         failures_.emplace(key, built.error());
@@ -104,8 +119,13 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     bind_block("Skin", kBlockSkin);
     glUseProgram(id);
     const std::pair<const char*, GLint> samplers[] = {
-        {"u_base_tex", kUnitBase},   {"u_emissive_tex", kUnitEmissive}, {"u_mr_tex", kUnitMetallicRoughness},
-        {"u_normal_tex", kUnitNormal}, {"u_occ_tex", kUnitOcclusion},   {"u_shadow_map", kUnitShadow}, {"u_light_tiles", kUnitLightTiles},
+        {"u_base_tex", kUnitBase},
+        {"u_emissive_tex", kUnitEmissive},
+        {"u_mr_tex", kUnitMetallicRoughness},
+        {"u_normal_tex", kUnitNormal},
+        {"u_occ_tex", kUnitOcclusion},
+        {"u_shadow_map", kUnitShadow},
+        {"u_light_tiles", kUnitLightTiles},
     };
     for (const auto& [name, unit] : samplers)
         if (const GLint loc = glGetUniformLocation(id, name); loc >= 0)

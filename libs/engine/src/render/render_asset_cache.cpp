@@ -182,7 +182,8 @@ bool RenderAssetCache::resolve(World& world, const StandardMaterial& in, RenderM
     return complete;
 }
 
-bool RenderAssetCache::resolve_extension(World& world, const ExtendedMaterial& in, std::vector<ExtensionTexture>& out) {
+bool RenderAssetCache::resolve_extension(World& world, const ExtendedMaterial& in,
+                                         std::vector<ExtensionTexture>& out) {
     bool complete = true;
     for (const ExtensionImage& t : in.textures) {
         ExtensionTexture e{t.binding, t.dimension, std::nullopt};

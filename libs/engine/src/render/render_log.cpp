@@ -4,6 +4,8 @@
 
 namespace eng {
 
-void render_warning(const std::string& message) { std::fprintf(stderr, "WARN render: %s\n", message.c_str()); }
+void render_warning(const std::string& message) {
+    std::fprintf(stderr, "WARN render: %s\n", message.c_str());
+}
 
 } // namespace eng

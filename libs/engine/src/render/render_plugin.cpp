@@ -15,12 +15,14 @@ namespace {
 
 RenderScene gather_scene(World& world, RenderAssetCache& cache) {
     RenderScene scene;
-    world.query<const Mesh3d, const GlobalTransform, Opt<const MeshMaterial3d>, Opt<const ExtendedMaterial3d>,
-                Opt<const InheritedVisibility>, Opt<const NotShadowCaster>, Opt<const NotShadowReceiver>,
-                Opt<const SkinJoints>>()
+    world
+        .query<const Mesh3d, const GlobalTransform, Opt<const MeshMaterial3d>, Opt<const ExtendedMaterial3d>,
+               Opt<const InheritedVisibility>, Opt<const NotShadowCaster>, Opt<const NotShadowReceiver>,
+               Opt<const SkinJoints>>()
         .each([&](const Mesh3d& mesh, const GlobalTransform& at, const MeshMaterial3d* standard,
-                  const ExtendedMaterial3d* extended, const InheritedVisibility* visible, const NotShadowCaster* no_cast,
-                  const NotShadowReceiver* no_receive, const SkinJoints* skin) {
+                  const ExtendedMaterial3d* extended, const InheritedVisibility* visible,
+                  const NotShadowCaster* no_cast, const NotShadowReceiver* no_receive,
+                  const SkinJoints* skin) {
             if (visible && !visible->visible)
                 return;
             const auto mesh_id = cache.mesh(world, mesh.mesh);
@@ -31,8 +33,8 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
                 material = cache.material(world, standard->material);
             if (!mesh_id || !material)
                 return;
-            scene.meshes.push_back(MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr, no_receive == nullptr,
-                                                skin ? &skin->matrices : nullptr});
+            scene.meshes.push_back(MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr,
+                                                no_receive == nullptr, skin ? &skin->matrices : nullptr});
         });
     world.query<const DirectionalLight, const GlobalTransform>().each(
         [&](const DirectionalLight& light, const GlobalTransform& at) {
@@ -69,7 +71,8 @@ void render_world(World& world) {
     if (!device || !device->renderer)
         return;
     Renderer& renderer = *device->renderer;
-    if (const auto* settings = world.get_resource<const RenderSettings>(); settings && settings->quality != renderer.quality())
+    if (const auto* settings = world.get_resource<const RenderSettings>();
+        settings && settings->quality != renderer.quality())
         renderer.set_quality(settings->quality);
     RenderAssetCache& cache = *device->cache;
     cache.sync(world);
@@ -96,8 +99,9 @@ void render_world(World& world) {
             }
             shots.push_back(Shot{cam.camera.order, world.creation_seq(e), v});
         });
-    std::stable_sort(shots.begin(), shots.end(),
-                     [](const Shot& a, const Shot& b) { return std::tie(a.order, a.seq) < std::tie(b.order, b.seq); });
+    std::stable_sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) {
+        return std::tie(a.order, a.seq) < std::tie(b.order, b.seq);
+    });
     RenderStats stats;
     // The window shows the clear colour wherever no camera draws into it.
     renderer.clear_window(scene.clear_color, window_size);

@@ -1,13 +1,15 @@
 #include "eng/render/render_quality.hpp"
 
-
 namespace eng {
 
 QualitySettings quality_settings(RenderQuality quality) {
     switch (quality) {
-    case RenderQuality::Low: return QualitySettings{1024, 1, 16, 4, true, 4, 4};
-    case RenderQuality::Medium: return QualitySettings{1024, 1, 16, 5, true, 8, 2};
-    case RenderQuality::High: return QualitySettings{2048, 4, 32, 6, false, 16, 1};
+    case RenderQuality::Low:
+        return QualitySettings{1024, 1, 16, 4, true, 4, 4};
+    case RenderQuality::Medium:
+        return QualitySettings{1024, 1, 16, 5, true, 8, 2};
+    case RenderQuality::High:
+        return QualitySettings{2048, 4, 32, 6, false, 16, 1};
     }
     return QualitySettings{};
 }

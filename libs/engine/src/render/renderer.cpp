@@ -38,8 +38,8 @@ void write_extension_ubo(MaterialRecord& m, const std::vector<std::uint8_t>& dat
 bool default_framebuffer_is_srgb() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint encoding = GL_LINEAR;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING,
-                                          &encoding);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING, &encoding);
     // Clear the error a driver may raise for the query instead of answering it.
     while (glGetError() != GL_NO_ERROR) {
     }
@@ -50,8 +50,8 @@ gl::Texture make_lit_shadow_map() {
     gl::Texture t = gl::make_texture();
     glBindTexture(GL_TEXTURE_2D_ARRAY, t.get());
     const std::uint32_t far_depth = 0xFFFFFFFFu;
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, 1, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 &far_depth);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, 1, 1, 1, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, &far_depth);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -74,7 +74,8 @@ Renderer::~Renderer() = default;
 ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQuality quality) {
     if (epoxy_gl_version() < 33)
         return ew::err(std::string("OpenGL 3.3 or newer is needed, the context offers ") +
-                       std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+                       std::to_string(epoxy_gl_version() / 10) + "." +
+                       std::to_string(epoxy_gl_version() % 10));
     auto impl = std::make_unique<Impl>();
     RendererState& s = impl->s;
     s.quality = quality;
@@ -90,8 +91,9 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
     for (std::uint32_t v = 0; v < 4; ++v) {
         const std::string skin = (v & kShadowSkinned) ? "#define SKINNED\n" : "";
         const std::string mask = (v & kShadowMask) ? "#define ALPHA_MASK\n" : "";
-        gl::Program p = EW_TRY(gl::build_program("shadow", skin + shaders::kFrameBlock + shaders::kSkinning + shaders::kShadowVertex,
-                                                 mask + shaders::kShadowFragment));
+        gl::Program p = EW_TRY(gl::build_program(
+            "shadow", skin + shaders::kFrameBlock + shaders::kSkinning + shaders::kShadowVertex,
+            mask + shaders::kShadowFragment));
         if (const GLuint block = glGetUniformBlockIndex(p.get(), "Skin"); block != GL_INVALID_INDEX)
             glUniformBlockBinding(p.get(), block, kBlockSkin);
         s.shadow_programs.variants[v] = std::move(p);
@@ -111,7 +113,9 @@ void Renderer::set_quality(RenderQuality quality) {
     impl_->s.quality = quality;
     impl_->s.settings = quality_settings(quality);
 }
-RenderQuality Renderer::quality() const { return impl_->s.quality; }
+RenderQuality Renderer::quality() const {
+    return impl_->s.quality;
+}
 
 ew::Result<MeshId, std::string> Renderer::add_mesh(const Mesh& mesh) {
     GpuMesh gpu;
@@ -128,7 +132,9 @@ ew::Result<ew::Unit, std::string> Renderer::update_mesh(MeshId id, const Mesh& m
     return upload_mesh(it->second, mesh);
 }
 
-void Renderer::remove_mesh(MeshId id) { impl_->s.meshes.erase(id.value); }
+void Renderer::remove_mesh(MeshId id) {
+    impl_->s.meshes.erase(id.value);
+}
 
 ew::Result<TextureId, std::string> Renderer::add_texture(const TextureData& image) {
     GpuTexture t = EW_TRY(upload_texture(image, impl_->s.max_anisotropy));
@@ -137,7 +143,9 @@ ew::Result<TextureId, std::string> Renderer::add_texture(const TextureData& imag
     return TextureId{id};
 }
 
-void Renderer::remove_texture(TextureId id) { impl_->s.textures.erase(id.value); }
+void Renderer::remove_texture(TextureId id) {
+    impl_->s.textures.erase(id.value);
+}
 
 TextureId Renderer::create_render_target(glm::uvec2 size) {
     const std::uint32_t id = impl_->s.next_id++;
@@ -147,7 +155,8 @@ TextureId Renderer::create_render_target(glm::uvec2 size) {
 
 void Renderer::resize_render_target(TextureId id, glm::uvec2 size) {
     auto it = impl_->s.textures.find(id.value);
-    if (it != impl_->s.textures.end() && it->second.render_target && it->second.size != glm::max(size, glm::uvec2(1)))
+    if (it != impl_->s.textures.end() && it->second.render_target &&
+        it->second.size != glm::max(size, glm::uvec2(1)))
         resize_target_texture(it->second, size);
 }
 
@@ -193,8 +202,9 @@ void Renderer::set_material(MaterialId id, const RenderMaterial& material) {
     write_material_ubo(it->second);
 }
 
-ew::Result<ew::Unit, std::string> Renderer::set_extension_data(MaterialId id, const std::vector<std::uint8_t>& data,
-                                                               const std::vector<ExtensionTexture>& textures) {
+ew::Result<ew::Unit, std::string>
+Renderer::set_extension_data(MaterialId id, const std::vector<std::uint8_t>& data,
+                             const std::vector<ExtensionTexture>& textures) {
     auto it = impl_->s.materials.find(id.value);
     if (it == impl_->s.materials.end() || it->second.extension == 0)
         return ew::err(std::string("material ") + std::to_string(id.value) + " has no extension");
@@ -203,7 +213,9 @@ ew::Result<ew::Unit, std::string> Renderer::set_extension_data(MaterialId id, co
     return ew::Unit{};
 }
 
-void Renderer::remove_material(MaterialId id) { impl_->s.materials.erase(id.value); }
+void Renderer::remove_material(MaterialId id) {
+    impl_->s.materials.erase(id.value);
+}
 
 ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, const CameraView& view,
                                                      glm::uvec2 window_size) {
@@ -224,7 +236,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     if (size.x == 0 || size.y == 0)
         return stats; // minimised window: nothing to draw
     const bool encode = to_window && !s.window_is_srgb;
-    const OutputMode mode = cam.hdr ? OutputMode::Hdr
+    const OutputMode mode = cam.hdr  ? OutputMode::Hdr
                             : encode ? OutputMode::TonemapAndEncode
                                      : OutputMode::TonemapToSrgbTarget;
 
@@ -240,7 +252,8 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         targets = &s.view_targets[{size.x, size.y}];
         EW_TRY(prepare_main_targets(*targets, size));
         glBindFramebuffer(GL_FRAMEBUFFER, targets->main.get());
-        const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0, cam.ssao ? GLenum{GL_COLOR_ATTACHMENT1} : GLenum{GL_NONE}};
+        const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0,
+                                   cam.ssao ? GLenum{GL_COLOR_ATTACHMENT1} : GLenum{GL_NONE}};
         glDrawBuffers(2, buffers);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, target_fbo);
@@ -270,7 +283,8 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         GLuint hdr = targets->hdr.get();
         if (cam.ssao) {
             run_ssao(s.post, *targets, f.proj, *cam.ssao,
-                     ssao_sample_count(cam.ssao->quality, s.settings.ssao_sample_cap), s.settings.ssao_half_resolution);
+                     ssao_sample_count(cam.ssao->quality, s.settings.ssao_sample_cap),
+                     s.settings.ssao_half_resolution);
             hdr = targets->resolved.texture.get();
         }
         GLuint bloom_tex = 0;
@@ -283,7 +297,8 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         const PassOutput final_out{target_fbo, size, encode};
         if (cam.fxaa) {
             ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_SRGB8_ALPHA8, GL_UNSIGNED_BYTE);
-            run_composite(s.post, hdr, bloom_tex, bloom_mix, cam, PassOutput{ldr.framebuffer.get(), size, false});
+            run_composite(s.post, hdr, bloom_tex, bloom_mix, cam,
+                          PassOutput{ldr.framebuffer.get(), size, false});
             run_fxaa(s.post, ldr.texture.get(), size, final_out);
         } else {
             run_composite(s.post, hdr, bloom_tex, bloom_mix, cam, final_out);
@@ -319,7 +334,9 @@ void Renderer::draw_texture_to_window(TextureId id, glm::uvec2 window_size) {
     glUseProgram(0);
 }
 
-void Renderer::finish() { glFinish(); }
+void Renderer::finish() {
+    glFinish();
+}
 
 std::string Renderer::device_description() const {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -327,7 +344,8 @@ std::string Renderer::device_description() const {
     return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
 }
 
-ew::Result<PixelImage, std::string> Renderer::read_pixels(const RenderTarget& target, glm::uvec2 window_size) {
+ew::Result<PixelImage, std::string> Renderer::read_pixels(const RenderTarget& target,
+                                                          glm::uvec2 window_size) {
     glm::uvec2 size = window_size;
     GLuint fbo = 0;
     if (target.texture) {
@@ -355,8 +373,8 @@ ew::Result<PixelImage, std::string> Renderer::read_pixels(const RenderTarget& ta
     return img;
 }
 
-ew::Result<ew::Unit, std::string> Renderer::save_screenshot(const std::string& path, const RenderTarget& target,
-                                                            glm::uvec2 window_size) {
+ew::Result<ew::Unit, std::string>
+Renderer::save_screenshot(const std::string& path, const RenderTarget& target, glm::uvec2 window_size) {
     PixelImage img = EW_TRY(read_pixels(target, window_size));
     return write_png(path, img.width, img.height, img.rgba);
 }

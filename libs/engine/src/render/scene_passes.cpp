@@ -14,7 +14,9 @@
 namespace eng {
 namespace {
 
-bool is_blended(AlphaMode m) { return m == AlphaMode::Blend || m == AlphaMode::Add; }
+bool is_blended(AlphaMode m) {
+    return m == AlphaMode::Blend || m == AlphaMode::Add;
+}
 
 // Shadow casters of opaque materials share one program and no material, so every caster of
 // a mesh goes in one draw; masked casters keep their material for the alpha test.
@@ -26,8 +28,10 @@ void bind_skin(RendererState& s, const MeshInstance& inst) {
     static_assert(sizeof(glm::mat4) == 64);
     const std::size_t n = std::min(inst.joints->size(), kMaxJoints);
     glBindBuffer(GL_UNIFORM_BUFFER, s.skin_ubo.get());
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kMaxJoints * sizeof(glm::mat4)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)), inst.joints->data());
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kMaxJoints * sizeof(glm::mat4)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)),
+                    inst.joints->data());
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockSkin, s.skin_ubo.get());
 }
 
@@ -47,7 +51,8 @@ void bind_texture_unit(GLint unit, GLenum target, GLuint texture) {
     glBindTexture(target, texture);
 }
 
-const GpuTexture& texture_or(const RendererState& s, const std::optional<TextureId>& id, const GpuTexture& fallback) {
+const GpuTexture& texture_or(const RendererState& s, const std::optional<TextureId>& id,
+                             const GpuTexture& fallback) {
     if (!id)
         return fallback;
     auto it = s.textures.find(id->value);
@@ -89,12 +94,16 @@ void apply_material_state(const RenderMaterial& m) {
 void bind_material(const RendererState& s, const MaterialRecord& m) {
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockMaterial, m.ubo.get());
     const RenderMaterial& b = m.base;
-    bind_texture_unit(kUnitBase, GL_TEXTURE_2D, texture_or(s, b.base_color_texture, s.fallback_2d).texture.get());
-    bind_texture_unit(kUnitEmissive, GL_TEXTURE_2D, texture_or(s, b.emissive_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitBase, GL_TEXTURE_2D,
+                      texture_or(s, b.base_color_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitEmissive, GL_TEXTURE_2D,
+                      texture_or(s, b.emissive_texture, s.fallback_2d).texture.get());
     bind_texture_unit(kUnitMetallicRoughness, GL_TEXTURE_2D,
                       texture_or(s, b.metallic_roughness_texture, s.fallback_2d).texture.get());
-    bind_texture_unit(kUnitNormal, GL_TEXTURE_2D, texture_or(s, b.normal_map_texture, s.fallback_2d).texture.get());
-    bind_texture_unit(kUnitOcclusion, GL_TEXTURE_2D, texture_or(s, b.occlusion_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitNormal, GL_TEXTURE_2D,
+                      texture_or(s, b.normal_map_texture, s.fallback_2d).texture.get());
+    bind_texture_unit(kUnitOcclusion, GL_TEXTURE_2D,
+                      texture_or(s, b.occlusion_texture, s.fallback_2d).texture.get());
     if (m.extension != 0) {
         glBindBufferBase(GL_UNIFORM_BUFFER, kBlockExtension, m.extension_ubo.get());
         for (const ExtensionTexture& t : m.extension_textures) {
@@ -120,8 +129,9 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
     m.layers = layers;
     m.depth_array = gl::make_texture();
     glBindTexture(GL_TEXTURE_2D_ARRAY, m.depth_array.get());
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(size), static_cast<GLsizei>(size),
-                 static_cast<GLsizei>(layers), 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(size),
+                 static_cast<GLsizei>(size), static_cast<GLsizei>(layers), 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -146,8 +156,8 @@ void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
     for (const LightList& l : tiles.lists)
         texels.insert(texels.end(), {l.count, l.packed[0], l.packed[1], l.packed[2]});
     glBindTexture(GL_TEXTURE_2D, s.light_tiles.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, static_cast<GLsizei>(tiles.columns), static_cast<GLsizei>(tiles.rows), 0,
-                 GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, static_cast<GLsizei>(tiles.columns),
+                 static_cast<GLsizei>(tiles.rows), 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -155,8 +165,8 @@ void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
 
 } // namespace
 
-PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view, glm::uvec2 size,
-                            OutputMode mode) {
+PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
+                            glm::uvec2 size, OutputMode mode) {
     PreparedFrame f;
     f.scene = &scene;
     const Camera& cam = view.camera;
@@ -178,7 +188,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         b.fog_color = glm::vec4(fog.color.r, fog.color.g, fog.color.b, 1.0f);
         b.fog_sun_color = glm::vec4(fog.directional_light_color.r, fog.directional_light_color.g,
                                     fog.directional_light_color.b, fog.directional_light_color.a);
-        b.fog_params = glm::vec4(fog.falloff.start, fog.falloff.end, std::max(fog.directional_light_exponent, 0.0f), 0.0f);
+        b.fog_params = glm::vec4(fog.falloff.start, fog.falloff.end,
+                                 std::max(fog.directional_light_exponent, 0.0f), 0.0f);
     }
     b.counts.y = static_cast<int>(mode);
     b.counts.z = cam.tonemapping == Tonemapping::Neutral ? 1 : 0;
@@ -187,8 +198,9 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     std::vector<Frustum> cascade_frusta;
     if (shadows) {
         const DirectionalLight& sun = scene.sun->light;
-        f.cascades = fit_cascades(sun.cascades, view, aspect, sun_travel_direction(scene.sun->world_from_local),
-                                  s.settings.shadow_map_size, sun.cascades.maximum_distance);
+        f.cascades =
+            fit_cascades(sun.cascades, view, aspect, sun_travel_direction(scene.sun->world_from_local),
+                         s.settings.shadow_map_size, sun.cascades.maximum_distance);
         f.reuse_cascade.assign(f.cascades.size(), false);
         ShadowMaps& maps = s.shadows;
         const std::uint32_t target = cam.target.texture ? cam.target.texture->value : 0u;
@@ -254,9 +266,9 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
                 if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))
                     continue;
-                f.casters[c].items.push_back(DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
-                                                      (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u),
-                                                      depth, skinned});
+                f.casters[c].items.push_back(
+                    DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
+                             (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u), depth, skinned});
             }
         }
     }
@@ -272,7 +284,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         append_records(s, c, scene);
     upload_instances(s);
     if (!lights.empty())
-        upload_light_tiles(s, build_light_tiles(scene.point_lights, lights, b.view, b.proj, cam.projection.near, size));
+        upload_light_tiles(
+            s, build_light_tiles(scene.point_lights, lights, b.view, b.proj, cam.projection.near, size));
     return f;
 }
 
@@ -324,7 +337,8 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
                 bind_skin(s, (*f.scene).meshes[list.items[batch.first].instance]);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
-                                    static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
+                                    static_cast<std::size_t>(list.base + batch.first) *
+                                        sizeof(InstanceRecord));
             draw_mesh_instances(mesh, batch.count);
             ++stats.shadow_draw_calls;
         }
@@ -358,7 +372,8 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
                 bind_skin(s, (*f.scene).meshes[list->items[batch.first].instance]);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
-                                    static_cast<std::size_t>(list->base + batch.first) * sizeof(InstanceRecord));
+                                    static_cast<std::size_t>(list->base + batch.first) *
+                                        sizeof(InstanceRecord));
             draw_mesh_instances(mesh, batch.count);
             ++stats.draw_calls;
             stats.instances += batch.count;

@@ -12,12 +12,14 @@ namespace eng {
 std::vector<CascadeRange> cascade_ranges(const CascadeShadowConfig& c) {
     const std::uint32_t n = std::clamp(c.num_cascades, 1u, 4u);
     const float max_d = std::max(c.maximum_distance, c.minimum_distance + 1e-3f);
-    const float first = n == 1 ? max_d : std::clamp(c.first_cascade_far_bound, c.minimum_distance + 1e-3f, max_d);
+    const float first =
+        n == 1 ? max_d : std::clamp(c.first_cascade_far_bound, c.minimum_distance + 1e-3f, max_d);
     std::vector<CascadeRange> out(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         const float t = n == 1 ? 1.0f : static_cast<float>(i) / static_cast<float>(n - 1);
         out[i].far = i + 1 == n ? max_d : first * std::pow(max_d / first, t);
-        out[i].near = i == 0 ? c.minimum_distance : out[i - 1].far * (1.0f - std::clamp(c.overlap_proportion, 0.0f, 1.0f));
+        out[i].near = i == 0 ? c.minimum_distance
+                             : out[i - 1].far * (1.0f - std::clamp(c.overlap_proportion, 0.0f, 1.0f));
     }
     return out;
 }
@@ -37,7 +39,8 @@ std::vector<Cascade> fit_cascades(const CascadeShadowConfig& config, const Camer
         for (float d : {r.near, r.far})
             for (float sx : {-1.0f, 1.0f})
                 for (float sy : {-1.0f, 1.0f})
-                    corners[k++] = glm::vec3(view.world_from_view * glm::vec4(sx * tan_x * d, sy * tan_y * d, -d, 1.0f));
+                    corners[k++] =
+                        glm::vec3(view.world_from_view * glm::vec4(sx * tan_x * d, sy * tan_y * d, -d, 1.0f));
         glm::vec3 center(0.0f);
         for (const glm::vec3& p : corners)
             center += p;

@@ -16,7 +16,8 @@ ew::Result<ew::Unit, std::string> prepare_main_targets(ViewTargets& t, glm::uvec
     t.ambient = gl::make_render_texture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h);
     t.depth = gl::make_texture();
     glBindTexture(GL_TEXTURE_2D, t.depth.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -35,7 +36,8 @@ ColorTarget& ensure_color_target(ColorTarget& c, glm::uvec2 size, GLenum interna
     if (c.framebuffer && c.size == size)
         return c;
     c.size = size;
-    c.texture = gl::make_render_texture(internal_format, GL_RGBA, type, static_cast<int>(size.x), static_cast<int>(size.y));
+    c.texture = gl::make_render_texture(internal_format, GL_RGBA, type, static_cast<int>(size.x),
+                                        static_cast<int>(size.y));
     c.framebuffer = gl::make_framebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer.get());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture.get(), 0);

@@ -75,7 +75,9 @@ Window::~Window() {
         SDL_DestroyWindow(window_);
 }
 
-bool Window::minimised() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+bool Window::minimised() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
 
 glm::uvec2 Window::physical_size() const {
     if (minimised())
@@ -102,9 +104,13 @@ float Window::scale_factor() const {
     return std::max(static_cast<float>(dw) / static_cast<float>(points.x), kMinScale);
 }
 
-glm::vec2 Window::logical_size() const { return glm::vec2(physical_size()) / scale_factor(); }
+glm::vec2 Window::logical_size() const {
+    return glm::vec2(physical_size()) / scale_factor();
+}
 
-bool Window::focused() const { return focused_; }
+bool Window::focused() const {
+    return focused_;
+}
 
 void Window::set_title(const std::string& title) {
     settings_.title = title;
@@ -113,7 +119,8 @@ void Window::set_title(const std::string& title) {
 
 void Window::set_mode(WindowMode mode) {
     settings_.mode = mode;
-    SDL_SetWindowFullscreen(window_, mode == WindowMode::BorderlessFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window_,
+                            mode == WindowMode::BorderlessFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void Window::set_present_mode(PresentMode mode) {
@@ -139,7 +146,9 @@ void Window::set_logical_size(glm::uvec2 size) {
     SDL_SetWindowSize(window_, to_points(size.x, scale), to_points(size.y, scale));
 }
 
-void Window::swap_buffers() { SDL_GL_SwapWindow(window_); }
+void Window::swap_buffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
 PolledEvents Window::poll_events() {
     PolledEvents out;
@@ -147,12 +156,15 @@ PolledEvents Window::poll_events() {
     const glm::uvec2 points = window_points();
     const glm::uvec2 pixels = physical_size();
     // Cursor positions arrive in window points; the engine speaks logical pixels.
-    const float points_to_logical =
-        points.x > 0 && pixels.x > 0 ? static_cast<float>(pixels.x) / static_cast<float>(points.x) / scale : 1.0f;
+    const float points_to_logical = points.x > 0 && pixels.x > 0
+                                        ? static_cast<float>(pixels.x) / static_cast<float>(points.x) / scale
+                                        : 1.0f;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: out.window.push_back(WindowCloseRequested{}); break;
+        case SDL_QUIT:
+            out.window.push_back(WindowCloseRequested{});
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -163,18 +175,26 @@ PolledEvents Window::poll_events() {
                 focused_ = false;
                 out.window.push_back(WindowFocused{false});
                 break;
-            case SDL_WINDOWEVENT_CLOSE: out.window.push_back(WindowCloseRequested{}); break;
+            case SDL_WINDOWEVENT_CLOSE:
+                out.window.push_back(WindowCloseRequested{});
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_RESTORED: out.window.push_back(WindowResized{physical_size()}); break;
-            case SDL_WINDOWEVENT_LEAVE: out.input.push_back(CursorLeft{}); break;
-            default: break;
+            case SDL_WINDOWEVENT_RESTORED:
+                out.window.push_back(WindowResized{physical_size()});
+                break;
+            case SDL_WINDOWEVENT_LEAVE:
+                out.input.push_back(CursorLeft{});
+                break;
+            default:
+                break;
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            out.input.push_back(KeyboardInput{key_from_scancode(e.key.keysym.scancode),
-                                              e.type == SDL_KEYDOWN ? ButtonState::Pressed : ButtonState::Released});
+            out.input.push_back(
+                KeyboardInput{key_from_scancode(e.key.keysym.scancode),
+                              e.type == SDL_KEYDOWN ? ButtonState::Pressed : ButtonState::Released});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -183,13 +203,16 @@ PolledEvents Window::poll_events() {
                                                                                : ButtonState::Released});
             break;
         case SDL_MOUSEMOTION:
-            out.input.push_back(MouseMotion{glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel))});
-            out.input.push_back(CursorMoved{glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) *
-                                            points_to_logical});
+            out.input.push_back(
+                MouseMotion{glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel))});
+            out.input.push_back(
+                CursorMoved{glm::vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)) *
+                            points_to_logical});
             break;
         case SDL_MOUSEWHEEL: {
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            out.input.push_back(MouseWheel{MouseScrollUnit::Line, e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+            out.input.push_back(
+                MouseWheel{MouseScrollUnit::Line, e.wheel.preciseX * flip, e.wheel.preciseY * flip});
             break;
         }
         case SDL_MULTIGESTURE:
@@ -199,7 +222,8 @@ PolledEvents Window::poll_events() {
             if (e.mgesture.dTheta != 0.0f)
                 out.input.push_back(RotationGesture{e.mgesture.dTheta * 57.29578f});
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return out;

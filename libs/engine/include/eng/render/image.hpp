@@ -37,7 +37,7 @@ std::size_t mip_chain_bytes(std::uint32_t width, std::uint32_t height, std::uint
 ew::Result<ew::Unit, std::string> validate_texture(const TextureData& texture);
 
 // Writes an 8-bit RGBA image (level 0 of the first layer) as PNG.
-ew::Result<ew::Unit, std::string> write_png(const std::string& path, std::uint32_t width, std::uint32_t height,
-                                            const std::vector<std::uint8_t>& rgba);
+ew::Result<ew::Unit, std::string> write_png(const std::string& path, std::uint32_t width,
+                                            std::uint32_t height, const std::vector<std::uint8_t>& rgba);
 
 } // namespace eng

@@ -35,12 +35,13 @@ struct LightList {
 
 struct LightTiles {
     std::uint32_t columns = 0;
-    std::uint32_t rows = 0;         // row 0 is the bottom of the image
-    std::vector<LightList> lists;   // rows × columns
+    std::uint32_t rows = 0;       // row 0 is the bottom of the image
+    std::vector<LightList> lists; // rows × columns
 };
 
 // `view` and `proj` are the camera's; `size` the target's pixel size.
-LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights, const std::vector<std::uint32_t>& selected,
-                             const glm::mat4& view, const glm::mat4& proj, float near, glm::uvec2 size);
+LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights,
+                             const std::vector<std::uint32_t>& selected, const glm::mat4& view,
+                             const glm::mat4& proj, float near, glm::uvec2 size);
 
 } // namespace eng

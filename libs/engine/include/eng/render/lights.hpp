@@ -32,8 +32,8 @@ struct DirectionalLight {
     Color color = Color::white();
     float illuminance = 10000.0f; // lux
     bool shadows_enabled = false;
-    float shadow_depth_bias = 0.02f;  // world units along the light direction
-    float shadow_normal_bias = 1.8f;  // shadow-map texels along the surface normal
+    float shadow_depth_bias = 0.02f; // world units along the light direction
+    float shadow_normal_bias = 1.8f; // shadow-map texels along the surface normal
     CascadeShadowConfig cascades;
 };
 

@@ -22,7 +22,7 @@ enum class FaceCull : std::uint8_t { Back, Front, None };
 // for materials kept in an asset store.
 template <class Tex>
 struct BasicStandardMaterial {
-    Color base_color = Color::white(); // linear, components above 1 allowed
+    Color base_color = Color::white();     // linear, components above 1 allowed
     std::optional<Tex> base_color_texture; // sRGB
     // Linear emitted radiance added after lighting. By default it is not scaled by the camera
     // exposure, so a value of 1 shows as full brightness and values above 1 bloom.

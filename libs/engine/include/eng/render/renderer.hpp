@@ -68,7 +68,8 @@ public:
     ew::Result<MaterialId, std::string> add_extended_material(const RenderExtendedMaterial& material);
     void set_material(MaterialId id, const RenderMaterial& material);
     // Replaces the extension's uniform bytes and textures (the shader stays).
-    ew::Result<ew::Unit, std::string> set_extension_data(MaterialId id, const std::vector<std::uint8_t>& uniform_data,
+    ew::Result<ew::Unit, std::string> set_extension_data(MaterialId id,
+                                                         const std::vector<std::uint8_t>& uniform_data,
                                                          const std::vector<ExtensionTexture>& textures);
     void remove_material(MaterialId id);
 

@@ -97,3 +97,24 @@ TEST(World, QueriesWalkInCreationOrder) {
 }
 
 } // namespace
+
+namespace {
+// A storage that no query ever walks must not keep the slots of removed components forever.
+TEST(World, ChurnOnAnUnqueriedStorageStaysBounded) {
+    struct Rare {
+        int v = 0;
+    };
+    eng::World w;
+    for (int round = 0; round < 50; ++round) {
+        std::vector<eng::Entity> batch;
+        for (int i = 0; i < 1000; ++i) {
+            batch.push_back(w.spawn(Rare{i}));
+        }
+        for (eng::Entity e : batch) {
+            w.despawn(e);
+        }
+        w.flush();
+    }
+    EXPECT_LE(w.find_storage<Rare>()->dense_count(), 1000u);
+}
+} // namespace

@@ -344,6 +344,15 @@ std::vector<LayoutCase> cases() {
              b.node(sized(30, 10), 0);
          },
          {{0, 0, 0, 42, 20}, {1, 5, 4, 30, 10}}},
+        {"negative padding and border count as zero",
+         [](Builder& b) {
+             b.node(with({}, [](Style& s) {
+                 s.padding = UiRect::all(px(-10));
+                 s.border = UiRect::all(px(-3));
+             }));
+             b.node(sized(30, 10), 0);
+         },
+         {{0, 0, 0, 30, 10}, {1, 0, 0, 30, 10}}},
         {"margins between items, a negative one pulls back",
          [](Builder& b) {
              b.node(sized(400, 100));
@@ -551,6 +560,27 @@ TEST(FlexLayoutCache, UnchangedTreeKeepsResultsAndChangesPropagate) {
     compute_layout(b.tree, b.roots, {{1000, 600}, 1.0f}, measure);
     EXPECT_FLOAT_EQ(b.tree.layout(b.ids[2]).size.x, 100.0f);
     EXPECT_FLOAT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(t)]).position.x, 105.0f);
+}
+
+TEST(FlexLayoutContent, HidingANodeZeroesItsWholeSubtree) {
+    Builder b;
+    b.node(column(200, 200));
+    int panel = b.node(sized(100, 100), 0);
+    int inner = b.node(sized(50, 50), panel);
+    b.run();
+    EXPECT_FLOAT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(inner)]).size.x, 50.0f);
+    for (int hidden : {panel, 0}) {
+        Style s = b.tree.style(b.ids[static_cast<std::size_t>(hidden)]);
+        s.display = Display::None;
+        b.tree.set_style(b.ids[static_cast<std::size_t>(hidden)], s);
+        b.run();
+        EXPECT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(hidden)]).size, glm::vec2(0.0f));
+        EXPECT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(inner)]).size, glm::vec2(0.0f));
+        s.display = Display::Flex;
+        b.tree.set_style(b.ids[static_cast<std::size_t>(hidden)], s);
+        b.run();
+        EXPECT_FLOAT_EQ(b.tree.layout(b.ids[static_cast<std::size_t>(inner)]).size.x, 50.0f);
+    }
 }
 
 TEST(FlexLayoutTree, RemovingASubtreeFreesItsSlots) {

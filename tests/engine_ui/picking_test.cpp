@@ -2,6 +2,8 @@
 
 #include "eng/ui/ui_document.hpp"
 
+#include "test_nodes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,15 +12,7 @@ namespace {
 
 using namespace eng::ui;
 
-Style box(float x, float y, float w, float h) {
-    Style s;
-    s.position_type = PositionType::Absolute;
-    s.left = px(x);
-    s.top = px(y);
-    s.width = px(w);
-    s.height = px(h);
-    return s;
-}
+using ui_test::box;
 
 struct Scene {
     UiDocument doc;

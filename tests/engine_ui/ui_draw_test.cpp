@@ -6,6 +6,8 @@
 #include "eng/ui/ui_document.hpp"
 #include "eng/ui/ui_renderer.hpp"
 
+#include "test_nodes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,15 +21,7 @@ using namespace eng::ui;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-Style box(float x, float y, float w, float h) {
-    Style s;
-    s.position_type = PositionType::Absolute;
-    s.left = px(x);
-    s.top = px(y);
-    s.width = px(w);
-    s.height = px(h);
-    return s;
-}
+using ui_test::box;
 
 ColorStop stop(Color c) {
     return ColorStop{c, auto_val(), 0.5f};
@@ -145,6 +139,10 @@ TEST_F(UiDraw, ShapesLandWhereTheyAreLaidOut) {
     // A half-transparent fill blends over what lies below.
     LayoutId veil = add(box(10, 400, 100, 100));
     doc.data(veil).background = BackgroundColor{{1, 1, 1, 0.5f}};
+    // A translucent box never shows its own shadow through itself.
+    LayoutId glass = add(box(300, 400, 100, 100));
+    doc.data(glass).background = BackgroundColor{{1, 1, 1, 0.5f}};
+    doc.data(glass).shadow = BoxShadow{{ShadowStyle{{0, 0, 0, 1}, px(0), px(30), px(10), px(6)}}};
     // A node hidden by visibility.
     LayoutId hidden = add(box(150, 400, 100, 100));
     doc.data(hidden).background = BackgroundColor{{1, 0, 0, 1}};
@@ -180,6 +178,8 @@ TEST_F(UiDraw, ShapesLandWhereTheyAreLaidOut) {
         {"texture times tint", 675, 225, 50, 200, 255},
         {"half transparent white", 60, 450, 153, 153, 153},
         {"hidden node", 200, 450, 51, 51, 51},
+        {"translucent box over its shadow", 350, 480, 153, 153, 153},
+        {"shadow beyond the translucent box", 350, 530, 0, 0, 0},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.what);

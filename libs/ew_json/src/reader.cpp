@@ -5,6 +5,7 @@ namespace ew::json {
 namespace {
 
 constexpr std::string_view eof_in_value = "EOF while parsing a value";
+constexpr std::string_view not_scalar = "expected a value that is not an array or object";
 
 Scalar scalar_of(const Value& v) {
     Scalar s;
@@ -16,10 +17,6 @@ Scalar scalar_of(const Value& v) {
     return s;
 }
 
-Error misuse(std::string_view what, Position at) {
-    return syntax_error(what, at);
-}
-
 } // namespace
 
 Reader::Reader(std::string_view text) : text_(text) {
@@ -27,9 +24,7 @@ Reader::Reader(std::string_view text) : text_(text) {
 }
 
 Reader::Reader(const Value& value)
-    : tree_root_(&value), tree_current_(&value), tree_position_(value.position) {
-    tree_frames_.reserve(8);
-}
+    : tree_root_(&value), tree_current_(&value), tree_position_(value.position) {}
 
 Position Reader::position() const {
     if (buffered())
@@ -37,25 +32,30 @@ Position Reader::position() const {
     return Position{token_line_, static_cast<std::uint32_t>(token_offset_ - token_line_start_ + 1)};
 }
 
-// ---- text mode helpers ----
+// ---- text mode ----
 
-Read<ValueKind> Reader::peek_text() {
+bool Reader::peek_text(ValueKind& kind) {
     skip_whitespace();
     mark_token();
     if (pos_ >= text_.size())
-        return ew::err(eof_here(eof_in_value));
+        return fail_eof(eof_in_value);
     switch (text_[pos_]) {
     case '{':
-        return ValueKind::Object;
+        kind = ValueKind::Object;
+        return true;
     case '[':
-        return ValueKind::Array;
+        kind = ValueKind::Array;
+        return true;
     case '"':
-        return ValueKind::String;
+        kind = ValueKind::String;
+        return true;
     case 't':
     case 'f':
-        return ValueKind::Bool;
+        kind = ValueKind::Bool;
+        return true;
     case 'n':
-        return ValueKind::Null;
+        kind = ValueKind::Null;
+        return true;
     case '-':
     case '0':
     case '1':
@@ -67,47 +67,201 @@ Read<ValueKind> Reader::peek_text() {
     case '7':
     case '8':
     case '9':
-        return ValueKind::Number;
+        kind = ValueKind::Number;
+        return true;
     default:
-        return ew::err(syntax_here("expected value"));
+        return fail_syntax("expected value");
     }
 }
 
-Read<Scalar> Reader::scan_scalar() {
-    const ValueKind kind = EW_TRY(peek_text());
-    Scalar s;
-    s.kind = kind;
-    s.position = here();
-    switch (kind) {
+bool Reader::scan_scalar(Scalar& out) {
+    if (!peek_text(out.kind))
+        return false;
+    out.position = here();
+    switch (out.kind) {
     case ValueKind::String:
-        s.text = EW_TRY(scan_string());
-        break;
+        return scan_string(out.text);
     case ValueKind::Number:
-        s.number = EW_TRY(scan_number());
-        break;
+        return scan_number(out.number);
     case ValueKind::Bool:
-        s.boolean = text_[pos_] == 't';
-        EW_TRY(scan_literal(s.boolean ? "true" : "false"));
-        break;
+        out.boolean = text_[pos_] == 't';
+        return scan_literal(out.boolean ? "true" : "false");
     case ValueKind::Null:
-        EW_TRY(scan_literal("null"));
-        break;
+        return scan_literal("null");
     case ValueKind::Array:
     case ValueKind::Object:
-        return ew::err(misuse("expected a value that is not an array or object", s.position));
+        break;
     }
-    return s;
+    return fail(syntax_error(not_scalar, out.position));
 }
 
-Read<ew::Unit> Reader::push_text(bool object) {
+bool Reader::push_text(bool object) {
     if (text_frames_.size() >= max_depth)
-        return ew::err(syntax_here("recursion limit exceeded"));
+        return fail_syntax("recursion limit exceeded");
     text_frames_.push_back(TextFrame{object, true});
     ++pos_;
-    return ew::Unit{};
+    return true;
 }
 
-// ---- tree mode helpers ----
+bool Reader::next_key_text(std::optional<Key>& out) {
+    if (text_frames_.empty() || !text_frames_.back().object)
+        return fail_syntax("not inside an object");
+    TextFrame& top = text_frames_.back();
+    skip_whitespace();
+    if (pos_ >= text_.size())
+        return fail_eof("EOF while parsing an object");
+    char c = text_[pos_];
+    if (c == '}') {
+        mark_token();
+        ++pos_;
+        text_frames_.pop_back();
+        out.reset();
+        return true;
+    }
+    if (top.first) {
+        top.first = false;
+    } else {
+        if (c != ',')
+            return fail_syntax("expected `,` or `}`");
+        ++pos_;
+        skip_whitespace();
+        if (pos_ >= text_.size())
+            return fail_eof(eof_in_value);
+        c = text_[pos_];
+        if (c == '}')
+            return fail_syntax("trailing comma");
+    }
+    if (c != '"')
+        return fail_syntax("key must be a string");
+    // The key stays the token of record, so that errors about it point at it.
+    mark_token();
+    Key key;
+    key.position = position();
+    if (!scan_string(key.text))
+        return false;
+    skip_whitespace();
+    if (pos_ >= text_.size())
+        return fail_eof("EOF while parsing an object");
+    if (text_[pos_] != ':')
+        return fail_syntax("expected `:`");
+    ++pos_;
+    out = key;
+    return true;
+}
+
+bool Reader::next_element_text(bool& more) {
+    if (text_frames_.empty() || text_frames_.back().object)
+        return fail_syntax("not inside an array");
+    TextFrame& top = text_frames_.back();
+    skip_whitespace();
+    if (pos_ >= text_.size())
+        return fail_eof("EOF while parsing a list");
+    const char c = text_[pos_];
+    if (c == ']') {
+        mark_token();
+        ++pos_;
+        text_frames_.pop_back();
+        more = false;
+        return true;
+    }
+    more = true;
+    if (top.first) {
+        top.first = false;
+        return true;
+    }
+    if (c != ',')
+        return fail_syntax("expected `,` or `]`");
+    ++pos_;
+    skip_whitespace();
+    if (pos_ >= text_.size())
+        return fail_eof(eof_in_value);
+    if (text_[pos_] == ']')
+        return fail_syntax("trailing comma");
+    return true;
+}
+
+// Recursion is bounded by the nesting limit.
+bool Reader::skip_text() {
+    ValueKind kind;
+    if (!peek_text(kind))
+        return false;
+    if (kind == ValueKind::Object) {
+        if (!push_text(true))
+            return false;
+        std::optional<Key> key;
+        while (true) {
+            if (!next_key_text(key))
+                return false;
+            if (!key)
+                return true;
+            if (!skip_text())
+                return false;
+        }
+    }
+    if (kind == ValueKind::Array) {
+        if (!push_text(false))
+            return false;
+        bool more = false;
+        while (true) {
+            if (!next_element_text(more))
+                return false;
+            if (!more)
+                return true;
+            if (!skip_text())
+                return false;
+        }
+    }
+    Scalar s;
+    return scan_scalar(s);
+}
+
+bool Reader::buffer_text(Value& v) {
+    if (!peek_text(v.kind))
+        return false;
+    v.position = position();
+    if (v.kind == ValueKind::Object) {
+        if (!push_text(true))
+            return false;
+        std::optional<Key> key;
+        while (true) {
+            if (!next_key_text(key))
+                return false;
+            if (!key)
+                break;
+            Member& m = v.members.emplace_back();
+            m.key = std::string(key->text);
+            m.key_position = key->position;
+            if (!buffer_text(m.value))
+                return false;
+        }
+        v.end = position();
+        return true;
+    }
+    if (v.kind == ValueKind::Array) {
+        if (!push_text(false))
+            return false;
+        bool more = false;
+        while (true) {
+            if (!next_element_text(more))
+                return false;
+            if (!more)
+                break;
+            if (!buffer_text(v.items.emplace_back()))
+                return false;
+        }
+        v.end = position();
+        return true;
+    }
+    Scalar s;
+    if (!scan_scalar(s))
+        return false;
+    v.boolean = s.boolean;
+    v.number = s.number;
+    v.text = std::string(s.text);
+    return true;
+}
+
+// ---- tree mode ----
 
 Read<ValueKind> Reader::peek_tree() {
     if (tree_current_ == nullptr)
@@ -126,154 +280,101 @@ const Value* Reader::take_tree() {
 // ---- public interface ----
 
 Read<ValueKind> Reader::peek() {
-    return buffered() ? peek_tree() : peek_text();
+    if (buffered())
+        return peek_tree();
+    ValueKind kind;
+    if (!peek_text(kind))
+        return ew::err(take_error());
+    return kind;
 }
 
 Read<Scalar> Reader::read_scalar() {
-    if (!buffered())
-        return scan_scalar();
+    if (!buffered()) {
+        Scalar s;
+        if (!scan_scalar(s))
+            return ew::err(take_error());
+        return s;
+    }
     const ValueKind kind = EW_TRY(peek_tree());
     if (kind == ValueKind::Array || kind == ValueKind::Object)
-        return ew::err(misuse("expected a value that is not an array or object", tree_position_));
+        return ew::err(syntax_error(not_scalar, tree_position_));
     return scalar_of(*take_tree());
 }
 
-Read<ew::Unit> Reader::begin_object() {
+Read<ew::Unit> Reader::begin_container(ValueKind kind) {
+    const bool object = kind == ValueKind::Object;
+    const std::string_view expected = object ? "expected `{`" : "expected `[`";
     if (buffered()) {
-        const ValueKind kind = EW_TRY(peek_tree());
-        if (kind != ValueKind::Object)
-            return ew::err(misuse("expected `{`", tree_position_));
+        if (EW_TRY(peek_tree()) != kind)
+            return ew::err(syntax_error(expected, tree_position_));
         if (tree_frames_.size() >= max_depth)
             return ew::err(syntax_error("recursion limit exceeded", tree_position_));
         tree_frames_.push_back(TreeFrame{take_tree(), 0});
         return ew::Unit{};
     }
-    const ValueKind kind = EW_TRY(peek_text());
-    if (kind != ValueKind::Object)
-        return ew::err(misuse("expected `{`", here()));
-    return push_text(true);
+    ValueKind found;
+    if (!peek_text(found))
+        return ew::err(take_error());
+    if (found != kind)
+        return ew::err(syntax_error(expected, here()));
+    if (!push_text(object))
+        return ew::err(take_error());
+    return ew::Unit{};
+}
+
+Read<ew::Unit> Reader::begin_object() {
+    return begin_container(ValueKind::Object);
 }
 
 Read<ew::Unit> Reader::begin_array() {
-    if (buffered()) {
-        const ValueKind kind = EW_TRY(peek_tree());
-        if (kind != ValueKind::Array)
-            return ew::err(misuse("expected `[`", tree_position_));
-        if (tree_frames_.size() >= max_depth)
-            return ew::err(syntax_error("recursion limit exceeded", tree_position_));
-        tree_frames_.push_back(TreeFrame{take_tree(), 0});
-        return ew::Unit{};
-    }
-    const ValueKind kind = EW_TRY(peek_text());
-    if (kind != ValueKind::Array)
-        return ew::err(misuse("expected `[`", here()));
-    return push_text(false);
+    return begin_container(ValueKind::Array);
 }
 
 Read<std::optional<Key>> Reader::next_key() {
-    if (buffered()) {
-        if (tree_frames_.empty() || tree_frames_.back().node->kind != ValueKind::Object)
-            return ew::err(misuse("not inside an object", tree_position_));
-        TreeFrame& top = tree_frames_.back();
-        if (top.next == top.node->members.size()) {
-            tree_position_ = top.node->end;
-            tree_frames_.pop_back();
-            return std::optional<Key>{};
-        }
-        const Member& m = top.node->members[top.next++];
-        tree_current_ = &m.value;
-        tree_position_ = m.key_position;
-        return std::optional<Key>{Key{m.key, m.key_position}};
+    if (!buffered()) {
+        std::optional<Key> key;
+        if (!next_key_text(key))
+            return ew::err(take_error());
+        return key;
     }
-
-    if (text_frames_.empty() || !text_frames_.back().object)
-        return ew::err(misuse("not inside an object", here()));
-    TextFrame& top = text_frames_.back();
-    skip_whitespace();
-    if (pos_ >= text_.size())
-        return ew::err(eof_here("EOF while parsing an object"));
-    char c = text_[pos_];
-    if (c == '}') {
-        mark_token();
-        ++pos_;
-        text_frames_.pop_back();
+    if (tree_frames_.empty() || tree_frames_.back().node->kind != ValueKind::Object)
+        return ew::err(syntax_error("not inside an object", tree_position_));
+    TreeFrame& top = tree_frames_.back();
+    if (top.next == top.node->members.size()) {
+        tree_position_ = top.node->end;
+        tree_frames_.pop_back();
         return std::optional<Key>{};
     }
-    if (top.first) {
-        top.first = false;
-    } else {
-        if (c != ',')
-            return ew::err(syntax_here("expected `,` or `}`"));
-        ++pos_;
-        skip_whitespace();
-        if (pos_ >= text_.size())
-            return ew::err(eof_here("EOF while parsing a value"));
-        c = text_[pos_];
-        if (c == '}')
-            return ew::err(syntax_here("trailing comma"));
-    }
-    if (c != '"')
-        return ew::err(syntax_here("key must be a string"));
-    mark_token();
-    const Position key_position = position();
-    const std::string_view key = EW_TRY(scan_string());
-    skip_whitespace();
-    if (pos_ >= text_.size())
-        return ew::err(eof_here("EOF while parsing an object"));
-    if (text_[pos_] != ':')
-        return ew::err(syntax_here("expected `:`"));
-    ++pos_;
-    // The key stays the token of record, so that errors about it point at it.
-    return std::optional<Key>{Key{key, key_position}};
+    const Member& m = top.node->members[top.next++];
+    tree_current_ = &m.value;
+    tree_position_ = m.key_position;
+    return std::optional<Key>{Key{m.key, m.key_position}};
 }
 
 Read<bool> Reader::next_element() {
-    if (buffered()) {
-        if (tree_frames_.empty() || tree_frames_.back().node->kind != ValueKind::Array)
-            return ew::err(misuse("not inside an array", tree_position_));
-        TreeFrame& top = tree_frames_.back();
-        if (top.next == top.node->items.size()) {
-            tree_position_ = top.node->end;
-            tree_frames_.pop_back();
-            return false;
-        }
-        tree_current_ = &top.node->items[top.next++];
-        tree_position_ = tree_current_->position;
-        return true;
+    if (!buffered()) {
+        bool more = false;
+        if (!next_element_text(more))
+            return ew::err(take_error());
+        return more;
     }
-
-    if (text_frames_.empty() || text_frames_.back().object)
-        return ew::err(misuse("not inside an array", here()));
-    TextFrame& top = text_frames_.back();
-    skip_whitespace();
-    if (pos_ >= text_.size())
-        return ew::err(eof_here("EOF while parsing a list"));
-    const char c = text_[pos_];
-    if (c == ']') {
-        mark_token();
-        ++pos_;
-        text_frames_.pop_back();
+    if (tree_frames_.empty() || tree_frames_.back().node->kind != ValueKind::Array)
+        return ew::err(syntax_error("not inside an array", tree_position_));
+    TreeFrame& top = tree_frames_.back();
+    if (top.next == top.node->items.size()) {
+        tree_position_ = top.node->end;
+        tree_frames_.pop_back();
         return false;
     }
-    if (top.first) {
-        top.first = false;
-        return true;
-    }
-    if (c != ',')
-        return ew::err(syntax_here("expected `,` or `]`"));
-    ++pos_;
-    skip_whitespace();
-    if (pos_ >= text_.size())
-        return ew::err(eof_here("EOF while parsing a value"));
-    if (text_[pos_] == ']')
-        return ew::err(syntax_here("trailing comma"));
+    tree_current_ = &top.node->items[top.next++];
+    tree_position_ = tree_current_->position;
     return true;
 }
 
 Read<ew::Unit> Reader::close_array(std::size_t count) {
     if (buffered()) {
         if (tree_frames_.empty() || tree_frames_.back().node->kind != ValueKind::Array)
-            return ew::err(misuse("not inside an array", tree_position_));
+            return ew::err(syntax_error("not inside an array", tree_position_));
         const TreeFrame& top = tree_frames_.back();
         const std::size_t total = top.node->items.size();
         if (top.next < total)
@@ -285,11 +386,11 @@ Read<ew::Unit> Reader::close_array(std::size_t count) {
     }
 
     if (text_frames_.empty() || text_frames_.back().object)
-        return ew::err(misuse("not inside an array", here()));
+        return ew::err(syntax_error("not inside an array", here()));
     const TextFrame& top = text_frames_.back();
     skip_whitespace();
     if (pos_ >= text_.size())
-        return ew::err(eof_here("EOF while parsing a list"));
+        return ew::err(eof_error("EOF while parsing a list", here()));
     const char c = text_[pos_];
     if (c == ']') {
         mark_token();
@@ -298,14 +399,14 @@ Read<ew::Unit> Reader::close_array(std::size_t count) {
         return ew::Unit{};
     }
     if (top.first)
-        return ew::err(syntax_here("trailing characters"));
+        return ew::err(syntax_error("trailing characters", here()));
     if (c != ',')
-        return ew::err(syntax_here("expected `,` or `]`"));
+        return ew::err(syntax_error("expected `,` or `]`", here()));
     ++pos_;
     skip_whitespace();
     if (pos_ < text_.size() && text_[pos_] == ']')
-        return ew::err(syntax_here("trailing comma"));
-    return ew::err(syntax_here("trailing characters"));
+        return ew::err(syntax_error("trailing comma", here()));
+    return ew::err(syntax_error("trailing characters", here()));
 }
 
 Read<ew::Unit> Reader::skip_value() {
@@ -314,23 +415,8 @@ Read<ew::Unit> Reader::skip_value() {
         take_tree();
         return ew::Unit{};
     }
-    return skip_nested();
-}
-
-// Recursion is bounded by the nesting limit.
-Read<ew::Unit> Reader::skip_nested() {
-    const ValueKind kind = EW_TRY(peek_text());
-    if (kind == ValueKind::Object) {
-        EW_TRY(push_text(true));
-        while (EW_TRY(next_key()).has_value())
-            EW_TRY(skip_nested());
-    } else if (kind == ValueKind::Array) {
-        EW_TRY(push_text(false));
-        while (EW_TRY(next_element()))
-            EW_TRY(skip_nested());
-    } else {
-        EW_TRY(scan_scalar());
-    }
+    if (!skip_text())
+        return ew::err(take_error());
     return ew::Unit{};
 }
 
@@ -339,37 +425,9 @@ Read<Value> Reader::buffer_value() {
         EW_TRY(peek_tree());
         return Value(*take_tree());
     }
-    return buffer_nested();
-}
-
-Read<Value> Reader::buffer_nested() {
     Value v;
-    v.kind = EW_TRY(peek_text());
-    v.position = position();
-    if (v.kind == ValueKind::Object) {
-        EW_TRY(push_text(true));
-        while (true) {
-            const std::optional<Key> key = EW_TRY(next_key());
-            if (!key)
-                break;
-            Member m;
-            m.key = std::string(key->text);
-            m.key_position = key->position;
-            m.value = EW_TRY(buffer_nested());
-            v.members.push_back(std::move(m));
-        }
-        v.end = position();
-    } else if (v.kind == ValueKind::Array) {
-        EW_TRY(push_text(false));
-        while (EW_TRY(next_element()))
-            v.items.push_back(EW_TRY(buffer_nested()));
-        v.end = position();
-    } else {
-        const Scalar s = EW_TRY(scan_scalar());
-        v.boolean = s.boolean;
-        v.number = s.number;
-        v.text = std::string(s.text);
-    }
+    if (!buffer_text(v))
+        return ew::err(take_error());
     return v;
 }
 
@@ -378,7 +436,7 @@ Read<ew::Unit> Reader::finish() {
         return ew::Unit{};
     skip_whitespace();
     if (pos_ < text_.size())
-        return ew::err(syntax_here("trailing characters"));
+        return ew::err(syntax_error("trailing characters", here()));
     return ew::Unit{};
 }
 

@@ -1,8 +1,10 @@
 // The lexical part of the text reader: whitespace, strings with their escapes, numbers and the
 // three literal words.
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "ew/core/text_file.hpp"
@@ -62,15 +64,32 @@ constexpr std::string_view eof_in_string = "EOF while parsing a string";
 } // namespace
 
 void Reader::skip_whitespace() {
+    const char* p = text_.data();
     const std::size_t n = text_.size();
     while (pos_ < n) {
-        const char c = text_[pos_];
-        if (c == ' ' || c == '\t' || c == '\r') {
+        const char c = p[pos_];
+        if (c == ' ') {
             ++pos_;
+            // Indentation comes in runs: measure them a word at a time.
+            if constexpr (std::endian::native == std::endian::little) {
+                constexpr std::uint64_t eight_spaces = 0x2020202020202020ull;
+                while (pos_ + 8 <= n) {
+                    std::uint64_t word;
+                    std::memcpy(&word, p + pos_, 8);
+                    const std::uint64_t diff = word ^ eight_spaces;
+                    if (diff != 0) {
+                        pos_ += static_cast<std::size_t>(std::countr_zero(diff)) / 8;
+                        break;
+                    }
+                    pos_ += 8;
+                }
+            }
         } else if (c == '\n') {
             ++pos_;
             ++line_;
             line_start_ = pos_;
+        } else if (c == '\t' || c == '\r') {
+            ++pos_;
         } else {
             break;
         }
@@ -81,43 +100,35 @@ Position Reader::here() const {
     return Position{line_, static_cast<std::uint32_t>(pos_ - line_start_ + 1)};
 }
 
-Error Reader::syntax_here(std::string_view message) const {
-    return syntax_error(message, here());
-}
-
-Error Reader::eof_here(std::string_view message) const {
-    return eof_error(message, here());
-}
-
-Read<ew::Unit> Reader::scan_literal(std::string_view word) {
+bool Reader::scan_literal(std::string_view word) {
     for (char expected : word) {
         if (pos_ >= text_.size())
-            return ew::err(eof_here("EOF while parsing a value"));
+            return fail_eof("EOF while parsing a value");
         if (text_[pos_] != expected)
-            return ew::err(syntax_here("expected ident"));
+            return fail_syntax("expected ident");
         ++pos_;
     }
-    return ew::Unit{};
+    return true;
 }
 
 // Stands at the opening quote. Strings without escapes are handed out as views of the text.
-Read<std::string_view> Reader::scan_string() {
+bool Reader::scan_string(std::string_view& out) {
     const char* p = text_.data();
     const std::size_t n = text_.size();
     const std::size_t start = ++pos_;
     while (true) {
         if (pos_ >= n)
-            return ew::err(eof_here(eof_in_string));
+            return fail_eof(eof_in_string);
         const auto c = static_cast<unsigned char>(p[pos_]);
         if (c == '"') {
-            std::string_view s = text_.substr(start, pos_ - start);
+            out = text_.substr(start, pos_ - start);
             ++pos_;
-            return s;
+            return true;
         }
         if (c == '\\')
-            return scan_escaped(start);
+            return scan_escaped(start, out);
         if (c < 0x20)
-            return ew::err(syntax_here(control_in_string));
+            return fail_syntax(control_in_string);
         if (c < 0x80) {
             ++pos_;
             continue;
@@ -125,45 +136,47 @@ Read<std::string_view> Reader::scan_string() {
         const std::size_t len = utf8_length(c);
         if (len == 0 || pos_ + len > n ||
             ew::find_invalid_utf8(text_.substr(pos_, len)) != std::string_view::npos)
-            return ew::err(syntax_here("invalid UTF-8 in string"));
+            return fail_syntax("invalid UTF-8 in string");
         pos_ += len;
     }
 }
 
+bool Reader::scan_hex4(std::uint32_t& out) {
+    if (pos_ + 4 > text_.size()) {
+        pos_ = text_.size();
+        return fail_eof(eof_in_string);
+    }
+    out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int d = hex_digit(text_[pos_]);
+        if (d < 0)
+            return fail_syntax("invalid escape");
+        out = out * 16 + static_cast<std::uint32_t>(d);
+        ++pos_;
+    }
+    return true;
+}
+
 // Continues a string from its first backslash, decoding into the scratch buffer.
-Read<std::string_view> Reader::scan_escaped(std::size_t start) {
+bool Reader::scan_escaped(std::size_t start, std::string_view& out) {
     scratch_.assign(text_.substr(start, pos_ - start));
     const std::size_t n = text_.size();
-    auto read_hex4 = [&]() -> Read<std::uint32_t> {
-        if (pos_ + 4 > n) {
-            pos_ = n;
-            return ew::err(eof_here(eof_in_string));
-        }
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int d = hex_digit(text_[pos_]);
-            if (d < 0)
-                return ew::err(syntax_here("invalid escape"));
-            v = v * 16 + static_cast<std::uint32_t>(d);
-            ++pos_;
-        }
-        return v;
-    };
     while (true) {
         if (pos_ >= n)
-            return ew::err(eof_here(eof_in_string));
+            return fail_eof(eof_in_string);
         const auto c = static_cast<unsigned char>(text_[pos_]);
         if (c == '"') {
             ++pos_;
-            return std::string_view(scratch_);
+            out = scratch_;
+            return true;
         }
         if (c < 0x20)
-            return ew::err(syntax_here(control_in_string));
+            return fail_syntax(control_in_string);
         if (c >= 0x80) {
             const std::size_t len = utf8_length(c);
             if (len == 0 || pos_ + len > n ||
                 ew::find_invalid_utf8(text_.substr(pos_, len)) != std::string_view::npos)
-                return ew::err(syntax_here("invalid UTF-8 in string"));
+                return fail_syntax("invalid UTF-8 in string");
             scratch_.append(text_.substr(pos_, len));
             pos_ += len;
             continue;
@@ -175,7 +188,7 @@ Read<std::string_view> Reader::scan_escaped(std::size_t start) {
         }
         ++pos_;
         if (pos_ >= n)
-            return ew::err(eof_here(eof_in_string));
+            return fail_eof(eof_in_string);
         const char e = text_[pos_];
         switch (e) {
         case '"':
@@ -200,23 +213,27 @@ Read<std::string_view> Reader::scan_escaped(std::size_t start) {
             break;
         case 'u': {
             ++pos_;
-            std::uint32_t cp = EW_TRY(read_hex4());
+            std::uint32_t cp = 0;
+            if (!scan_hex4(cp))
+                return false;
             if (cp >= 0xDC00 && cp <= 0xDFFF)
-                return ew::err(syntax_here("lone trailing surrogate in hex escape"));
+                return fail_syntax("lone trailing surrogate in hex escape");
             if (cp >= 0xD800 && cp <= 0xDBFF) {
                 if (pos_ + 1 >= n || text_[pos_] != '\\' || text_[pos_ + 1] != 'u')
-                    return ew::err(syntax_here("lone leading surrogate in hex escape"));
+                    return fail_syntax("lone leading surrogate in hex escape");
                 pos_ += 2;
-                const std::uint32_t low = EW_TRY(read_hex4());
+                std::uint32_t low = 0;
+                if (!scan_hex4(low))
+                    return false;
                 if (low < 0xDC00 || low > 0xDFFF)
-                    return ew::err(syntax_here("lone leading surrogate in hex escape"));
+                    return fail_syntax("lone leading surrogate in hex escape");
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
             }
             append_utf8(scratch_, cp);
             continue; // pos_ already stands after the escape
         }
         default:
-            return ew::err(syntax_here("invalid escape"));
+            return fail_syntax("invalid escape");
         }
         ++pos_;
     }
@@ -224,7 +241,7 @@ Read<std::string_view> Reader::scan_escaped(std::size_t start) {
 
 // Stands at '-' or a digit. The kind comes from the text: a fraction or an exponent makes a
 // float; so do -0 and whole numbers that fit neither 64-bit range.
-Read<Number> Reader::scan_number() {
+bool Reader::scan_number(Number& out) {
     const char* p = text_.data();
     const std::size_t n = text_.size();
     const std::size_t start = pos_;
@@ -232,7 +249,7 @@ Read<Number> Reader::scan_number() {
     if (negative)
         ++pos_;
     if (pos_ >= n)
-        return ew::err(eof_here("EOF while parsing a value"));
+        return fail_eof("EOF while parsing a value");
 
     std::uint64_t magnitude = 0;
     bool overflow = false;
@@ -240,7 +257,7 @@ Read<Number> Reader::scan_number() {
     if (p[pos_] == '0') {
         ++pos_;
         if (pos_ < n && is_digit(p[pos_]))
-            return ew::err(syntax_here("invalid number"));
+            return fail_syntax("invalid number");
     } else if (is_digit(p[pos_])) {
         while (pos_ < n && is_digit(p[pos_])) {
             const auto d = static_cast<std::uint64_t>(p[pos_] - '0');
@@ -252,7 +269,7 @@ Read<Number> Reader::scan_number() {
             ++pos_;
         }
     } else {
-        return ew::err(syntax_here("invalid number"));
+        return fail_syntax("invalid number");
     }
 
     bool is_float = false;
@@ -261,9 +278,9 @@ Read<Number> Reader::scan_number() {
         is_float = true;
         ++pos_;
         if (pos_ >= n)
-            return ew::err(eof_here("EOF while parsing a value"));
+            return fail_eof("EOF while parsing a value");
         if (!is_digit(p[pos_]))
-            return ew::err(syntax_here("invalid number"));
+            return fail_syntax("invalid number");
         bool counting_zeros = int_digits == 0;
         while (pos_ < n && is_digit(p[pos_])) {
             if (counting_zeros && p[pos_] == '0')
@@ -283,9 +300,9 @@ Read<Number> Reader::scan_number() {
             ++pos_;
         }
         if (pos_ >= n)
-            return ew::err(eof_here("EOF while parsing a value"));
+            return fail_eof("EOF while parsing a value");
         if (!is_digit(p[pos_]))
-            return ew::err(syntax_here("invalid number"));
+            return fail_syntax("invalid number");
         while (pos_ < n && is_digit(p[pos_])) {
             if (exponent < 1'000'000'000)
                 exponent = exponent * 10 + (p[pos_] - '0');
@@ -296,12 +313,18 @@ Read<Number> Reader::scan_number() {
     }
 
     if (!is_float && !overflow) {
-        if (!negative)
-            return Number::from_unsigned(magnitude);
-        if (magnitude == 0)
-            return Number::from_float(-0.0);
-        if (magnitude <= std::uint64_t{1} << 63)
-            return Number::from_signed(static_cast<std::int64_t>(0 - magnitude));
+        if (!negative) {
+            out = Number::from_unsigned(magnitude);
+            return true;
+        }
+        if (magnitude == 0) {
+            out = Number::from_float(-0.0);
+            return true;
+        }
+        if (magnitude <= std::uint64_t{1} << 63) {
+            out = Number::from_signed(static_cast<std::int64_t>(0 - magnitude));
+            return true;
+        }
     }
 
     double value = 0.0;
@@ -312,14 +335,15 @@ Read<Number> Reader::scan_number() {
                                               : -static_cast<long long>(leading_fraction_zeros);
         if (lead + exponent > 0) {
             pos_ = start;
-            return ew::err(syntax_here("number out of range"));
+            return fail_syntax("number out of range");
         }
         value = negative ? -0.0 : 0.0;
     } else if (ec != std::errc() || end != p + pos_) {
         pos_ = start;
-        return ew::err(syntax_here("invalid number"));
+        return fail_syntax("invalid number");
     }
-    return Number::from_float(value);
+    out = Number::from_float(value);
+    return true;
 }
 
 } // namespace ew::json

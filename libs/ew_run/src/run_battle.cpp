@@ -103,7 +103,9 @@ std::optional<RunBattle> RunState::battle_setup(const sim::GameConfig& config,
     for (sim::AbilityConfig& ability : copy.abilities)
         ability.unlock_level = has_ability(ability.id) ? 0 : locked_level;
 
-    for (const auto& [id, boon] : boons) {
+    for (const auto& entry : boons) {
+        const auto& id = entry.first;
+        const auto& boon = entry.second;
         auto tower = std::find_if(copy.towers.begin(), copy.towers.end(),
                                   [&](const sim::TowerConfig& t) { return t.id == id; });
         if (tower != copy.towers.end())

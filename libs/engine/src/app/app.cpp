@@ -62,6 +62,8 @@ void App::run_schedule(ScheduleLabel label) {
 }
 
 void App::update() {
+    // Commands queued outside any system (between frames) apply before the frame starts.
+    world_.flush();
     if (!started_) {
         started_ = true;
         run_schedule(Startup);
@@ -75,6 +77,7 @@ void App::update() {
     if (fixed_main_loop_) {
         fixed_main_loop_(*this);
     } else {
+        // Without the time plugin there is no fixed clock: one fixed step per frame.
         run_schedule(FixedUpdate);
     }
     run_schedule(Update);

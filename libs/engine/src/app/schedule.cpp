@@ -23,13 +23,14 @@ void Schedule::add_edge(std::size_t i, std::size_t j) {
 }
 
 Schedule::SetConfig& Schedule::set_config(SetId id) {
+    // Callers are about to change the set's conditions or ordering.
+    dirty_ = true;
     for (SetConfig& s : sets_) {
         if (s.id == id) {
             return s;
         }
     }
     sets_.push_back(SetConfig{id, {}, {}, {}});
-    dirty_ = true;
     return sets_.back();
 }
 
@@ -124,6 +125,16 @@ void Schedule::build_order(World& world) {
             }
         }
     }
+    gated_by_.assign(n, {});
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t k = 0; k < sets_.size(); ++k) {
+            const auto& sets = nodes_[i].sets;
+            if (!sets_[k].conditions.empty() &&
+                std::find(sets.begin(), sets.end(), sets_[k].id) != sets.end()) {
+                gated_by_[i].push_back(k);
+            }
+        }
+    }
     dirty_ = false;
 }
 
@@ -139,23 +150,21 @@ void Schedule::run(World& world) {
         build_order(world);
     }
     // Set conditions are evaluated once per run, when the first member is reached.
-    std::vector<signed char> set_verdict(sets_.size(), -1);
+    set_verdict_.assign(sets_.size(), -1);
     for (std::size_t i : order_) {
         Node& node = nodes_[i];
         bool go = true;
-        for (const SetId& id : node.sets) {
-            for (std::size_t k = 0; k < sets_.size() && go; ++k) {
-                if (!(sets_[k].id == id) || sets_[k].conditions.empty()) {
-                    continue;
+        for (std::size_t k : gated_by_[i]) {
+            if (set_verdict_[k] < 0) {
+                bool all = true;
+                for (auto& c : sets_[k].conditions) {
+                    all = run_system(world, *c) && all;
                 }
-                if (set_verdict[k] < 0) {
-                    bool all = true;
-                    for (auto& c : sets_[k].conditions) {
-                        all = run_system(world, *c) && all;
-                    }
-                    set_verdict[k] = all ? 1 : 0;
-                }
-                go = set_verdict[k] == 1;
+                set_verdict_[k] = all ? 1 : 0;
+            }
+            if (set_verdict_[k] == 0) {
+                go = false;
+                break;
             }
         }
         for (auto& c : node.conditions) {

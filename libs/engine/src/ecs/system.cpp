@@ -41,6 +41,7 @@ bool run_system(World& world, SystemBase& system) {
     world.leave_system(outer);
     // Commands queued before a failure still apply: ids handed out must become real entities.
     system.commands.apply(world);
+    world.maintain();
     if (failed) {
         report_failure(world, system, what);
         return false;

@@ -47,6 +47,7 @@ bool World::despawn(Entity e) {
     EntitySlot& slot = entities_[e.index];
     for (std::uint32_t s : slot.storages) {
         storages_[s]->remove(e);
+        note_holes(s);
     }
     slot.storages.clear();
     slot.alive = false;
@@ -63,6 +64,32 @@ void World::forget_storage(Entity e, std::uint32_t storage) {
         *it = list.back();
         list.pop_back();
     }
+}
+
+void World::note_holes(std::uint32_t slot) {
+    if (holey_listed_.size() <= slot) {
+        holey_listed_.resize(storages_.size(), false);
+    }
+    if (!holey_listed_[slot]) {
+        holey_listed_[slot] = true;
+        holey_.push_back(slot);
+    }
+}
+
+void World::maintain() {
+    if (in_system_) {
+        return;
+    }
+    for (std::uint32_t slot : holey_) {
+        StorageBase& s = *storages_[slot];
+        // Compacting costs a pass over the storage; do it once holes outnumber a quarter of
+        // the live entries, so steady churn stays amortised.
+        if (s.holes() > s.size() / 4 + 64) {
+            s.normalize();
+        }
+        holey_listed_[slot] = false;
+    }
+    holey_.clear();
 }
 
 void World::detach_from_hierarchy(Entity e) {
@@ -90,11 +117,14 @@ Commands World::commands() {
 }
 
 void World::flush() {
-    if (in_system_ || own_queue_.empty()) {
+    if (in_system_) {
         return;
     }
-    ++change_tick_;
-    own_queue_.apply(*this);
+    if (!own_queue_.empty()) {
+        ++change_tick_;
+        own_queue_.apply(*this);
+    }
+    maintain();
 }
 
 World::SystemScope World::enter_system(Tick last_run, CommandQueue* queue) {

@@ -13,22 +13,27 @@ namespace eng {
 
 namespace {
 
-// Gives entities the computed components they lack, so the walks below only update.
-void add_missing_outputs(World& world) {
+// Gives entities the computed components they lack, so the walks below only update. Only
+// entities whose Transform (or Visibility) is new since this system last ran can lack them.
+template <class Source, class Output>
+void add_missing(World& world) {
     std::vector<Entity> need;
-    world.query<Entity, With<Transform>, Without<GlobalTransform>>().each(
-        [&](Entity e) { need.push_back(e); });
+    world.query<Entity, Added<Source>, Without<Output>>().each([&](Entity e) { need.push_back(e); });
     for (Entity e : need) {
-        world.insert(e, GlobalTransform{});
+        world.insert(e, Output{});
     }
-    need.clear();
-    world.query<Entity, With<Transform>, Without<InheritedVisibility>>().each(
-        [&](Entity e) { need.push_back(e); });
-    world.query<Entity, With<Visibility>, Without<InheritedVisibility>>().each(
-        [&](Entity e) { need.push_back(e); });
-    for (Entity e : need) {
-        world.insert(e, InheritedVisibility{});
+}
+
+// a * b for affine matrices (bottom row 0 0 0 1): a third of the work of a full product.
+glm::mat4 affine_mul(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 out;
+    for (int c = 0; c < 4; ++c) {
+        out[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
     }
+    out[3] += a[3];
+    out[0].w = out[1].w = out[2].w = 0.0f;
+    out[3].w = 1.0f;
+    return out;
 }
 
 template <class T>
@@ -44,8 +49,14 @@ void write_if_different(ComponentStorage<T>& storage, Entity e, const T& value, 
     }
 }
 
+const std::vector<Entity>& kids(const ComponentStorage<Children>* children, Entity e) {
+    static const std::vector<Entity> none;
+    const Children* c = children ? children->get(e) : nullptr;
+    return c ? c->entities : none;
+}
+
 struct TransformWalk {
-    World& world;
+    const ComponentStorage<Children>* children;
     ComponentStorage<Transform>& locals;
     ComponentStorage<GlobalTransform>& globals;
     Tick tick;
@@ -53,17 +64,17 @@ struct TransformWalk {
     void visit(Entity e, const glm::mat4& parent) {
         glm::mat4 m = parent;
         if (const Transform* t = locals.get(e)) {
-            m = parent * t->compute_matrix();
+            m = affine_mul(parent, t->compute_matrix());
             write_if_different(globals, e, GlobalTransform{m}, tick);
         }
-        for (Entity child : children_of(world, e)) {
+        for (Entity child : kids(children, e)) {
             visit(child, m);
         }
     }
 };
 
 struct VisibilityWalk {
-    World& world;
+    const ComponentStorage<Children>* children;
     ComponentStorage<Visibility>* own;
     ComponentStorage<InheritedVisibility>& computed;
     Tick tick;
@@ -77,7 +88,7 @@ struct VisibilityWalk {
         }
         bool visible = v == Visibility::Visible || (v == Visibility::Inherited && parent_visible);
         write_if_different(computed, e, InheritedVisibility{visible}, tick);
-        for (Entity child : children_of(world, e)) {
+        for (Entity child : kids(children, e)) {
             visit(child, visible);
         }
     }
@@ -95,25 +106,27 @@ std::vector<Entity> hierarchy_roots(World& world) {
 } // namespace
 
 void propagate_transforms(World& world) {
-    add_missing_outputs(world);
+    add_missing<Transform, GlobalTransform>(world);
+    add_missing<Transform, InheritedVisibility>(world);
     auto* locals = world.find_storage<Transform>();
     auto* globals = world.find_storage<GlobalTransform>();
     if (!locals || !globals) {
         return;
     }
-    TransformWalk walk{world, *locals, *globals, world.write_tick()};
+    TransformWalk walk{world.find_storage<Children>(), *locals, *globals, world.write_tick()};
     for (Entity root : hierarchy_roots(world)) {
         walk.visit(root, glm::mat4(1.0f));
     }
 }
 
 void propagate_visibility(World& world) {
-    add_missing_outputs(world);
+    add_missing<Visibility, InheritedVisibility>(world);
     auto* computed = world.find_storage<InheritedVisibility>();
     if (!computed) {
         return;
     }
-    VisibilityWalk walk{world, world.find_storage<Visibility>(), *computed, world.write_tick()};
+    VisibilityWalk walk{world.find_storage<Children>(), world.find_storage<Visibility>(), *computed,
+                        world.write_tick()};
     std::vector<Entity> roots = hierarchy_roots(world);
     world.query<Entity, With<Visibility>, Without<Parent>, Without<Transform>, Without<Children>>().each(
         [&](Entity e) { roots.push_back(e); });

@@ -142,9 +142,9 @@ struct Item {
     LayoutId id = kNoLayoutNode;
     const Style* style = nullptr;
     Edges margin;
-    float pb[2] = {0.0f, 0.0f};     // padding plus border per axis
-    float spec[2] = {kNone, kNone}; // specified border-box size per axis
-    float min[2] = {0.0f, 0.0f};    // main-axis NaN: automatic minimum not yet known
+    float pb[2] = {0.0f, 0.0f};          // padding plus border per axis
+    float specified[2] = {kNone, kNone}; // specified border-box size per axis
+    float min[2] = {0.0f, 0.0f};         // main-axis NaN: automatic minimum not yet known
     float max[2] = {kInf, kInf};
     Align align = Align::Stretch;
     bool basis_from_style = false;
@@ -164,6 +164,20 @@ struct Line {
     float cross = 0.0f;
     float offset = 0.0f; // cross-axis start within the content box
 };
+
+// An undisplayed subtree has no size anywhere in it.
+void clear_subtree(LayoutTree& tree, LayoutId id) {
+    LayoutNode& n = tree.node(id);
+    if (n.computed.size == glm::vec2{0.0f} && n.computed.content_size == glm::vec2{0.0f} &&
+        n.children.empty()) {
+        return;
+    }
+    n.computed = {};
+    n.cache.laid_out.valid = false; // shown again, it must write its results anew
+    for (LayoutId c : n.children) {
+        clear_subtree(tree, c);
+    }
+}
 
 struct Scratch {
     std::vector<Item> items;
@@ -270,9 +284,16 @@ private:
                 or_zero(resolve(r.top, parent_width)), or_zero(resolve(r.bottom, parent_width))};
     }
 
+    // Padding and border never go below zero (margins may).
+    Edges resolve_box_edges(const UiRect& r, float parent_width) const {
+        const Edges e = resolve_edges(r, parent_width);
+        return {std::max(e.left, 0.0f), std::max(e.right, 0.0f), std::max(e.top, 0.0f),
+                std::max(e.bottom, 0.0f)};
+    }
+
     float padding_border(const Style& s, float parent_width, int axis) const {
-        return sum_of(resolve_edges(s.padding, parent_width), axis) +
-               sum_of(resolve_edges(s.border, parent_width), axis);
+        return sum_of(resolve_box_edges(s.padding, parent_width), axis) +
+               sum_of(resolve_box_edges(s.border, parent_width), axis);
     }
 
 public:
@@ -308,8 +329,8 @@ private:
     glm::vec2 compute(LayoutId id, const CacheKey& q, bool perform) {
         LayoutNode& n = tree_.node(id);
         const Style& s = n.style;
-        const Edges pad = resolve_edges(s.padding, q.parent[0]);
-        const Edges bor = resolve_edges(s.border, q.parent[0]);
+        const Edges pad = resolve_box_edges(s.padding, q.parent[0]);
+        const Edges bor = resolve_box_edges(s.border, q.parent[0]);
         const float pb[2] = {sum_of(pad, 0) + sum_of(bor, 0), sum_of(pad, 1) + sum_of(bor, 1)};
         float mn[2], mx[2], size[2];
         for (int a = 0; a < 2; ++a) {
@@ -417,7 +438,7 @@ private:
             LayoutNode& cn = tree_.node(c);
             if (cn.style.display == Display::None) {
                 if (perform) {
-                    cn.computed = {};
+                    clear_subtree(tree_, c);
                 }
                 continue;
             }
@@ -478,8 +499,8 @@ private:
         // Cross sizes. Items stretched across a line of known size need no measuring.
         const bool line_cross_known = !wrap && has(inner[cross]);
         for (Item& it : items) {
-            if (has(it.spec[cross])) {
-                it.cross = it.spec[cross];
+            if (has(it.specified[cross])) {
+                it.cross = it.specified[cross];
                 continue;
             }
             if (line_cross_known && it.align == Align::Stretch) {
@@ -543,7 +564,7 @@ private:
             for (std::size_t i = l.begin; i < l.end; ++i) {
                 Item& it = items[i];
                 const float outer_room = l.cross - sum_of(it.margin, cross);
-                if (it.align == Align::Stretch && !has(it.spec[cross])) {
+                if (it.align == Align::Stretch && !has(it.specified[cross])) {
                     it.cross = std::max(clamp_size(outer_room, it.min[cross], it.max[cross]), it.pb[cross]);
                 }
                 const float free = outer_room - it.cross;
@@ -631,7 +652,8 @@ private:
             it.max[a] = has(hi) ? hi : kInf;
             // The automatic minimum along the main axis is worked out only when needed.
             it.min[a] = has(lo) ? lo : (a == main ? kNone : 0.0f);
-            it.spec[a] = has(v) ? std::max(clamp_size(v, or_zero(it.min[a]), it.max[a]), it.pb[a]) : kNone;
+            it.specified[a] =
+                has(v) ? std::max(clamp_size(v, or_zero(it.min[a]), it.max[a]), it.pb[a]) : kNone;
         }
         const OverflowAxis overflow_main = main == 0 ? cs.overflow.x : cs.overflow.y;
         if (!has(it.min[main]) && overflow_main != OverflowAxis::Visible) {
@@ -641,7 +663,7 @@ private:
         float basis = resolve(cs.flex_basis, inner[main]);
         it.basis_from_style = has(basis);
         if (!has(basis)) {
-            basis = it.spec[main];
+            basis = it.specified[main];
         }
         if (!has(basis)) {
             CacheKey bq = content_query(it, inner, room, main, cross, wrap);
@@ -664,7 +686,7 @@ private:
                            int cross, bool wrap) const {
         CacheKey q{};
         q.known[main] = kNone;
-        q.known[cross] = it.spec[cross];
+        q.known[cross] = it.specified[cross];
         if (!has(q.known[cross]) && it.align == Align::Stretch && !wrap && has(inner[cross])) {
             q.known[cross] =
                 std::max(clamp_size(inner[cross] - sum_of(it.margin, cross), it.min[cross], it.max[cross]),
@@ -687,8 +709,8 @@ private:
         mq.available[main] = {AvailableKind::MinContent, 0.0f};
         mq.intrinsic = static_cast<std::uint8_t>(1u << main);
         float content_min = size_of(it.id, mq, false)[main];
-        if (has(it.spec[main])) {
-            content_min = std::min(content_min, it.spec[main]);
+        if (has(it.specified[main])) {
+            content_min = std::min(content_min, it.specified[main]);
         }
         it.min[main] = std::min(content_min, it.max[main]);
     }
@@ -817,7 +839,11 @@ void compute_layout(LayoutTree& tree, const std::vector<LayoutId>& roots, const 
     block.justify = JustifyContent::Start;
     block.align_items = AlignItems::Start;
     for (LayoutId root : roots) {
-        if (!tree.contains(root) || tree.node(root).style.display == Display::None) {
+        if (!tree.contains(root)) {
+            continue;
+        }
+        if (tree.node(root).style.display == Display::None) {
+            clear_subtree(tree, root);
             continue;
         }
         solver.place_absolute(root, block);

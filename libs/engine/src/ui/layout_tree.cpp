@@ -82,7 +82,9 @@ void LayoutTree::set_children(LayoutId parent, const std::vector<LayoutId>& chil
         return;
     }
     for (LayoutId c : nodes_[parent].children) {
-        nodes_[c].parent = kNoLayoutNode;
+        if (nodes_[c].parent == parent) { // a child already moved elsewhere keeps its new parent
+            nodes_[c].parent = kNoLayoutNode;
+        }
     }
     for (LayoutId c : children) {
         if (nodes_[c].parent != kNoLayoutNode && nodes_[c].parent != parent) {

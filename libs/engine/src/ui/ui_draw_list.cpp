@@ -73,6 +73,25 @@ struct Emitter {
     }
 };
 
+// A ring as four bands around its hollow middle when there is one (the shader cuts them),
+// otherwise as one quad.
+void emit_ring(Emitter& e, glm::vec4 rect, glm::vec4 radii, glm::vec4 widths, const Color (&colors)[4]) {
+    const float t = std::max(widths.y, std::max(radii.x, radii.y)) + 1.5f;
+    const float b = std::max(widths.w, std::max(radii.w, radii.z)) + 1.5f;
+    const float l = std::max(widths.x, std::max(radii.x, radii.w)) + 1.5f;
+    const float r = std::max(widths.z, std::max(radii.y, radii.z)) + 1.5f;
+    const bool hollow = t + b < rect.w && l + r < rect.z;
+    for (int band = hollow ? 1 : 0; band <= (hollow ? 4 : 0); ++band) {
+        UiInstance& q = e.push(QuadKind::Ring, rect);
+        q.origin_kind[3] = static_cast<float>(band);
+        set4(q.radii, radii);
+        set4(q.widths, widths);
+        for (int i = 0; i < 4; ++i) {
+            set4(q.colors[i], colors[i]);
+        }
+    }
+}
+
 glm::vec4 grow_radii(glm::vec4 r, float by, glm::vec2 size) {
     const float cap = std::min(size.x, size.y) * 0.5f;
     glm::vec4 out;
@@ -227,10 +246,24 @@ void build_draw_list(const LayoutTree& tree, const UiFrame& frame, const std::ve
                 const float spread = length(s.spread, size.x, scale);
                 const float blur = std::max(length(s.blur, size.x, scale), 0.0f);
                 const glm::vec2 box = glm::max(size + glm::vec2{2.0f * spread}, glm::vec2{0.0f});
-                UiInstance& q = e.push(QuadKind::Shadow, {off.x - spread, off.y - spread, box.x, box.y});
-                set4(q.radii, grow_radii(radii, spread, box));
-                set4(q.colors[0], s.color);
-                q.widths[0] = blur;
+                const glm::vec4 rect{off.x - spread, off.y - spread, box.x, box.y};
+                // Outside the node's box only (it never shows through it), so when the box
+                // leaves a hollow in the shadow's quad the quad comes as four bands around it.
+                const float pad = blur * 1.5f + 1.5f;
+                const float inset = std::max(std::max(radii.x, radii.y), std::max(radii.z, radii.w)) + 1.5f;
+                const glm::vec2 hole_lo = glm::max(glm::vec2{inset}, glm::vec2{rect.x, rect.y} - pad);
+                const glm::vec2 hole_hi =
+                    glm::min(size - glm::vec2{inset}, glm::vec2{rect.x + rect.z, rect.y + rect.w} + pad);
+                const bool hollow = hole_lo.x < hole_hi.x && hole_lo.y < hole_hi.y;
+                for (int band = hollow ? 1 : 0; band <= (hollow ? 4 : 0); ++band) {
+                    UiInstance& q = e.push(QuadKind::Shadow, rect);
+                    q.origin_kind[3] = static_cast<float>(band);
+                    set4(q.radii, grow_radii(radii, spread, box));
+                    set4(q.colors[0], s.color);
+                    set4(q.colors[1], radii);
+                    set4(q.uv, 0.0f, 0.0f, size.x, size.y);
+                    q.widths[0] = blur;
+                }
             }
         }
         if (look.background && look.background->color.a > 0.0f) {
@@ -251,13 +284,9 @@ void build_draw_list(const LayoutTree& tree, const UiFrame& frame, const std::ve
         }
         const Edges& b = l.border;
         if (look.border_color && (b.left > 0.0f || b.right > 0.0f || b.top > 0.0f || b.bottom > 0.0f)) {
-            UiInstance& q = e.push(QuadKind::Ring, {0.0f, 0.0f, size.x, size.y});
-            set4(q.radii, radii);
-            set4(q.widths, b.left, b.top, b.right, b.bottom);
-            set4(q.colors[0], look.border_color->left);
-            set4(q.colors[1], look.border_color->top);
-            set4(q.colors[2], look.border_color->right);
-            set4(q.colors[3], look.border_color->bottom);
+            const BorderColor& bc = *look.border_color;
+            const Color colors[4] = {bc.left, bc.top, bc.right, bc.bottom};
+            emit_ring(e, {0.0f, 0.0f, size.x, size.y}, radii, {b.left, b.top, b.right, b.bottom}, colors);
         }
         if (look.outline && look.outline->color.a > 0.0f) {
             const float w = length(look.outline->width, size.x, scale);
@@ -265,12 +294,10 @@ void build_draw_list(const LayoutTree& tree, const UiFrame& frame, const std::ve
             if (w > 0.0f) {
                 const float grow = off + w;
                 const glm::vec2 box = size + glm::vec2{2.0f * grow};
-                UiInstance& q = e.push(QuadKind::Ring, {-grow, -grow, box.x, box.y});
-                set4(q.radii, grow_radii(radii, grow, box));
-                set4(q.widths, w, w, w, w);
-                for (auto& c : q.colors) {
-                    set4(c, look.outline->color);
-                }
+                const Color c = look.outline->color;
+                const Color colors[4] = {c, c, c, c};
+                emit_ring(e, {-grow, -grow, box.x, box.y}, grow_radii(radii, grow, box), {w, w, w, w},
+                          colors);
             }
         }
         if (look.text && look.text_cache) {

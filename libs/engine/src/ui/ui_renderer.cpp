@@ -2,6 +2,7 @@
 
 #include "ui_shader.hpp"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <unordered_map>
@@ -43,6 +44,11 @@ struct UiRenderer::Gl {
     std::unordered_map<std::uint32_t, AtlasTexture> atlases;
 
     ~Gl() {
+        // At exit the window (and its context) may already be gone; the driver frees
+        // everything with the context then.
+        if (!SDL_GL_GetCurrentContext()) {
+            return;
+        }
         for (auto& [id, a] : atlases) {
             glDeleteTextures(1, &a.texture);
         }
@@ -146,7 +152,7 @@ std::uint32_t UiRenderer::upload_image(int width, int height, const std::uint8_t
 }
 
 void UiRenderer::release_image(std::uint32_t texture) {
-    if (texture != 0 && texture != gl_->white) {
+    if (texture != 0 && texture != gl_->white && SDL_GL_GetCurrentContext()) {
         GLuint t = texture;
         glDeleteTextures(1, &t);
     }
@@ -162,6 +168,8 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    // UI colours are already sRGB-encoded: write them as they are.
+    glDisable(GL_FRAMEBUFFER_SRGB);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(g.program);

@@ -45,7 +45,41 @@ void main() {
         pad += a_widths.x * 1.5;
     }
     vec2 c = kCorners[gl_VertexID];
-    vec2 p = a_rect.xy - vec2(pad) + c * (a_rect.zw + vec2(2.0 * pad));
+    vec2 lo = a_rect.xy - vec2(pad);
+    vec2 hi = a_rect.xy + a_rect.zw + vec2(pad);
+    // A ring may come as four bands around its empty middle, so the middle costs nothing.
+    // A shadow, likewise, around the node's box, which it never shows through.
+    int band = int(a_origin_kind.w + 0.5);
+    if (band > 0) {
+        vec2 in_lo;
+        vec2 in_hi;
+        if (kind == 4) {
+            float inset = max(max(a_c1.x, a_c1.y), max(a_c1.z, a_c1.w)) + 1.5;
+            in_lo = clamp(a_uv.xy + vec2(inset), lo, hi);
+            in_hi = clamp(a_uv.xy + a_uv.zw - vec2(inset), lo, hi);
+        } else {
+            float t = max(a_widths.y, max(a_radii.x, a_radii.y)) + 1.5;
+            float b = max(a_widths.w, max(a_radii.w, a_radii.z)) + 1.5;
+            float l = max(a_widths.x, max(a_radii.x, a_radii.w)) + 1.5;
+            float r = max(a_widths.z, max(a_radii.y, a_radii.z)) + 1.5;
+            in_lo = a_rect.xy + vec2(l, t);
+            in_hi = a_rect.xy + a_rect.zw - vec2(r, b);
+        }
+        if (band == 1) {
+            hi.y = in_lo.y;
+        } else if (band == 2) {
+            lo.y = in_hi.y;
+        } else if (band == 3) {
+            lo.y = in_lo.y;
+            hi.y = in_hi.y;
+            hi.x = in_lo.x;
+        } else {
+            lo.y = in_lo.y;
+            hi.y = in_hi.y;
+            lo.x = in_hi.x;
+        }
+    }
+    vec2 p = mix(lo, hi, c);
     vec2 screen = a_axes.xy * p.x + a_axes.zw * p.y + a_origin_kind.xy;
     gl_Position = vec4(screen / u_viewport * 2.0 - 1.0, 0.0, 1.0);
     gl_Position.y = -gl_Position.y;
@@ -141,6 +175,8 @@ void main() {
         float d = sd_round_box(p, half_size, v_radii);
         float sigma = v_widths.x * 0.5;
         cover = sigma > 0.0 ? 0.5 - 0.5 * erf_approx(d / (sigma * 1.4142135)) : coverage(d);
+        vec2 box_half = v_uv.zw * 0.5;
+        cover *= 1.0 - coverage(sd_round_box(v_local - (v_uv.xy + box_half), box_half, v_c1));
     } else if (v_kind == 3) {
         float outer = coverage(sd_round_box(p, half_size, v_radii));
         vec2 lo = v_rect.xy + v_widths.xy;

@@ -85,6 +85,9 @@ private:
     std::vector<SetConfig> sets_;
     std::vector<std::pair<std::size_t, std::size_t>> edges_;
     std::vector<std::size_t> order_;
+    // For each node, the indices into sets_ of its sets that carry run conditions.
+    std::vector<std::vector<std::size_t>> gated_by_;
+    std::vector<signed char> set_verdict_; // per run: -1 not yet evaluated, 0 / 1
     bool dirty_ = true;
 };
 

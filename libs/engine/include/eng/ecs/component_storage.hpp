@@ -30,6 +30,8 @@ public:
     virtual bool contains(Entity e) const = 0;
     virtual void normalize() = 0;
     virtual std::size_t size() const = 0;
+    // Dense slots left empty by removals since the last normalize().
+    virtual std::size_t holes() const = 0;
 
     // Dense entity slots in creation order; a null entity marks a hole.
     const std::vector<Entity>& dense_entities() const { return entities_; }
@@ -158,6 +160,7 @@ public:
     }
 
     std::size_t size() const override { return live_; }
+    std::size_t holes() const override { return count_ - live_; }
 
     // Dense access for queries; valid slots are those whose entity is not null.
     std::uint32_t dense_count() const { return count_; }

@@ -87,7 +87,9 @@ public:
             return false;
         }
         s->remove(e);
-        forget_storage(e, storage_slot<T>());
+        std::uint32_t slot = storage_slot<T>();
+        forget_storage(e, slot);
+        note_holes(slot);
         return true;
     }
     template <class T>
@@ -284,6 +286,10 @@ public:
     void flush();
     CommandQueue& command_queue() { return *queue_; }
 
+    // Compacts storages that removals have left mostly empty, so a storage nobody queries does
+    // not grow without bound under churn. Called between systems (never during a walk).
+    void maintain();
+
     // ---- change ticks ----
 
     Tick change_tick() const { return change_tick_; }
@@ -345,6 +351,7 @@ private:
     }
 
     void forget_storage(Entity e, std::uint32_t slot);
+    void note_holes(std::uint32_t slot);
     void detach_from_hierarchy(Entity e);
 
     std::vector<EntitySlot> entities_;
@@ -354,6 +361,8 @@ private:
 
     std::unordered_map<TypeKey, std::uint32_t> storage_index_;
     std::vector<std::unique_ptr<StorageBase>> storages_;
+    std::vector<std::uint32_t> holey_; // storages with removals since the last maintain()
+    std::vector<bool> holey_listed_;
     std::unordered_map<TypeKey, ResourceEntry> resources_;
 
     Tick change_tick_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
-// Inserts the clocks (time.hpp), updates them at the very start of First, and runs FixedUpdate
-// between StateTransition and Update as often as the fixed clock's accumulator allows.
+// Inserts the clocks (time.hpp), updates them in First, and runs FixedUpdate between
+// StateTransition and Update as often as the fixed clock's accumulator allows. Add it before
+// other plugins (CorePlugins does) so the clock update precedes their First systems.
 
 namespace eng {
 
@@ -11,7 +12,7 @@ struct TimePlugin {
     void build(App& app);
 };
 
-// The set of the clock update in First (it runs before every other First system).
+// The set of the clock update in First; order First systems that read the clocks after it.
 struct TimeUpdateSet {};
 
 // Reads the time source and advances real, virtual and the default clock by one frame.

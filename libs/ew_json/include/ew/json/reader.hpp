@@ -98,7 +98,8 @@ private:
         std::size_t next;
     };
 
-    // Text mode.
+    // Text mode. The scanners report failure by returning false after storing the error in
+    // error_, so that the path of well-formed text builds no result objects.
     void skip_whitespace();
     Position here() const;
     void mark_token() {
@@ -106,22 +107,31 @@ private:
         token_line_ = line_;
         token_line_start_ = line_start_;
     }
-    Read<ValueKind> peek_text();
-    Read<Scalar> scan_scalar();
-    Read<std::string_view> scan_string();
-    Read<std::string_view> scan_escaped(std::size_t start);
-    Read<Number> scan_number();
-    Read<ew::Unit> scan_literal(std::string_view word);
-    Read<ew::Unit> push_text(bool object);
-    Error syntax_here(std::string_view message) const;
-    Error eof_here(std::string_view message) const;
+    bool fail(Error e) {
+        error_ = std::move(e);
+        return false;
+    }
+    bool fail_syntax(std::string_view message) { return fail(syntax_error(message, here())); }
+    bool fail_eof(std::string_view message) { return fail(eof_error(message, here())); }
+    Error take_error() { return std::move(error_); }
+    bool peek_text(ValueKind& kind);
+    bool scan_scalar(Scalar& out);
+    bool scan_string(std::string_view& out);
+    bool scan_escaped(std::size_t start, std::string_view& out);
+    bool scan_hex4(std::uint32_t& out);
+    bool scan_number(Number& out);
+    bool scan_literal(std::string_view word);
+    bool push_text(bool object);
+    bool next_key_text(std::optional<Key>& out);
+    bool next_element_text(bool& more);
+    bool skip_text();
+    bool buffer_text(Value& out);
+
+    Read<ew::Unit> begin_container(ValueKind kind);
 
     // Tree mode.
     Read<ValueKind> peek_tree();
     const Value* take_tree();
-
-    Read<ew::Unit> skip_nested();
-    Read<Value> buffer_nested();
 
     // Text mode state.
     std::string_view text_;
@@ -133,6 +143,7 @@ private:
     std::size_t token_line_start_ = 0;
     std::vector<TextFrame> text_frames_;
     std::string scratch_; // decoded strings that held escapes
+    Error error_;         // the failure a scanner reported
 
     // Tree mode state.
     const Value* tree_root_ = nullptr;

@@ -13,6 +13,24 @@ Assets<T>& store(World& world) {
 
 } // namespace
 
+// Removed materials leave the renderer; modified ones are re-resolved this frame.
+template <class M>
+void RenderAssetCache::track_material_events(World& world, std::map<AssetId, MaterialId>& made,
+                                             std::set<AssetId>& pending) {
+    for (const AssetEvent& e : store<M>(world).take_events()) {
+        auto it = made.find(e.id);
+        if (it == made.end())
+            continue;
+        if (e.kind == AssetEventKind::Removed) {
+            renderer_.remove_material(it->second);
+            made.erase(it);
+            pending.erase(e.id);
+        } else {
+            pending.insert(e.id);
+        }
+    }
+}
+
 void RenderAssetCache::warn_once(World& world, AssetId id, const std::string& text) {
     if (failed_.insert(id).second)
         log_warn(world, text);
@@ -55,30 +73,8 @@ void RenderAssetCache::sync(World& world) {
             textures_changed = true;
         }
     }
-    for (const AssetEvent& e : store<StandardMaterial>(world).take_events()) {
-        auto it = materials_.find(e.id);
-        if (it == materials_.end())
-            continue;
-        if (e.kind == AssetEventKind::Removed) {
-            renderer_.remove_material(it->second);
-            materials_.erase(it);
-            pending_materials_.erase(e.id);
-        } else {
-            pending_materials_.insert(e.id);
-        }
-    }
-    for (const AssetEvent& e : store<ExtendedMaterial>(world).take_events()) {
-        auto it = extended_.find(e.id);
-        if (it == extended_.end())
-            continue;
-        if (e.kind == AssetEventKind::Removed) {
-            renderer_.remove_material(it->second);
-            extended_.erase(it);
-            pending_extended_.erase(e.id);
-        } else {
-            pending_extended_.insert(e.id);
-        }
-    }
+    track_material_events<StandardMaterial>(world, materials_, pending_materials_);
+    track_material_events<ExtendedMaterial>(world, extended_, pending_extended_);
     if (textures_changed) {
         // A replaced texture gets a new id: every material re-resolves its textures.
         for (const auto& [id, mat] : materials_)

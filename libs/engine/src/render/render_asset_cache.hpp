@@ -35,6 +35,8 @@ private:
     bool resolve(World& world, const StandardMaterial& in, RenderMaterial& out);
     bool resolve_extension(World& world, const ExtendedMaterial& in, std::vector<ExtensionTexture>& out);
     void warn_once(World& world, AssetId id, const std::string& text);
+    template <class M>
+    void track_material_events(World& world, std::map<AssetId, MaterialId>& made, std::set<AssetId>& pending);
 
     Renderer& renderer_;
     std::map<AssetId, MeshId> meshes_;

@@ -40,6 +40,7 @@ struct ShadowPrograms {
 };
 inline constexpr std::uint32_t kShadowMask = 1;
 inline constexpr std::uint32_t kShadowSkinned = 2;
+inline constexpr std::uint32_t kShadowTwoSided = 4; // a draw flag, not a program variant
 
 struct RendererState {
     RenderQuality quality = RenderQuality::Medium;

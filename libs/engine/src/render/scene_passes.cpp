@@ -268,7 +268,9 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                     continue;
                 f.casters[c].items.push_back(
                     DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
-                             (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u), depth, skinned});
+                             (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u) |
+                                 (mat.base.cull_mode == FaceCull::None ? kShadowTwoSided : 0u),
+                             depth, skinned});
             }
         }
     }
@@ -303,8 +305,9 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    // Both faces cast: thin and open meshes (leaves, banners) still throw a shadow.
-    glDisable(GL_CULL_FACE);
+    // Closed meshes cast from their lit side only (half the triangles); meshes drawn without
+    // culling (leaves, banners, open shapes) cast from both.
+    glCullFace(GL_BACK);
     s.shadows.drawn.resize(f.cascades.size());
     for (std::size_t c = 0; c < f.cascades.size(); ++c) {
         if (f.reuse_cascade[c])
@@ -333,6 +336,10 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
                 bind_texture_unit(0, GL_TEXTURE_2D,
                                   texture_or(s, m.base.base_color_texture, s.fallback_2d).texture.get());
             }
+            if (batch.program & kShadowTwoSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             if (batch.program & kShadowSkinned)
                 bind_skin(s, (*f.scene).meshes[list.items[batch.first].instance]);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ew/run/run_state.hpp"
 #include "ew/sim/config/difficulty_config.hpp"
 #include "ew/sim/config/game_config.hpp"
 
@@ -46,8 +47,9 @@ struct SaveData {
     bool tutorial_done = false;
     std::set<std::string> achievements;
     std::set<std::string> discovered_synergies;
-    std::uint32_t gauntlet_best = 0; // best score of an ended run
-    std::uint32_t gauntlet_runs = 0; // runs ended
+    std::optional<run::RunState> run; // the unfinished Gauntlet run
+    std::uint32_t gauntlet_best = 0;  // best score of an ended run
+    std::uint32_t gauntlet_runs = 0;  // runs ended
     std::optional<DailyResult> daily;
 
     // Stars stored for the level at the difficulty, 0 when none.

@@ -28,4 +28,9 @@ std::string challenge_key(std::uint64_t level, sim::ChallengeKind kind);
 // fit in 64 bits. None when the key has no colon or the part before it is no such number.
 std::optional<std::uint64_t> key_level(std::string_view key);
 
+// level + 2, the count of levels that opens the one after `level`; saturates at the top of the range.
+constexpr std::uint64_t levels_through_next(std::uint64_t level) {
+    return level > UINT64_MAX - 2 ? UINT64_MAX : level + 2;
+}
+
 } // namespace ew

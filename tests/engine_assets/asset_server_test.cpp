@@ -47,8 +47,7 @@ protected:
         root = eng::test::fresh_folder();
         folder = root / "assets";
         std::filesystem::create_directories(folder);
-        server = std::make_unique<AssetServer>(
-            eng::AssetServerSettings{folder, [this](const std::string& w) { warnings.push_back(w); }});
+        server = std::make_unique<AssetServer>(eng::AssetServerSettings{folder});
         eng::register_engine_loaders(*server);
         server->register_loader<Pack>({"pack"}, load_pack);
         stores.get<Image>();
@@ -63,10 +62,12 @@ protected:
     // Lets the worker finish and hands the results over, as a frame would.
     void settle() {
         server->wait_idle();
-        server->update(stores);
+        collect(server->update(stores));
     }
 
     std::filesystem::path root;
+    void collect(std::vector<std::string> more) { warnings.insert(warnings.end(), more.begin(), more.end()); }
+
     std::filesystem::path folder;
     std::vector<std::string> warnings;
     eng::AssetStores stores;
@@ -80,7 +81,7 @@ TEST_F(AssetServerTest, LoadsAnImageOnTheWorkerAndHandsItOverInUpdate) {
     server->wait_idle();
     EXPECT_EQ(server->load_state(h), LoadState::Loading) << "only the frame loop settles a load";
     EXPECT_EQ(stores.get<Image>().get(h), nullptr);
-    server->update(stores);
+    collect(server->update(stores));
     EXPECT_EQ(server->load_state(h), LoadState::Loaded);
     EXPECT_TRUE(server->is_loaded_with_dependencies(h));
     const Image* image = stores.get<Image>().get(h);
@@ -165,6 +166,21 @@ TEST_F(AssetServerTest, FailuresAreOneWarningAndAFailedState) {
     EXPECT_EQ(server->load<Image>("missing.png").id, cases[0].id);
     settle();
     EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AssetServerTest, AMovedServerKeepsItsLoadsAndWorker) {
+    eng::test::write_file(folder / "a.png", eng::test::png_bytes(1, 1));
+    eng::test::write_file(folder / "b.png", eng::test::png_bytes(2, 1));
+    auto a = server->load<Image>("a.png");
+    AssetServer moved = std::move(*server);
+    auto b = moved.load<Image>("b.png");
+    EXPECT_EQ(moved.load<Image>("a.png"), a);
+    moved.wait_idle();
+    collect(moved.update(stores));
+    EXPECT_EQ(moved.load_state(a), LoadState::Loaded);
+    EXPECT_EQ(moved.load_state(b), LoadState::Loaded);
+    EXPECT_TRUE(warnings.empty());
+    server.reset(); // the moved-from server owns nothing and goes quietly
 }
 
 TEST_F(AssetServerTest, WrongTypeForAFileFails) {
@@ -256,7 +272,7 @@ TEST_F(AssetServerTest, FontsShadersAndAMissingStore) {
     eng::test::write_file(folder / "b.png", eng::test::png_bytes(1, 1));
     auto b = server->load<Image>("b.png");
     server->wait_idle();
-    server->update(empty);
+    collect(server->update(empty));
     EXPECT_EQ(server->load_state(b), LoadState::Failed);
     EXPECT_THAT(warnings.back(), HasSubstr("b.png"));
 }

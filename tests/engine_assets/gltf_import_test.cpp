@@ -27,8 +27,7 @@ protected:
     void SetUp() override {
         folder = eng::test::fresh_folder() / "assets";
         std::filesystem::create_directories(folder);
-        server = std::make_unique<eng::AssetServer>(
-            eng::AssetServerSettings{folder, [this](const std::string& w) { warnings.push_back(w); }});
+        server = std::make_unique<eng::AssetServer>(eng::AssetServerSettings{folder});
         eng::register_engine_loaders(*server);
         stores.get<GltfModel>();
         stores.get<eng::SceneAsset>();
@@ -37,9 +36,9 @@ protected:
     }
     void settle() {
         server->wait_idle();
-        server->update(stores);
+        collect(server->update(stores));
         server->wait_idle(); // dependencies queued by the first load
-        server->update(stores);
+        collect(server->update(stores));
     }
     const GltfModel* load_model(const std::string& path) {
         auto h = server->load<GltfModel>(path);
@@ -49,6 +48,8 @@ protected:
     void write_text(const std::string& path, const std::string& text) {
         eng::test::write_file(folder / path, text);
     }
+
+    void collect(std::vector<std::string> more) { warnings.insert(warnings.end(), more.begin(), more.end()); }
 
     std::filesystem::path folder;
     std::vector<std::string> warnings;
@@ -131,7 +132,7 @@ TEST_F(GltfImportTest, MaterialsBecomeStandardMaterialDescriptions) {
     EXPECT_FLOAT_EQ(skin.metallic, 0.0f);
     EXPECT_FLOAT_EQ(skin.perceptual_roughness, 0.6f);
     EXPECT_EQ(skin.emissive, glm::vec3(2.0f, 1.0f, 0.0f)) << "emissive factor times its strength";
-    EXPECT_EQ(skin.alpha_mode, eng::AlphaMode::Opaque);
+    EXPECT_EQ(skin.alpha_mode, eng::GltfAlphaMode::Opaque);
     EXPECT_FALSE(skin.double_sided);
     ASSERT_TRUE(skin.base_color_texture.has_value());
     EXPECT_EQ(skin.base_color_texture->image, 0u);
@@ -141,7 +142,7 @@ TEST_F(GltfImportTest, MaterialsBecomeStandardMaterialDescriptions) {
     EXPECT_FALSE(skin.normal_map_texture.has_value());
 
     const auto& cloth = m->materials[1];
-    EXPECT_EQ(cloth.alpha_mode, eng::AlphaMode::Blend);
+    EXPECT_EQ(cloth.alpha_mode, eng::GltfAlphaMode::Blend);
     EXPECT_TRUE(cloth.double_sided);
     EXPECT_EQ(cloth.base_color, glm::vec4(1.0f));
     EXPECT_FLOAT_EQ(cloth.metallic, 1.0f);

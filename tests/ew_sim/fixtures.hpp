@@ -8,6 +8,20 @@
 #include "ew/sim/config/game_config.hpp"
 #include "ew/sim/sim/sim.hpp"
 
+#include <ostream>
+
+namespace ew::sim {
+
+inline void PrintTo(const CommandResult& r, std::ostream* os) {
+    *os << "{kind " << int(r.kind) << ", id " << r.id << ", error " << int(r.error) << "}";
+}
+
+inline void PrintTo(const SimEvent& e, std::ostream* os) {
+    *os << "event of kind " << int(e.kind());
+}
+
+} // namespace ew::sim
+
 namespace ew::sim::testing {
 
 inline EnemyConfig make_enemy(std::string id, float health = 100.0f, float speed = 1.0f,
@@ -103,5 +117,12 @@ std::vector<Payload> events_of(const std::vector<SimEvent>& events) {
 }
 
 inline constexpr float sixtieth = 1.0f / 60.0f;
+
+// Builds a tower through the battle's own command and returns its id.
+inline std::uint32_t build(Sim& sim, std::uint64_t tower_type, Cell cell) {
+    CommandResult r = sim.apply_command({SimCommand::Build{tower_type, cell}});
+    EXPECT_EQ(r.kind, CommandResult::Kind::DoneWithId) << "build at " << cell.x << "," << cell.y;
+    return r.id;
+}
 
 } // namespace ew::sim::testing

@@ -55,7 +55,7 @@ TEST(WaveSpawning, GroupSizes) {
         Sim sim = started(config);
         for (int i = 0; i < 20; ++i)
             sim.step(0.5f);
-        EXPECT_EQ(sim.enemies.size(), c.spawned) << c.name;
+        EXPECT_EQ(sim.stats.spawned[0], c.spawned) << c.name;
     }
 }
 
@@ -117,6 +117,7 @@ TEST(WaveSpawning, PathsRoundRobinClampAndSpawnFraction) {
     before_start.path = 0;
     before_start.spawn_at = -1.0f;
     c.levels[0] = make_level({wave_of({free_path, far_path, before_start})}, map);
+    c.enemies[0].speed = 0.0f;
     Sim sim = started(c);
     sim.step(sixtieth);
     ASSERT_EQ(sim.enemies.size(), 6u);
@@ -217,10 +218,11 @@ TEST(WaveCountdown, NoAutomaticFirstWaveAndNoneAfterTheLast) {
     EXPECT_FALSE(sim.wave_started);
     EXPECT_FALSE(sim.wave_countdown);
     sim.apply_command({SimCommand::NextWave{}});
+    EXPECT_EQ(sim.apply_command({SimCommand::NextWave{}}), CommandResult::refused(CommandError::NoMoreWaves));
     for (int i = 0; i < 600; ++i)
         sim.step(sixtieth);
     EXPECT_FALSE(sim.wave_countdown);
-    EXPECT_EQ(sim.apply_command({SimCommand::NextWave{}}), CommandResult::refused(CommandError::NoMoreWaves));
+    EXPECT_EQ(sim.outcome, BattleOutcome::Victory);
 }
 
 TEST(WaveCountdown, EmptyWaveLosesItsCursorAtOnce) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <exception>
 #include <map>
@@ -63,7 +62,7 @@ std::string failed_text(std::string_view path, std::string_view reason) {
 
 } // namespace
 
-struct AssetServer::State {
+struct AssetServerState {
     AssetServerSettings settings;
 
     mutable std::mutex mutex;
@@ -172,7 +171,12 @@ struct AssetServer::State {
         return result;
     }
 
-    void worker_loop(AssetServer& server) {
+    AssetId load_locked(std::string_view text, std::type_index type) {
+        std::lock_guard lock(mutex);
+        return request(text, type);
+    }
+
+    void worker_loop() {
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stop || !jobs.empty(); });
@@ -182,7 +186,7 @@ struct AssetServer::State {
             jobs.pop_front();
             busy = true;
             lock.unlock();
-            Finished done = run(server, job);
+            Finished done = run(job);
             lock.lock();
             finished.push_back(std::move(done));
             busy = false;
@@ -191,7 +195,7 @@ struct AssetServer::State {
         }
     }
 
-    Finished run(AssetServer& server, const Job& job) {
+    Finished run(const Job& job) {
         Finished done;
         done.file = job.file;
         auto bytes = read_file_bytes(settings.folder / job.path);
@@ -199,7 +203,7 @@ struct AssetServer::State {
             done.error = bytes.error();
             return done;
         }
-        LoadContext ctx(server, job.file, AssetPath{job.path, {}}, std::move(bytes).value());
+        LoadContext ctx(*this, job.file, AssetPath{job.path, {}}, std::move(bytes).value());
         try {
             auto result = job.loader.fn(ctx);
             if (result.ok())
@@ -266,18 +270,37 @@ struct AssetServer::State {
     }
 };
 
-AssetServer::AssetServer(AssetServerSettings settings) : state_(std::make_unique<State>()) {
+AssetServer::AssetServer(AssetServerSettings settings) : state_(std::make_unique<AssetServerState>()) {
     state_->settings = std::move(settings);
-    state_->worker = std::thread([this] { state_->worker_loop(*this); });
+    AssetServerState* state = state_.get();
+    state_->worker = std::thread([state] { state->worker_loop(); });
 }
 
 AssetServer::~AssetServer() {
+    shut_down();
+}
+
+AssetServer::AssetServer(AssetServer&& other) noexcept : state_(std::move(other.state_)) {}
+
+AssetServer& AssetServer::operator=(AssetServer&& other) noexcept {
+    if (this != &other) {
+        shut_down();
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+
+// Stops the worker; a file it is reading is finished first, queued ones are dropped.
+void AssetServer::shut_down() {
+    if (!state_)
+        return;
     {
         std::lock_guard lock(state_->mutex);
         state_->stop = true;
     }
     state_->wake.notify_all();
     state_->worker.join();
+    state_.reset();
 }
 
 void AssetServer::register_erased(std::vector<std::string> extensions, std::type_index type,
@@ -289,9 +312,8 @@ void AssetServer::register_erased(std::vector<std::string> extensions, std::type
     }
 }
 
-AssetId AssetServer::load_erased(std::string_view path, std::type_index type) {
-    std::lock_guard lock(state_->mutex);
-    return state_->request(path, type);
+AssetId AssetServer::load_erased(std::string_view path, std::type_index type) const {
+    return state_->load_locked(path, type);
 }
 
 LoadState AssetServer::load_state(AssetId id) const {
@@ -312,24 +334,15 @@ std::string AssetServer::path_of(AssetId id) const {
     return it == state_->entries.end() ? std::string() : it->second.path;
 }
 
-void AssetServer::update(AssetStoreLookup& stores) {
-    std::vector<std::string> warnings;
-    {
-        std::lock_guard lock(state_->mutex);
-        std::vector<Finished> finished = std::exchange(state_->finished, {});
-        for (auto& done : finished)
-            state_->settle(stores, done);
-        warnings = std::exchange(state_->warnings, {});
-    }
-    for (const auto& w : warnings) {
-        if (state_->settings.warn)
-            state_->settings.warn(w);
-        else
-            std::fprintf(stderr, "WARN asset: %s\n", w.c_str());
-    }
+std::vector<std::string> AssetServer::update(AssetStoreLookup& stores) {
+    std::lock_guard lock(state_->mutex);
+    std::vector<Finished> finished = std::exchange(state_->finished, {});
+    for (auto& done : finished)
+        state_->settle(stores, done);
+    return std::exchange(state_->warnings, {});
 }
 
-void AssetServer::wait_idle() {
+void AssetServer::wait_idle() const {
     std::unique_lock lock(state_->mutex);
     state_->idle.wait(lock, [&] { return state_->jobs.empty() && !state_->busy; });
 }
@@ -339,20 +352,20 @@ const std::filesystem::path& AssetServer::folder() const {
 }
 
 AssetId LoadContext::load_dependency_erased(std::string_view asset_path, std::type_index type) {
-    AssetId id = server_.load_erased(asset_path, type);
+    AssetId id = server_.load_locked(asset_path, type);
     dependencies_.push_back(id);
     return id;
 }
 
 bool LoadContext::asset_file_exists(std::string_view asset_path) const {
-    auto file = resolve_asset_path(server_.folder(), asset_path);
+    auto file = resolve_asset_path(server_.settings.folder, asset_path);
     std::error_code ec;
     return file.ok() && std::filesystem::is_regular_file(file.value(), ec);
 }
 
 ew::Result<std::vector<std::uint8_t>, std::string>
 LoadContext::read_asset_file(std::string_view asset_path) const {
-    auto file = resolve_asset_path(server_.folder(), asset_path);
+    auto file = resolve_asset_path(server_.settings.folder, asset_path);
     if (!file.ok())
         return ew::err(std::move(file).error());
     auto bytes = read_file_bytes(file.value());

@@ -11,7 +11,7 @@ namespace {
 
 void pull_samples(void* user, Uint8* stream, int bytes) {
     // `user` is the output's mixer slot; the device is unpaused only once the slot is filled.
-    auto& mixer = *static_cast<std::unique_ptr<Mixer>*>(user);
+    auto& mixer = *static_cast<std::shared_ptr<Mixer>*>(user);
     mixer->render(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
@@ -31,7 +31,7 @@ AudioOutput::AudioOutput(const std::function<void(const std::string&)>& warn) {
     sdl_audio_started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!sdl_audio_started_) {
         report(std::string("No audio device (") + SDL_GetError() + "); sound is off");
-        mixer_ = std::make_unique<Mixer>(48000);
+        mixer_ = std::make_shared<Mixer>(48000);
         return;
     }
     SDL_AudioSpec want{};
@@ -45,12 +45,14 @@ AudioOutput::AudioOutput(const std::function<void(const std::string&)>& warn) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         report(std::string("No audio device (") + SDL_GetError() + "); sound is off");
-        mixer_ = std::make_unique<Mixer>(48000);
+        mixer_ = std::make_shared<Mixer>(48000);
         return;
     }
-    mixer_ = std::make_unique<Mixer>(static_cast<std::uint32_t>(have.freq));
+    mixer_ = std::make_shared<Mixer>(static_cast<std::uint32_t>(have.freq));
     SDL_PauseAudioDevice(device_, 0);
 }
+
+AudioOutput::AudioOutput(Silent) : mixer_(std::make_shared<Mixer>(48000)) {}
 
 AudioOutput::~AudioOutput() {
     if (device_ != 0)

@@ -118,9 +118,9 @@ std::vector<MaterialDesc> import_materials(const tinygltf::Model& model, std::ve
                                           "occlusion", warnings);
         d.occlusion_strength = static_cast<float>(m.occlusionTexture.strength);
         if (m.alphaMode == "MASK")
-            d.alpha_mode = AlphaMode::Mask;
+            d.alpha_mode = GltfAlphaMode::Mask;
         else if (m.alphaMode == "BLEND")
-            d.alpha_mode = AlphaMode::Blend;
+            d.alpha_mode = GltfAlphaMode::Blend;
         d.alpha_cutoff = static_cast<float>(m.alphaCutoff);
         d.double_sided = m.doubleSided;
         d.unlit = m.extensions.count("KHR_materials_unlit") != 0;

@@ -12,17 +12,17 @@ void Sim::step(float dt) {
     phase_blocked_cells(*this, dt, scratch);
     phase_ability_timers(*this, dt);
     phase_barricades_and_meteors(*this, dt);
-    phase_heal_auras(*this, dt);
+    phase_heal_auras(*this, dt, scratch);
     phase_enemy_traits(*this, dt, scratch);
     phase_trait_effects(*this, scratch);
     phase_regen_burn_timers(*this, dt);
-    phase_movement(*this, dt);
+    phase_movement(*this, dt, scratch);
     phase_tower_buffs(*this, dt);
-    phase_reveal(*this);
+    phase_reveal(*this, scratch);
     phase_targeting_and_firing(*this, dt, scratch);
     phase_beam_damage(*this, dt, scratch);
-    phase_projectiles(*this, dt);
-    phase_pools(*this, dt);
+    phase_projectiles(*this, dt, scratch);
+    phase_pools(*this, dt, scratch);
     phase_deaths(*this);
     phase_outcome(*this);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "enemy_buckets.hpp"
 #include "ew/sim/sim/sim.hpp"
 
 namespace ew::sim {
@@ -35,12 +36,43 @@ struct BeamHit {
     std::size_t tower = 0;
 };
 
+struct FallenBarricade {
+    std::uint32_t id = 0;
+    Vec2 position;
+};
+
+// Run the barricades' and the queued meteors' timers down by dt and move out, in list order, the
+// barricades that fall (time out or beaten down) and the meteors that land.
+void countdown_barricades(std::vector<Barricade>& barricades, float dt, std::vector<FallenBarricade>& out);
+void countdown_pending_meteors(std::vector<PendingMeteor>& meteors, float dt,
+                               std::vector<PendingMeteor>& out);
+
 struct StepScratch {
     bool cells_changed = false; // phase 3 tells phase 4 to rebuild the blocked cells
     std::vector<SpawnRequest> spawn_requests;
     std::vector<ShieldPulseRequest> shield_pulses;
     std::vector<SilenceRequest> silences;
     std::vector<BeamHit> beam_hits;
+    // Enemy positions bucketed once they stop moving for a while; see fresh_buckets.
+    EnemyBuckets buckets;
+    bool buckets_ready = false;
+    std::vector<std::uint32_t> near; // candidates of one bucket query
+};
+
+// The buckets of the enemies' current positions, built on first use since the enemies last moved
+// or the list last changed (phases that do either clear buckets_ready).
+EnemyBuckets& fresh_buckets(const Sim& sim, StepScratch& scratch);
+
+// Finds an enemy's index by id. Enemies join the list with ever larger ids, so the list is
+// normally sorted by id and a binary search serves; otherwise it walks the list.
+class EnemyLookup {
+public:
+    explicit EnemyLookup(const std::vector<SimEnemy>& enemies);
+    std::optional<std::size_t> find(std::uint32_t id) const;
+
+private:
+    const std::vector<SimEnemy>* enemies_;
+    bool sorted_;
 };
 
 void phase_battle_clock(Sim& sim, float dt);                               // 1
@@ -49,17 +81,17 @@ void phase_level_modifiers(Sim& sim, float dt, StepScratch& scratch);      // 3
 void phase_blocked_cells(Sim& sim, float dt, StepScratch& scratch);        // 4
 void phase_ability_timers(Sim& sim, float dt);                             // 5
 void phase_barricades_and_meteors(Sim& sim, float dt);                     // 6
-void phase_heal_auras(Sim& sim, float dt);                                 // 7
+void phase_heal_auras(Sim& sim, float dt, StepScratch& scratch);           // 7
 void phase_enemy_traits(Sim& sim, float dt, StepScratch& scratch);         // 8
 void phase_trait_effects(Sim& sim, StepScratch& scratch);                  // 9
 void phase_regen_burn_timers(Sim& sim, float dt);                          // 10
-void phase_movement(Sim& sim, float dt);                                   // 11
+void phase_movement(Sim& sim, float dt, StepScratch& scratch);             // 11
 void phase_tower_buffs(Sim& sim, float dt);                                // 12
-void phase_reveal(Sim& sim);                                               // 13
+void phase_reveal(Sim& sim, StepScratch& scratch);                         // 13
 void phase_targeting_and_firing(Sim& sim, float dt, StepScratch& scratch); // 14
 void phase_beam_damage(Sim& sim, float dt, StepScratch& scratch);          // 15
-void phase_projectiles(Sim& sim, float dt);                                // 16
-void phase_pools(Sim& sim, float dt);                                      // 17
+void phase_projectiles(Sim& sim, float dt, StepScratch& scratch);          // 16
+void phase_pools(Sim& sim, float dt, StepScratch& scratch);                // 17
 void phase_deaths(Sim& sim);                                               // 18
 void phase_outcome(Sim& sim);                                              // 19
 

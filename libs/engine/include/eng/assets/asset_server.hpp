@@ -21,9 +21,8 @@
 
 namespace eng {
 
-using WarningSink = std::function<void(const std::string&)>;
-
 class AssetServer;
+struct AssetServerState;
 
 // What a loader sees while it turns one file into assets. Lives on the worker thread.
 class LoadContext {
@@ -54,12 +53,12 @@ public:
     void warn(std::string text) { warnings_.push_back(std::move(text)); }
 
 private:
-    friend class AssetServer;
-    LoadContext(AssetServer& server, AssetId id, AssetPath path, std::vector<std::uint8_t> bytes)
+    friend struct AssetServerState;
+    LoadContext(AssetServerState& server, AssetId id, AssetPath path, std::vector<std::uint8_t> bytes)
         : server_(server), id_(id), path_(std::move(path)), bytes_(std::move(bytes)) {}
     AssetId load_dependency_erased(std::string_view asset_path, std::type_index type);
 
-    AssetServer& server_;
+    AssetServerState& server_;
     AssetId id_;
     AssetPath path_;
     std::vector<std::uint8_t> bytes_;
@@ -73,16 +72,14 @@ using AssetLoaderFn = std::function<ew::Result<T, std::string>(LoadContext&)>;
 
 struct AssetServerSettings {
     std::filesystem::path folder = "assets";
-    // Receives every warning on the frame loop (inside `update`); null writes to stderr.
-    WarningSink warn;
 };
 
 class AssetServer {
 public:
     explicit AssetServer(AssetServerSettings settings);
     ~AssetServer();
-    AssetServer(const AssetServer&) = delete;
-    AssetServer& operator=(const AssetServer&) = delete;
+    AssetServer(AssetServer&& other) noexcept;
+    AssetServer& operator=(AssetServer&& other) noexcept;
 
     // Files whose extension (case-insensitive, without the dot) is listed are read by `loader`.
     template <typename T>
@@ -99,8 +96,9 @@ public:
 
     // Requests an asset by path ("file" or "file#Label"). The same path and type always give
     // the same handle; the file is read once.
+    // Callable from any system holding the server read-only: requests are thread-safe.
     template <typename T>
-    Handle<T> load(std::string_view path) {
+    Handle<T> load(std::string_view path) const {
         return Handle<T>{load_erased(path, typeid(T))};
     }
 
@@ -125,23 +123,22 @@ public:
     // The path a handle was requested by, or empty.
     std::string path_of(AssetId id) const;
 
-    // Frame loop: moves finished loads into their stores, settles the states and logs the
-    // warnings gathered since the last call.
-    void update(AssetStoreLookup& stores);
+    // Frame loop: moves finished loads into their stores and settles the states. Returns the
+    // warnings gathered since the last call (one per failed asset), for the caller to log.
+    std::vector<std::string> update(AssetStoreLookup& stores);
 
     // Blocks until the worker has nothing left to read (tests, loading screens).
-    void wait_idle();
+    void wait_idle() const;
 
     const std::filesystem::path& folder() const;
 
 private:
-    friend class LoadContext;
     using ErasedLoaderFn = std::function<ew::Result<ErasedAsset, std::string>(LoadContext&)>;
     void register_erased(std::vector<std::string> extensions, std::type_index type, ErasedLoaderFn loader);
-    AssetId load_erased(std::string_view path, std::type_index type);
+    AssetId load_erased(std::string_view path, std::type_index type) const;
 
-    struct State;
-    std::unique_ptr<State> state_;
+    void shut_down();
+    std::unique_ptr<AssetServerState> state_;
 };
 
 } // namespace eng

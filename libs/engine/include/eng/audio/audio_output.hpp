@@ -18,11 +18,16 @@ public:
     // Opens the default output device (stereo, 32-bit float, 48 kHz asked for; the mixer runs
     // at whatever rate the device gives). `warn` hears about a missing device once.
     explicit AudioOutput(const std::function<void(const std::string&)>& warn = {});
+    // Without a device on purpose: silent, advanced only by `update` (tests, headless runs).
+    struct Silent {};
+    explicit AudioOutput(Silent);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     Mixer& mixer() { return *mixer_; }
+    // Shared with the audio sinks of playing entities, so a sink never outlives its mixer.
+    const std::shared_ptr<Mixer>& shared_mixer() const { return mixer_; }
     bool has_device() const { return device_ != 0; }
 
     // Frame loop, once per frame with the real time since the last frame (seconds). Without a
@@ -30,7 +35,7 @@ public:
     void update(float real_dt_seconds);
 
 private:
-    std::unique_ptr<Mixer> mixer_;
+    std::shared_ptr<Mixer> mixer_;
     std::uint32_t device_ = 0;
     bool sdl_audio_started_ = false;
     double pending_frames_ = 0.0;

@@ -65,7 +65,7 @@ struct TextureRef {
     ImageSampler sampler;
 };
 
-enum class AlphaMode : std::uint8_t { Opaque, Mask, Blend };
+enum class GltfAlphaMode : std::uint8_t { Opaque, Mask, Blend };
 
 // The file's metallic-roughness material, described for the renderer's standard material.
 // Colours are linear, as the format stores its factors.
@@ -82,7 +82,7 @@ struct MaterialDesc {
     float normal_scale = 1.0f;
     std::optional<TextureRef> occlusion_texture;
     float occlusion_strength = 1.0f;
-    AlphaMode alpha_mode = AlphaMode::Opaque;
+    GltfAlphaMode alpha_mode = GltfAlphaMode::Opaque;
     float alpha_cutoff = 0.5f;
     bool double_sided = false;
     bool unlit = false;

@@ -56,8 +56,17 @@ struct GameConfig {
     // The tuning of a level's challenges, the default one when it gives none or is past the end.
     ChallengeTuning challenge_tuning(std::uint64_t level) const;
 
+    // A tuned copy for a battle: the owned Codex ranks (one count per branch, in branch order)
+    // raise towers, abilities, starting gold and lives, then the challenge changes the rules.
+    GameConfig with_codex_and_challenge(const std::vector<std::uint8_t>& owned,
+                                        ChallengeKind challenge) const;
+
     friend bool operator==(const GameConfig&, const GameConfig&) = default;
 };
+
+// One bonus per Codex branch, in branch order: the sum of the bonuses of its owned ranks.
+std::vector<CodexBonus> sum_codex_bonuses(const std::vector<CodexBranch>& codex,
+                                          const std::vector<std::uint8_t>& owned);
 
 // The sentence that describes a challenge on a level.
 std::string challenge_description(ChallengeKind kind, const GameConfig& config, std::uint64_t level);

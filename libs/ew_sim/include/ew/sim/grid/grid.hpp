@@ -63,6 +63,8 @@ struct Grid {
 
     // Total length of a path; 0 for a path of fewer than two points or an index past the last path.
     float path_length(std::uint64_t path) const;
+
+    friend bool operator==(const Grid&, const Grid&) = default;
 };
 
 } // namespace ew::sim

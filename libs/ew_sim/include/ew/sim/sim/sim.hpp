@@ -118,6 +118,9 @@ struct Sim {
 
     std::uint32_t take_id() { return next_id++; }
     void push(SimEvent::Payload payload) { events.push_back(SimEvent{std::move(payload)}); }
+
+    // Same state, field by field (the configuration compared by identity).
+    friend bool operator==(const Sim&, const Sim&) = default;
 };
 
 } // namespace ew::sim

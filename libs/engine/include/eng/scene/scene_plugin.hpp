@@ -1,0 +1,52 @@
+#pragma once
+// Scenes, animation and skins in the app.
+//
+// PreUpdate, after the asset hand-over: `SceneRoot` entities whose scene has loaded get the
+// scene's nodes as an entity tree (names, transforms, one entity per primitive, skins, and an
+// animation player on the top node when the file has clips).
+// PostUpdate: `AnimationSystems` advance the players and pose their targets, then the
+// `JointOverrideSet` slot lets game systems override joints, then transforms propagate, then
+// `SkinPaletteSet` computes the joint matrices of every skinned mesh.
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "eng/app/app.hpp"
+#include "eng/ecs/system_param.hpp"
+#include "eng/scene/animation_pose.hpp"
+#include "eng/scene/scene_components.hpp"
+#include "eng/scene/scene_material.hpp"
+
+namespace eng {
+
+struct SceneSpawnSet {};
+struct AnimationSystems {};
+struct JointOverrideSet {};
+struct SkinPaletteSet {};
+
+// Meshes, materials and embedded images made from model files, one per source part, so every
+// copy of a model shares them.
+struct SceneAssetCache {
+    std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, Handle<Mesh>> meshes;
+    std::map<std::pair<std::uint64_t, std::uint32_t>, Handle<SceneMaterial>> materials;
+    std::map<std::pair<std::uint64_t, std::uint32_t>, Handle<Image>> images;
+    Handle<SceneMaterial> default_material;
+};
+
+// Spawns scene `scene` of `model` (asset `model_id`) under `root` at once and returns the
+// node entities. Needs the `Assets<Mesh>`, `Assets<SceneMaterial>`, `Assets<Image>` and
+// `SceneAssetCache` resources.
+SceneInstance spawn_scene(World& world, Entity root, const GltfModel& model, AssetId model_id,
+                          std::uint32_t scene);
+
+void spawn_scenes(World& world);
+void animate_players(World& world, Local<AnimationPose> pose);
+void update_skin_palettes(World& world);
+
+struct ScenePlugin {
+    void build(App& app);
+};
+
+} // namespace eng

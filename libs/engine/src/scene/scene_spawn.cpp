@@ -1,0 +1,159 @@
+#include <string>
+
+#include "eng/assets/asset_plugin.hpp"
+#include "eng/diagnostics/log.hpp"
+#include "eng/ecs/hierarchy.hpp"
+#include "eng/ecs/query.hpp"
+#include "eng/render/tangents.hpp"
+#include "eng/scene/animation_player.hpp"
+#include "eng/scene/name.hpp"
+#include "eng/scene/scene_plugin.hpp"
+#include "eng/transform/transform.hpp"
+
+namespace eng {
+
+namespace {
+
+Transform transform_of(const NodeTransform& t) {
+    return Transform{t.translation, t.rotation, t.scale};
+}
+
+Handle<Image> image_of(World& world, SceneAssetCache& cache, const GltfModel& model, AssetId model_id,
+                       std::uint32_t index) {
+    if (index >= model.images.size())
+        return {};
+    const GltfImage& source = model.images[index];
+    if (source.external.valid())
+        return source.external;
+    if (source.embedded.width == 0)
+        return {};
+    auto key = std::make_pair(model_id.value, index);
+    auto it = cache.images.find(key);
+    if (it != cache.images.end())
+        return it->second;
+    Handle<Image> h = world.resource<Assets<Image>>().add(source.embedded);
+    cache.images.emplace(key, h);
+    return h;
+}
+
+Handle<SceneMaterial> material_of(World& world, SceneAssetCache& cache, const GltfModel& model,
+                                  AssetId model_id, std::optional<std::uint32_t> index) {
+    auto& materials = world.resource<Assets<SceneMaterial>>();
+    if (!index || *index >= model.materials.size()) {
+        if (!cache.default_material.valid())
+            cache.default_material = materials.add(SceneMaterial{});
+        return cache.default_material;
+    }
+    auto key = std::make_pair(model_id.value, *index);
+    auto it = cache.materials.find(key);
+    if (it != cache.materials.end())
+        return it->second;
+    SceneMaterial m = scene_material(model.materials[*index], [&](std::uint32_t image) {
+        return image_of(world, cache, model, model_id, image);
+    });
+    Handle<SceneMaterial> h = world.resource<Assets<SceneMaterial>>().add(std::move(m));
+    cache.materials.emplace(key, h);
+    return h;
+}
+
+Handle<Mesh> mesh_of(World& world, SceneAssetCache& cache, const GltfModel& model, AssetId model_id,
+                     std::uint32_t mesh, std::uint32_t primitive) {
+    auto key = std::make_tuple(model_id.value, mesh, primitive);
+    auto it = cache.meshes.find(key);
+    if (it != cache.meshes.end())
+        return it->second;
+    const MeshPrimitive& p = model.meshes[mesh].primitives[primitive];
+    Mesh m = mesh_from_primitive(p);
+    // A normal map needs tangents; make them when the file has none.
+    bool normal_mapped = p.material && *p.material < model.materials.size() &&
+                         model.materials[*p.material].normal_map_texture.has_value();
+    if (normal_mapped && m.tangents.empty() && !m.normals.empty() && !m.uv0.empty()) {
+        auto made = generate_tangents(m);
+        if (!made.ok())
+            log_warn(world, "Mesh " + std::to_string(mesh) +
+                                " of a model has no tangents and none could be made (" + made.error() +
+                                "); its normal map is flat");
+    }
+    Handle<Mesh> h = world.resource<Assets<Mesh>>().add(std::move(m));
+    cache.meshes.emplace(key, h);
+    return h;
+}
+
+} // namespace
+
+SceneInstance spawn_scene(World& world, Entity root, const GltfModel& model, AssetId model_id,
+                          std::uint32_t scene) {
+    SceneInstance instance;
+    instance.nodes.assign(model.nodes.size(), Entity::null());
+    if (scene >= model.scenes.size())
+        return instance;
+    auto& cache = world.resource<SceneAssetCache>();
+    // Parents before children, so every node can be attached as it is made.
+    std::vector<std::pair<std::uint32_t, Entity>> pending;
+    for (auto r : model.scenes[scene].roots)
+        pending.emplace_back(r, root);
+    std::vector<std::uint32_t> skinned_nodes;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        auto [index, parent] = pending[i];
+        if (instance.nodes[index] != Entity::null())
+            continue; // a node listed twice in a scene is shown once
+        const GltfNode& node = model.nodes[index];
+        Entity e = world.spawn(Name{node.name}, transform_of(node.transform));
+        set_parent(world, e, parent);
+        instance.nodes[index] = e;
+        for (auto c : node.children)
+            pending.emplace_back(c, e);
+        if (node.mesh) {
+            const GltfMesh& mesh = model.meshes[*node.mesh];
+            for (std::uint32_t p = 0; p < mesh.primitives.size(); ++p) {
+                Entity prim = world.spawn(
+                    Transform::identity(),
+                    SceneMesh{mesh_of(world, cache, model, model_id, *node.mesh, p),
+                              material_of(world, cache, model, model_id, mesh.primitives[p].material)});
+                set_parent(world, prim, e);
+            }
+            if (node.skin)
+                skinned_nodes.push_back(index);
+        }
+    }
+    // Skins once every joint has its entity.
+    for (auto index : skinned_nodes) {
+        const SkinData& skin = model.skins[*model.nodes[index].skin];
+        SkinnedMesh skinned;
+        skinned.inverse_bind_matrices = skin.inverse_bind_matrices;
+        for (auto j : skin.joints)
+            skinned.joints.push_back(instance.nodes[j]);
+        for (Entity prim : children_of(world, instance.nodes[index]))
+            if (world.has<SceneMesh>(prim))
+                world.insert(prim, skinned, SkinPalette{});
+    }
+    if (!model.clips.empty() && !model.scenes[scene].roots.empty()) {
+        Entity top = instance.nodes[model.scenes[scene].roots.front()];
+        world.insert(top, AnimationPlayer{}, AnimationTargets{instance.nodes});
+    }
+    return instance;
+}
+
+void spawn_scenes(World& world) {
+    const auto* scenes = world.get_resource<const Assets<SceneAsset>>();
+    const auto* models = world.get_resource<const Assets<GltfModel>>();
+    if (scenes == nullptr || models == nullptr)
+        return;
+    struct Ready {
+        Entity root;
+        SceneAsset scene;
+    };
+    std::vector<Ready> ready;
+    world.query<Entity, const SceneRoot, Without<SceneInstance>>().each([&](Entity e, const SceneRoot& r) {
+        if (const SceneAsset* s = scenes->get(r.scene); s && models->get(s->model))
+            ready.push_back({e, *s});
+    });
+    for (const auto& r : ready) {
+        // Spawning adds meshes and materials, never models: the model stays where it is.
+        const GltfModel* model = world.get_resource<const Assets<GltfModel>>()->get(r.scene.model);
+        SceneInstance instance = spawn_scene(world, r.root, *model, r.scene.model.id, r.scene.scene);
+        world.insert(r.root, std::move(instance));
+    }
+}
+
+} // namespace eng

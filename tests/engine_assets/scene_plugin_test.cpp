@@ -1,0 +1,207 @@
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+#include "eng/assets/asset_plugin.hpp"
+#include "eng/ecs.hpp"
+#include "eng/scene/animation_transitions.hpp"
+#include "eng/scene/name.hpp"
+#include "eng/scene/scene_plugin.hpp"
+#include "gltf_fixture.hpp"
+#include "test_files.hpp"
+
+namespace {
+
+using eng::Entity;
+
+struct SceneApp {
+    std::filesystem::path folder = eng::test::fresh_folder() / "assets";
+    eng::App app;
+
+    SceneApp() {
+        eng::test::write_skinned_fixture(folder / "rig.glb", eng::test::GltfForm::Binary);
+        app.add_plugins(eng::CorePlugins{}, eng::AssetPlugin{folder}, eng::ScenePlugin{});
+        app.insert_resource(eng::TimeSource::manual(eng::Duration(0)));
+    }
+    eng::World& world() { return app.world(); }
+    const eng::AssetServer& server() { return world().resource<const eng::AssetServer>(); }
+    Entity spawn_model() {
+        return world().spawn(eng::SceneRoot{server().load<eng::SceneAsset>("rig.glb#Scene0")},
+                             eng::Transform::from_xyz(10, 0, 0));
+    }
+    // Frames until the worker is done and its results are in.
+    void load_frames() {
+        for (int i = 0; i < 3; ++i) {
+            server().wait_idle();
+            app.update();
+        }
+    }
+    Entity child_named(Entity parent, const std::string& name) {
+        for (Entity c : eng::children_of(world(), parent))
+            if (const auto* n = world().get<const eng::Name>(c); n && n->value == name)
+                return c;
+        return Entity::null();
+    }
+};
+
+TEST(ScenePlugin, ASceneSpawnsAsANamedEntityTreeOnceLoaded) {
+    SceneApp a;
+    Entity root = a.spawn_model();
+    Entity broken = a.world().spawn(eng::SceneRoot{a.server().load<eng::SceneAsset>("missing.glb#Scene0")});
+    std::vector<std::string> warnings;
+    a.world().insert_resource(
+        eng::Log{[&](eng::LogLevel, std::string_view text) { warnings.emplace_back(text); }});
+    a.load_frames();
+    EXPECT_FALSE(a.world().has<eng::SceneInstance>(broken)) << "a scene that failed never shows";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("missing.glb"), std::string::npos);
+    const auto* instance = a.world().get<const eng::SceneInstance>(root);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->nodes.size(), 6u);
+
+    Entity armature = a.child_named(root, "Armature");
+    ASSERT_EQ(armature, instance->nodes[0]);
+    Entity hips = a.child_named(armature, "Hips");
+    Entity body = a.child_named(armature, "Body");
+    Entity spine = a.child_named(hips, "Spine");
+    Entity head = a.child_named(spine, "Head");
+    ASSERT_FALSE(head.is_null());
+    EXPECT_FALSE(a.child_named(head, "Hat").is_null());
+    EXPECT_EQ(a.world().get<const eng::Transform>(spine)->translation, glm::vec3(0, 1, 0));
+    EXPECT_NEAR(a.world().get<const eng::GlobalTransform>(head)->translation().y, 2.0f, 1e-6f);
+    EXPECT_NEAR(a.world().get<const eng::GlobalTransform>(head)->translation().x, 10.0f, 1e-6f);
+
+    // One entity per primitive under the mesh node, skinned to the joint entities.
+    const auto& body_children = eng::children_of(a.world(), body);
+    ASSERT_EQ(body_children.size(), 1u);
+    Entity prim = body_children[0];
+    ASSERT_TRUE(a.world().has<eng::SceneMesh>(prim));
+    const auto* skin = a.world().get<const eng::SkinnedMesh>(prim);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->joints, (std::vector<Entity>{hips, spine, head}));
+
+    // The player sits on the top node, without a graph until the game gives it one.
+    EXPECT_TRUE(a.world().has<eng::AnimationPlayer>(armature));
+    EXPECT_FALSE(a.world().has<eng::AnimationGraphHandle>(armature));
+    EXPECT_EQ(eng::parent_of(a.world(), armature), root) << "the player's parent is the scene root";
+}
+
+TEST(ScenePlugin, CopiesOfAModelShareMeshesAndMaterials) {
+    SceneApp a;
+    std::vector<Entity> roots;
+    for (int i = 0; i < 5; ++i)
+        roots.push_back(a.spawn_model());
+    a.load_frames();
+    auto mesh_of = [&](Entity root, const char* node) {
+        Entity n = a.world().get<const eng::SceneInstance>(root)->nodes[std::string(node) == "Body" ? 4 : 5];
+        return *a.world().get<const eng::SceneMesh>(eng::children_of(a.world(), n).at(0));
+    };
+    for (Entity r : roots) {
+        ASSERT_TRUE(a.world().has<eng::SceneInstance>(r));
+        EXPECT_EQ(mesh_of(r, "Body").mesh, mesh_of(roots[0], "Body").mesh);
+        EXPECT_EQ(mesh_of(r, "Body").material, mesh_of(roots[0], "Body").material);
+        EXPECT_EQ(mesh_of(r, "Hat").material, mesh_of(roots[0], "Hat").material);
+    }
+    EXPECT_NE(mesh_of(roots[0], "Body").material, mesh_of(roots[0], "Hat").material);
+    const auto& materials = a.world().resource<const eng::Assets<eng::SceneMaterial>>();
+    EXPECT_EQ(materials.size(), 2u);
+    EXPECT_EQ(a.world().resource<const eng::Assets<eng::Mesh>>().size(), 2u);
+
+    const eng::SceneMaterial* skin = materials.get(mesh_of(roots[0], "Body").material);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_FLOAT_EQ(skin->material.base_color.r, 0.8f);
+    EXPECT_FLOAT_EQ(skin->material.emissive.r, 2.0f);
+    EXPECT_FLOAT_EQ(skin->material.metallic, 0.0f);
+    ASSERT_TRUE(skin->base_color_texture.has_value());
+    const eng::Image* embedded =
+        a.world().resource<const eng::Assets<eng::Image>>().get(skin->base_color_texture->image);
+    ASSERT_NE(embedded, nullptr);
+    EXPECT_EQ(embedded->width, 2u);
+    EXPECT_EQ(skin->base_color_texture->sampler.mag_filter, eng::FilterMode::Nearest);
+
+    const eng::SceneMaterial* cloth = materials.get(mesh_of(roots[0], "Hat").material);
+    EXPECT_EQ(cloth->material.alpha_mode, eng::AlphaMode::Blend);
+    EXPECT_EQ(cloth->material.cull_mode, eng::FaceCull::None);
+    ASSERT_TRUE(cloth->base_color_texture.has_value());
+    EXPECT_EQ(cloth->base_color_texture->image, a.server().load<eng::Image>("tex/hat.png"));
+    EXPECT_TRUE(a.server().is_loaded_with_dependencies(a.server().load<eng::SceneAsset>("rig.glb#Scene0")));
+    const eng::Mesh* hat =
+        a.world().resource<const eng::Assets<eng::Mesh>>().get(mesh_of(roots[0], "Hat").mesh);
+    ASSERT_NE(hat, nullptr);
+    EXPECT_TRUE(hat->tangents.empty()) << "no normals or uvs to make tangents from";
+}
+
+TEST(ScenePlugin, WithAnEmptyOverrideSlotWorldTransformsFollowInTheSameFrame) {
+    SceneApp a;
+    Entity root = a.spawn_model();
+    auto bend = a.server().load<eng::AnimationClip>("rig.glb#Animation0");
+    a.load_frames();
+    Entity armature = a.world().get<const eng::SceneInstance>(root)->nodes[0];
+    Entity hips = a.world().get<const eng::SceneInstance>(root)->nodes[1];
+    auto built = eng::graph_from_clips({bend});
+    a.world().get<eng::AnimationPlayer>(armature)->play(built.nodes[0]);
+    a.world().insert(armature, eng::AnimationGraphHandle{
+                                   a.world().resource<eng::Assets<eng::AnimationGraph>>().add(built.graph)});
+    a.world().resource<eng::TimeSource>().manual_delta = std::chrono::milliseconds(250);
+    a.app.update();
+    EXPECT_NEAR(a.world().get<const eng::GlobalTransform>(hips)->translation().x, 10.25f, 1e-5f);
+}
+
+// Moves Hips after the animation wrote it, before propagation: the override must win in the
+// same frame's world transforms.
+void lift_hips(eng::Query<const eng::Name, eng::Transform> q) {
+    q.each([](const eng::Name& n, eng::Transform& t) {
+        if (n.value == "Hips")
+            t.translation.y = 5.0f;
+    });
+}
+
+TEST(ScenePlugin, PlayersPoseJointsAndTheOverrideSlotComesAfter) {
+    SceneApp a;
+    a.app.add_systems(eng::PostUpdate, lift_hips).in_set(eng::JointOverrideSet{});
+    Entity root = a.spawn_model();
+    auto bend = a.server().load<eng::AnimationClip>("rig.glb#Animation0");
+    auto nod = a.server().load<eng::AnimationClip>("rig.glb#Animation1");
+    a.load_frames();
+    const auto& nodes = a.world().get<const eng::SceneInstance>(root)->nodes;
+    Entity armature = nodes[0], hips = nodes[1], spine = nodes[2], head = nodes[3];
+
+    auto built = eng::graph_from_clips({bend, nod});
+    auto graph = a.world().resource<eng::Assets<eng::AnimationGraph>>().add(built.graph);
+    eng::AnimationTransitions transitions;
+    transitions.play(*a.world().get<eng::AnimationPlayer>(armature), built.nodes[0], 0.0f).repeat();
+    a.world().insert(armature, eng::AnimationGraphHandle{graph}, std::move(transitions));
+
+    a.world().resource<eng::TimeSource>().manual_delta = std::chrono::milliseconds(250);
+    a.app.update();
+    a.app.update();
+    // Bend at 0.5 s: the spine is turned 45 degrees about z, the hips 0.5 along x.
+    glm::quat want = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+    EXPECT_NEAR(std::abs(glm::dot(a.world().get<const eng::Transform>(spine)->rotation, want)), 1.0f, 1e-5f);
+    const auto& hips_t = *a.world().get<const eng::Transform>(hips);
+    EXPECT_NEAR(hips_t.translation.x, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(hips_t.translation.y, 5.0f);
+    EXPECT_NEAR(a.world().get<const eng::GlobalTransform>(hips)->translation().y, 5.0f, 1e-5f);
+    // The head's world place follows the turned spine in the same frame.
+    glm::vec3 head_world = a.world().get<const eng::GlobalTransform>(head)->translation();
+    EXPECT_NEAR(head_world.x, 10.0f + 0.5f - std::sin(glm::radians(45.0f)), 1e-5f);
+    EXPECT_NEAR(head_world.y, 5.0f + 1.0f + std::cos(glm::radians(45.0f)), 1e-5f);
+
+    // Skin palette: joint world × inverse bind; the spine's bind is 1 up.
+    Entity prim = eng::children_of(a.world(), nodes[4]).at(0);
+    const auto* palette = a.world().get<const eng::SkinPalette>(prim);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->joints.size(), 3u);
+    glm::mat4 expected = a.world().get<const eng::GlobalTransform>(spine)->matrix *
+                         glm::inverse(glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0)));
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(palette->joints[1][c][r], expected[c][r], 1e-5f);
+
+    // A cross-fade through the component: half way, the hips blend both clips.
+    a.world().get<eng::AnimationTransitions>(armature)->play(*a.world().get<eng::AnimationPlayer>(armature),
+                                                             built.nodes[1], 0.5f);
+    a.app.update(); // Bend at 0.75 s (x 0.75), Nod at 0.25 s; weights 0.5 / 0.5
+    EXPECT_NEAR(a.world().get<const eng::Transform>(hips)->translation.x, 0.375f, 1e-5f);
+}
+
+} // namespace

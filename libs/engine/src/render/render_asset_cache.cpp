@@ -148,33 +148,11 @@ std::optional<TextureId> RenderAssetCache::texture(World& world, const ImageRef&
 
 bool RenderAssetCache::resolve(World& world, const StandardMaterial& in, RenderMaterial& out) {
     bool complete = true;
-    auto map = [&](const std::optional<ImageRef>& ref) -> std::optional<TextureId> {
-        if (!ref)
-            return std::nullopt;
-        auto t = texture(world, *ref);
+    out = map_textures<TextureId>(in, [&](const ImageRef& ref) {
+        auto t = texture(world, ref);
         complete = complete && t.has_value();
         return t;
-    };
-    out.base_color = in.base_color;
-    out.base_color_texture = map(in.base_color_texture);
-    out.emissive = in.emissive;
-    out.emissive_texture = map(in.emissive_texture);
-    out.emissive_exposure_weight = in.emissive_exposure_weight;
-    out.perceptual_roughness = in.perceptual_roughness;
-    out.metallic = in.metallic;
-    out.metallic_roughness_texture = map(in.metallic_roughness_texture);
-    out.reflectance = in.reflectance;
-    out.normal_map_texture = map(in.normal_map_texture);
-    out.flip_normal_map_y = in.flip_normal_map_y;
-    out.occlusion_texture = map(in.occlusion_texture);
-    out.alpha_mode = in.alpha_mode;
-    out.alpha_cutoff = in.alpha_cutoff;
-    out.unlit = in.unlit;
-    out.cull_mode = in.cull_mode;
-    out.double_sided = in.double_sided;
-    out.fog_enabled = in.fog_enabled;
-    out.depth_bias = in.depth_bias;
-    out.uv_transform = in.uv_transform;
+    });
     return complete;
 }
 

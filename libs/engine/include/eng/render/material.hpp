@@ -53,4 +53,35 @@ struct BasicStandardMaterial {
 using StandardMaterial = BasicStandardMaterial<ImageRef>;
 using RenderMaterial = BasicStandardMaterial<TextureId>;
 
+// The same material with every texture reference passed through `map` (a function from
+// `const From&` to `std::optional<To>`); all other settings are copied.
+template <class To, class From, class F>
+BasicStandardMaterial<To> map_textures(const BasicStandardMaterial<From>& in, F&& map) {
+    auto one = [&](const std::optional<From>& t) -> std::optional<To> {
+        return t ? std::optional<To>(map(*t)) : std::nullopt;
+    };
+    BasicStandardMaterial<To> out;
+    out.base_color = in.base_color;
+    out.base_color_texture = one(in.base_color_texture);
+    out.emissive = in.emissive;
+    out.emissive_texture = one(in.emissive_texture);
+    out.emissive_exposure_weight = in.emissive_exposure_weight;
+    out.perceptual_roughness = in.perceptual_roughness;
+    out.metallic = in.metallic;
+    out.metallic_roughness_texture = one(in.metallic_roughness_texture);
+    out.reflectance = in.reflectance;
+    out.normal_map_texture = one(in.normal_map_texture);
+    out.flip_normal_map_y = in.flip_normal_map_y;
+    out.occlusion_texture = one(in.occlusion_texture);
+    out.alpha_mode = in.alpha_mode;
+    out.alpha_cutoff = in.alpha_cutoff;
+    out.unlit = in.unlit;
+    out.cull_mode = in.cull_mode;
+    out.double_sided = in.double_sided;
+    out.fog_enabled = in.fog_enabled;
+    out.depth_bias = in.depth_bias;
+    out.uv_transform = in.uv_transform;
+    return out;
+}
+
 } // namespace eng

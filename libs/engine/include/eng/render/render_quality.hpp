@@ -17,6 +17,8 @@ struct QualitySettings {
     // Cascades after the first are redrawn only every this many frames (in between the last
     // map is reused with the matrix it was drawn with; distant shadows lag a frame or two).
     std::uint32_t far_cascade_interval = 1;
+    // Anti-aliasing reads nine texels per pixel; the lowest setting leaves it out.
+    bool anti_aliasing = true;
 };
 
 QualitySettings quality_settings(RenderQuality quality);

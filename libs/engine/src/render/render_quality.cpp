@@ -5,7 +5,7 @@ namespace eng {
 QualitySettings quality_settings(RenderQuality quality) {
     switch (quality) {
     case RenderQuality::Low:
-        return QualitySettings{1024, 1, 16, 4, true, 4, 4};
+        return QualitySettings{1024, 1, 16, 4, true, 4, 4, false};
     case RenderQuality::Medium:
         return QualitySettings{1024, 1, 16, 5, true, 8, 2};
     case RenderQuality::High:

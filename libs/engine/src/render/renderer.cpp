@@ -295,7 +295,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
             bloom_tex = targets->bloom.front().texture.get();
         }
         const PassOutput final_out{target_fbo, size, encode};
-        if (cam.fxaa) {
+        if (cam.fxaa && s.settings.anti_aliasing) {
             ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_SRGB8_ALPHA8, GL_UNSIGNED_BYTE);
             run_composite(s.post, hdr, bloom_tex, bloom_mix, cam,
                           PassOutput{ldr.framebuffer.get(), size, false});

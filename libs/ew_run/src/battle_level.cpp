@@ -65,17 +65,18 @@ std::uint64_t base_level_index(const GameConfig& config, NodeKind kind, float de
     return best.value_or(i);
 }
 
-// Enemies the campaign has sent by the base level, in configuration order.
+// Enemies the campaign has sent by the base level, in configuration order: those whose first level
+// is at most the base level, that is those named in some level up to it.
 std::vector<std::uint64_t> enemy_pool(const GameConfig& config, std::uint64_t base) {
-    std::vector<std::optional<std::uint64_t>> first_level(config.enemies.size());
-    for (std::uint64_t l = 0; l < config.levels.size(); ++l)
+    std::vector<bool> sent(config.enemies.size(), false);
+    for (std::uint64_t l = 0; l <= base; ++l)
         for (const sim::WaveConfig& wave : config.levels[l].waves)
             for (const sim::WaveEnemyGroup& group : wave.groups)
-                if (auto e = config.enemy_index(group.enemy_id); e && !first_level[*e])
-                    first_level[*e] = l;
+                if (auto e = config.enemy_index(group.enemy_id))
+                    sent[*e] = true;
     std::vector<std::uint64_t> pool;
-    for (std::uint64_t e = 0; e < first_level.size(); ++e)
-        if (first_level[e] && *first_level[e] <= base)
+    for (std::uint64_t e = 0; e < sent.size(); ++e)
+        if (sent[e])
             pool.push_back(e);
     return pool;
 }

@@ -91,11 +91,17 @@ Card relic_card(Relic relic) {
     return Card{CardKind{CardKind::Relic{relic}}, text.name, text.description, relic_card_price};
 }
 
-std::string Card::icon() const {
+const std::string* Card::tower() const {
     if (const auto* t = std::get_if<CardKind::Tower>(&kind.value))
-        return "tower_" + t->id;
+        return &t->id;
     if (const auto* b = std::get_if<CardKind::Boon>(&kind.value))
-        return "tower_" + b->tower;
+        return &b->tower;
+    return nullptr;
+}
+
+std::string Card::icon() const {
+    if (const std::string* id = tower())
+        return "tower_" + *id;
     if (const auto* a = std::get_if<CardKind::Ability>(&kind.value))
         return "ability_" + a->id;
     return "trophy";

@@ -26,15 +26,6 @@ float card_weight(const Card& card, float relic_weight) {
     }
 }
 
-// The tower a Tower or Boon card concerns; none for the other kinds.
-const std::string* card_tower(const Card& card) {
-    if (const auto* t = std::get_if<CardKind::Tower>(&card.kind.value))
-        return &t->id;
-    if (const auto* b = std::get_if<CardKind::Boon>(&card.kind.value))
-        return &b->tower;
-    return nullptr;
-}
-
 bool is_relic_card(const Card& card) {
     return std::holds_alternative<CardKind::Relic>(card.kind.value);
 }
@@ -96,9 +87,9 @@ std::vector<Card> draw_offers(RunState& run, const sim::GameConfig& config, std:
 
         Card card = std::move(pool[picked]);
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(picked));
-        if (const std::string* tower = card_tower(card)) {
+        if (const std::string* tower = card.tower()) {
             std::erase_if(pool, [&](const Card& other) {
-                const std::string* other_tower = card_tower(other);
+                const std::string* other_tower = other.tower();
                 return other_tower && *other_tower == *tower;
             });
         }

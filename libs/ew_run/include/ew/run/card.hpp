@@ -82,6 +82,8 @@ struct Card {
 
     // The icon the screens show on the card's badge.
     std::string icon() const;
+    // The tower a Tower or Boon card concerns; none for the other kinds.
+    const std::string* tower() const;
 
     friend bool operator==(const Card&, const Card&) = default;
 };

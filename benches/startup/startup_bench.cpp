@@ -44,16 +44,17 @@ int run_child() {
         std::fprintf(stderr, "%s\n", startup.error().c_str());
         return 1;
     }
-    eng::App app;
-    ew::build_game_app(app, std::move(startup).value());
-    app.add_systems(eng::First, [](eng::Res<eng::FrameCount> frames, eng::MessageWriter<eng::AppExit> exit) {
-        if (frames->value == 1) {
-            std::printf("%lld\n", monotonic_ns());
-            std::fflush(stdout);
-            exit.send(eng::AppExit{0});
-        }
-    });
-    return app.run();
+    ew::GameApp game;
+    ew::build_game_app(game, std::move(startup).value());
+    game.app.add_systems(eng::First,
+                         [](eng::Res<eng::FrameCount> frames, eng::MessageWriter<eng::AppExit> exit) {
+                             if (frames->value == 1) {
+                                 std::printf("%lld\n", monotonic_ns());
+                                 std::fflush(stdout);
+                                 exit.send(eng::AppExit{0});
+                             }
+                         });
+    return game.app.run();
 }
 
 struct Sample {

@@ -6,18 +6,28 @@
 #include "eng/assets/asset_plugin.hpp"
 #include "eng/audio/audio_plugin.hpp"
 #include "eng/diagnostics/log.hpp"
+#include "eng/input/input_plugin.hpp"
+#include "eng/render/render_plugin.hpp"
 #include "eng/scene/scene_plugin.hpp"
 #include "eng/ui/ui_plugin.hpp"
+#include "eng/window/window_plugin.hpp"
 #include "shell/assembly_steps.hpp"
+#include "shell/ui_window_link.hpp"
 #include "shell/window_settings.hpp"
 
 namespace ew {
 
 void add_default_facilities(eng::App& app, const FacilityOptions& options) {
     app.add_plugins(eng::CorePlugins{});
+    if (options.open_window)
+        app.add_plugins(eng::WindowPlugin{options.window}, eng::InputPlugin{});
     app.add_plugins(eng::AssetPlugin{options.asset_folder});
+    if (options.open_window)
+        app.add_plugins(eng::RenderPlugin{});
     app.add_plugins(eng::ScenePlugin{});
     app.add_plugins(eng::ui::UiPlugin{});
+    if (options.open_window)
+        app.add_plugins(UiWindowLinkPlugin{});
     app.add_plugins(eng::AudioPlugin{options.open_window});
 }
 
@@ -27,10 +37,12 @@ void assemble_game(eng::App& app, StartupData data) {
     run_assembly_steps(app, data);
 }
 
-void build_game_app(eng::App& app, StartupData data) {
-    add_default_facilities(
-        app, FacilityOptions{primary_window_settings(data.resolution, data.bench), data.asset_folder, true});
-    assemble_game(app, std::move(data));
+void build_game_app(GameApp& game, StartupData data) {
+    add_default_facilities(game.app, FacilityOptions{primary_window_settings(data.resolution, data.bench),
+                                                     data.asset_folder, true});
+    if (const auto* handle = game.app.world().get_resource<const eng::WindowHandle>())
+        game.window = handle->window;
+    assemble_game(game.app, std::move(data));
 }
 
 int run_game() {
@@ -39,9 +51,9 @@ int run_game() {
         std::fprintf(stderr, "%s\n", startup.error().c_str());
         return 1;
     }
-    eng::App app;
-    build_game_app(app, std::move(startup).value());
-    return app.run();
+    GameApp game;
+    build_game_app(game, std::move(startup).value());
+    return game.app.run();
 }
 
 } // namespace ew

@@ -1,13 +1,16 @@
 #pragma once
 // Building the one application of the program from what start-up produced.
 
+#include <memory>
 #include <string>
 
 #include "eng/window/window_settings.hpp"
 #include "startup/startup_data.hpp"
 
+#include "eng/app/app.hpp"
+
 namespace eng {
-class App;
+class Window;
 }
 
 namespace ew {
@@ -28,9 +31,17 @@ void add_default_facilities(eng::App& app, const FacilityOptions& options);
 // (assembly_steps.hpp).
 void assemble_game(eng::App& app, StartupData data);
 
+// The program's application with its window. The window, and with it the GL context, is
+// released after the application, so that every GL object the application holds is deleted
+// while the context still exists.
+struct GameApp {
+    std::shared_ptr<eng::Window> window;
+    eng::App app;
+};
+
 // The application of the program from start-up's values: the default facilities with the
 // window of start-up's settings, then the game.
-void build_game_app(eng::App& app, StartupData data);
+void build_game_app(GameApp& game, StartupData data);
 
 // The whole program: start-up, assembly and the frame loop. Returns the exit status.
 int run_game();

@@ -1,5 +1,9 @@
 #include "startup/window_override.hpp"
 
+#include <cstdlib>
+
+#include "startup/env_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -64,6 +68,25 @@ TEST(WindowOverride, ScaleMustBeAUsableNumber) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ew::parse_window_scale(c.text), c.want) << c.text;
+}
+
+TEST(WindowOverride, FromTheEnvironment) {
+    ::unsetenv("EW_WINDOW");
+    ::setenv("EW_WINDOW_SCALE", "2", 1);
+    EXPECT_EQ(ew::window_override_from_env(), ew::WindowResolution{});
+    ::setenv("EW_WINDOW", "1920x1080", 1);
+    EXPECT_EQ(ew::window_override_from_env(), (ew::WindowResolution{1920, 1080, 2.0f, 1.0f}));
+    ::setenv("EW_WINDOW", "1920x\xFF", 1); // not text
+    EXPECT_EQ(ew::window_override_from_env(), ew::WindowResolution{});
+    ::unsetenv("EW_WINDOW");
+    ::unsetenv("EW_WINDOW_SCALE");
+}
+
+TEST(EnvFlags, EmptyValueCountsAsSet) {
+    ::setenv("EW_BENCH", "", 1);
+    EXPECT_TRUE(ew::env_flag("EW_BENCH"));
+    ::unsetenv("EW_BENCH");
+    EXPECT_FALSE(ew::env_flag("EW_BENCH"));
 }
 
 } // namespace

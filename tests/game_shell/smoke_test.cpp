@@ -118,23 +118,44 @@ TEST(Smoke, RunsUntilAskedToCloseAndExitsCleanly) {
     EXPECT_FALSE(fs::exists(tmp.path() / "home" / "emberwall" / "save.json"));
 }
 
-TEST(Smoke, BrokenConfigurationStopsWithItsError) {
-    TempFolder tmp;
-    make_asset_root(tmp.path() / "root", "{\"player\": {\"sell_refund_ratio\": 0.7},\n  \"towers\": [");
-    fs::create_directories(tmp.path() / "home");
-    Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt");
-    ASSERT_GT(game.pid, 0);
-    const std::optional<int> status = wait_for_exit(game.pid, 30);
-    if (!status) {
-        kill(game.pid, SIGKILL);
-        waitpid(game.pid, nullptr, 0);
-        FAIL() << "the game did not stop";
+// The fixture with its level list emptied.
+std::string fixture_without_levels() {
+    std::string text = ew::test::file_bytes(fixture_config);
+    const std::size_t start = text.find("\"levels\": [");
+    const std::size_t end = text.find("\"codex\":");
+    return text.substr(0, start) + "\"levels\": [],\n  " + text.substr(end);
+}
+
+TEST(Smoke, UnusableConfigurationStopsWithItsError) {
+    const struct {
+        const char* name;
+        std::string config;
+        std::string message_start;
+        std::string detail;
+    } cases[] = {
+        {"broken", "{\"player\": {\"sell_refund_ratio\": 0.7},\n  \"towers\": [",
+         "Failed to load config.json: ", "line 2"},
+        {"no levels", fixture_without_levels(), "Failed to start: config.json holds no levels to play", ""},
+    };
+    for (const auto& c : cases) {
+        TempFolder tmp;
+        make_asset_root(tmp.path() / "root", c.config);
+        fs::create_directories(tmp.path() / "home");
+        Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt");
+        ASSERT_GT(game.pid, 0);
+        const std::optional<int> status = wait_for_exit(game.pid, 30);
+        if (!status) {
+            kill(game.pid, SIGKILL);
+            waitpid(game.pid, nullptr, 0);
+            ADD_FAILURE() << c.name << ": the game did not stop";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(*status)) << c.name;
+        EXPECT_NE(WEXITSTATUS(*status), 0) << c.name;
+        const std::string message = ew::test::file_bytes(game.stderr_file);
+        EXPECT_TRUE(message.starts_with(c.message_start)) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.detail), std::string::npos) << c.name << ": " << message;
     }
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_NE(WEXITSTATUS(*status), 0);
-    const std::string message = ew::test::file_bytes(game.stderr_file);
-    EXPECT_TRUE(message.starts_with("Failed to load config.json: ")) << message;
-    EXPECT_NE(message.find("line 2"), std::string::npos) << message;
 }
 
 } // namespace

@@ -41,6 +41,8 @@ struct ScriptRunner {
             return SimCommand{SimCommand::SetTargeting{id, action.mode}};
         case ActionKind::Branch: {
             const SimTower* tower = sim.tower_by_id(id);
+            if (tower == nullptr)
+                return fail("tower " + std::to_string(action.tower) + " is gone");
             const auto& branches = sim.config->towers[tower->tower_type].branches;
             const auto found = std::find_if(branches.begin(), branches.end(),
                                             [&](const BranchConfig& b) { return b.id == action.id; });

@@ -25,7 +25,10 @@ TEST_F(SkinnedFixtureScreenshot, BendClipPosesTheColumnIntoAnL) {
         meshes.push_back(mesh.value());
         part.material.cull_mode = eng::FaceCull::None;
         scene.meshes.push_back(
-            {mesh.value(), renderer()->add_material(part.material), part.world, false, false});
+            {mesh.value(),
+             renderer()->add_material(eng::map_textures<eng::TextureId>(
+                 part.material, [](const eng::ImageRef&) { return std::optional<eng::TextureId>(); })),
+             part.world, false, false});
     }
     eng::CameraView view = look_at({0.0f, 1.0f, 7.0f}, {0.0f, 1.0f, 0.0f});
     make_exact(view);

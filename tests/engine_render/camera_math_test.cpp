@@ -1,8 +1,8 @@
 // Projection between world points and viewport positions.
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include "eng/render/camera.hpp"
 

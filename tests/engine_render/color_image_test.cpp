@@ -11,7 +11,8 @@ TEST(Color, SrgbRoundTripsAndKnownValues) {
     struct Case {
         float srgb, linear;
     };
-    const Case cases[] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.21404114f}, {0.04045f, 0.0031308f}, {0.2f, 0.033104762f}};
+    const Case cases[] = {
+        {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.21404114f}, {0.04045f, 0.0031308f}, {0.2f, 0.033104762f}};
     for (const Case& c : cases) {
         EXPECT_NEAR(srgb_to_linear(c.srgb), c.linear, 1e-6f) << c.srgb;
         EXPECT_NEAR(linear_to_srgb(c.linear), c.srgb, 1e-5f) << c.linear;
@@ -25,10 +26,10 @@ TEST(Color, SrgbRoundTripsAndKnownValues) {
     EXPECT_NEAR(rock.b, 0.0578f, 1e-4f);
 }
 
-TEST(Image, ValidationOfSizesLevelsAndBytes) {
-    auto image = [](std::uint32_t w, std::uint32_t h, std::uint32_t layers, std::uint32_t levels, std::size_t bytes,
-                    TextureDimension dim) {
-        Image i;
+TEST(TextureData, ValidationOfSizesLevelsAndBytes) {
+    auto image = [](std::uint32_t w, std::uint32_t h, std::uint32_t layers, std::uint32_t levels,
+                    std::size_t bytes, TextureDimension dim) {
+        TextureData i;
         i.width = w;
         i.height = h;
         i.layers = layers;
@@ -40,7 +41,7 @@ TEST(Image, ValidationOfSizesLevelsAndBytes) {
     using D = TextureDimension;
     struct Case {
         const char* name;
-        Image img;
+        TextureData img;
         bool ok;
     };
     // A full 4 × 2 chain: 4×2, 2×1, 1×1 texels.
@@ -57,6 +58,6 @@ TEST(Image, ValidationOfSizesLevelsAndBytes) {
         {"no levels", image(4, 2, 1, 0, 0, D::D2), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(validate_image(c.img).ok(), c.ok) << c.name;
+        EXPECT_EQ(validate_texture(c.img).ok(), c.ok) << c.name;
     EXPECT_EQ(mip_chain_bytes(4, 2, 3), chain);
 }

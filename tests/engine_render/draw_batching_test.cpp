@@ -8,7 +8,8 @@ using namespace eng;
 
 namespace {
 
-DrawItem item(std::uint32_t instance, std::uint32_t mesh, std::uint32_t material, float depth, std::uint32_t program = 0) {
+DrawItem item(std::uint32_t instance, std::uint32_t mesh, std::uint32_t material, float depth,
+              std::uint32_t program = 0) {
     return DrawItem{instance, MeshId{mesh}, MaterialId{material}, program, depth};
 }
 
@@ -34,7 +35,8 @@ TEST(DrawBatching, OpaqueRepeatsBecomeOneInstancedDraw) {
 }
 
 TEST(DrawBatching, OpaqueGroupsByProgramThenMaterial) {
-    std::vector<DrawItem> items = {item(0, 1, 2, 5, 1), item(1, 1, 1, 1, 0), item(2, 1, 2, 3, 1), item(3, 1, 1, 2, 0)};
+    std::vector<DrawItem> items = {item(0, 1, 2, 5, 1), item(1, 1, 1, 1, 0), item(2, 1, 2, 3, 1),
+                                   item(3, 1, 1, 2, 0)};
     const auto batches = batch_opaque(items);
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[0].program, 0u);
@@ -52,7 +54,9 @@ TEST(DrawBatching, BlendedDrawsGoFarToNear) {
     const Case cases[] = {
         {"reverse input", {item(0, 1, 1, 1), item(1, 1, 1, 5), item(2, 1, 1, 3)}, {1, 2, 0}, 1},
         {"interleaved materials stay interleaved",
-         {item(0, 1, 1, 9), item(1, 1, 2, 8), item(2, 1, 1, 7)}, {0, 1, 2}, 3},
+         {item(0, 1, 1, 9), item(1, 1, 2, 8), item(2, 1, 1, 7)},
+         {0, 1, 2},
+         3},
         {"ties keep input order", {item(0, 1, 1, 4), item(1, 2, 1, 4), item(2, 1, 1, 4)}, {0, 1, 2}, 3},
         {"empty", {}, {}, 0},
     };

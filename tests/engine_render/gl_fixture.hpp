@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include "eng/render/renderer.hpp"
 #include "eng/window/window.hpp"
@@ -68,8 +68,8 @@ protected:
     }
 
     // Renders the scene into a fresh render target and reads it back; writes the PNG.
-    eng::PixelImage render_to_image(const eng::RenderScene& scene, eng::CameraView view, const std::string& name,
-                                    glm::uvec2 size = {128, 96}) {
+    eng::PixelImage render_to_image(const eng::RenderScene& scene, eng::CameraView view,
+                                    const std::string& name, glm::uvec2 size = {128, 96}) {
         const eng::TextureId target = renderer()->create_render_target(size);
         view.camera.target.texture = target;
         auto stats = renderer()->render(scene, view, window()->physical_size());

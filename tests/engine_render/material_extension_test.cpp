@@ -22,12 +22,12 @@ std::vector<std::uint8_t> block(float layer, glm::vec4 tint) {
 }
 
 // Three 2 × 2 layers: red, green, blue.
-Image three_layers() {
-    Image img;
+TextureData three_layers() {
+    TextureData img;
     img.width = img.height = 2;
     img.layers = 3;
     img.dimension = TextureDimension::D2Array;
-    img.format = TextureFormat::Rgba8Unorm;
+    img.format = ImageFormat::Rgba8Unorm;
     const std::uint8_t c[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
     for (const auto& layer : c)
         for (int i = 0; i < 4; ++i)
@@ -48,7 +48,7 @@ MaterialExtension load_extension(const char* file) {
 
 TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
     const TextureId array = renderer()->add_texture(three_layers()).value();
-    ExtendedMaterial mat;
+    RenderExtendedMaterial mat;
     mat.base = unlit(Color::white());
     mat.extension = load_extension("layer_pick.frag");
     mat.extension.uniform_data = block(2.0f, glm::vec4(1.0f));
@@ -75,7 +75,8 @@ TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
         {0.0f, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f), {0, 0, 0}, "extension_layer_0_tint_green"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(renderer()->set_extension_data(id.value(), block(c.layer, c.tint), mat.extension.textures).ok());
+        ASSERT_TRUE(
+            renderer()->set_extension_data(id.value(), block(c.layer, c.tint), mat.extension.textures).ok());
         const PixelImage img = render_to_image(scene, view, c.name);
         const auto p = img.at(img.width / 2, img.height / 2);
         for (int ch = 0; ch < 3; ++ch)
@@ -83,15 +84,16 @@ TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
     }
 
     // An absent texture binds the white fallback array.
-    ASSERT_TRUE(renderer()->set_extension_data(id.value(), block(0.0f, glm::vec4(1.0f)),
-                                               {{101, TextureDimension::D2Array, std::nullopt}})
+    ASSERT_TRUE(renderer()
+                    ->set_extension_data(id.value(), block(0.0f, glm::vec4(1.0f)),
+                                         {{101, TextureDimension::D2Array, std::nullopt}})
                     .ok());
     const PixelImage img = render_to_image(scene, view, "extension_fallback");
     EXPECT_EQ(brightness(img.at(img.width / 2, img.height / 2)), 3 * 255);
 }
 
 TEST_F(GlTest, BrokenExtensionShaderIsReportedWithItsName) {
-    ExtendedMaterial mat;
+    RenderExtendedMaterial mat;
     mat.extension = load_extension("broken.frag");
     auto id = renderer()->add_extended_material(mat);
     ASSERT_FALSE(id.ok());
@@ -99,6 +101,6 @@ TEST_F(GlTest, BrokenExtensionShaderIsReportedWithItsName) {
 }
 
 TEST_F(GlTest, StandardMaterialHasNoExtensionData) {
-    const MaterialId plain = renderer()->add_material(StandardMaterial{});
+    const MaterialId plain = renderer()->add_material(RenderMaterial{});
     EXPECT_FALSE(renderer()->set_extension_data(plain, {}, {}).ok());
 }

@@ -1,8 +1,8 @@
 // Mesh operations: transform, merge, un-index, normals, validation.
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include "eng/render/mesh_ops.hpp"
 #include "eng/render/primitives.hpp"
@@ -24,8 +24,8 @@ Mesh triangle() {
 TEST(MeshOps, TransformMovesPositionsAndTurnsNormals) {
     Mesh m = triangle();
     m.tangents = {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}};
-    const glm::mat4 t = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {1, 2, 3}), 1.5707963f, {0, 1, 0}),
-                                   {2, 1, 1});
+    const glm::mat4 t =
+        glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {1, 2, 3}), 1.5707963f, {0, 1, 0}), {2, 1, 1});
     transform_mesh(m, t);
     EXPECT_NEAR(m.positions[1].x, 1.0f, 1e-5f);
     EXPECT_NEAR(m.positions[1].z, 1.0f, 1e-5f); // (2,0,0) turned about Y lands on -Z, then moved by +3

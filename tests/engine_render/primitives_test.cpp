@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 #include "eng/render/mesh_ops.hpp"
 #include "eng/render/primitives.hpp"
@@ -25,14 +25,48 @@ struct ShapeCase {
 
 TEST(Primitives, ShapesAreWellFormed) {
     const ShapeCase cases[] = {
-        {"plane", [] { return plane_mesh({2, 4}, 3); }, {-1, 0, -2}, {1, 0, 2}, {0, -1, 0}, true},
-        {"cuboid", [] { return cuboid_mesh({1, 2, 3}); }, {-0.5f, -1, -1.5f}, {0.5f, 1, 1.5f}, {0, 0, 0}, false},
+        {"plane",
+         [] {
+             return plane_mesh({2, 4}, 3);
+         },
+         {-1, 0, -2},
+         {1, 0, 2},
+         {0, -1, 0},
+         true},
+        {"cuboid",
+         [] {
+             return cuboid_mesh({1, 2, 3});
+         },
+         {-0.5f, -1, -1.5f},
+         {0.5f, 1, 1.5f},
+         {0, 0, 0},
+         false},
         {"uv sphere", [] { return uv_sphere_mesh(2.0f, 16, 8); }, {-2, -2, -2}, {2, 2, 2}, {0, 0, 0}, false},
-        {"icosphere", [] { return icosphere_mesh(1.5f, 3).value(); }, {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}, {0, 0, 0}, false},
-        {"cylinder", [] { return cylinder_mesh(0.5f, 2.0f, 12, 2); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0, 0, 0}, false},
+        {"icosphere",
+         [] { return icosphere_mesh(1.5f, 3).value(); },
+         {-1.5f, -1.5f, -1.5f},
+         {1.5f, 1.5f, 1.5f},
+         {0, 0, 0},
+         false},
+        {"cylinder",
+         [] { return cylinder_mesh(0.5f, 2.0f, 12, 2); },
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         {0, 0, 0},
+         false},
         {"cone", [] { return cone_mesh(1.0f, 2.0f, 12); }, {-1, -1, -1}, {1, 1, 1}, {0, -0.5f, 0}, false},
-        {"capsule", [] { return capsule_mesh(0.5f, 1.0f, 12, 8); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, {0, 0, 0}, false},
-        {"circle", [] { return circle_mesh(0.82f, 32); }, {-0.82f, -0.82f, 0}, {0.82f, 0.82f, 0}, {0, 0, -1}, true},
+        {"capsule",
+         [] { return capsule_mesh(0.5f, 1.0f, 12, 8); },
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         {0, 0, 0},
+         false},
+        {"circle",
+         [] { return circle_mesh(0.82f, 32); },
+         {-0.82f, -0.82f, 0},
+         {0.82f, 0.82f, 0},
+         {0, 0, -1},
+         true},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,8 +26,8 @@ inline glm::mat4 facing_camera(glm::vec3 p, float size) {
                       glm::vec3(size));
 }
 
-inline eng::StandardMaterial unlit(eng::Color c, eng::AlphaMode mode = eng::AlphaMode::Opaque) {
-    eng::StandardMaterial m;
+inline eng::RenderMaterial unlit(eng::Color c, eng::AlphaMode mode = eng::AlphaMode::Opaque) {
+    eng::RenderMaterial m;
     m.base_color = c;
     m.unlit = true;
     m.alpha_mode = mode;

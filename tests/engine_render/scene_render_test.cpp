@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "eng/render/color.hpp"
+#include "eng/render/mesh_ops.hpp"
 #include "gl_fixture.hpp"
 #include "scene_helpers.hpp"
 
@@ -21,7 +22,9 @@ std::array<std::uint8_t, 4> pixel_at(const PixelImage& img, const CameraView& vi
     return img.at(static_cast<std::uint32_t>(p->x), static_cast<std::uint32_t>(p->y));
 }
 
-int srgb_byte(float linear) { return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f)); }
+int srgb_byte(float linear) {
+    return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f));
+}
 
 } // namespace
 
@@ -30,7 +33,7 @@ TEST_F(GlTest, LitCubeFacesFollowTheSun) {
     scene.clear_color = Color::black();
     scene.ambient.brightness = 40.0f;
     scene.sun = sun_along({-0.3f, -1.0f, -0.5f});
-    StandardMaterial m;
+    RenderMaterial m;
     m.base_color = Color::srgb(0.8f, 0.5f, 0.3f);
     m.perceptual_roughness = 0.8f;
     const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
@@ -54,7 +57,7 @@ TEST_F(GlTest, EmissiveSphereBloomsPastItsEdge) {
     RenderScene scene;
     scene.clear_color = Color::black();
     scene.ambient.brightness = 0.0f;
-    StandardMaterial m;
+    RenderMaterial m;
     m.base_color = Color::black();
     m.emissive = Color::linear(6.0f, 5.0f, 3.0f);
     const MeshId sphere = renderer()->add_mesh(uv_sphere_mesh(0.3f)).value();
@@ -103,7 +106,7 @@ TEST_F(GlTest, CubeShadowsThePlane) {
     scene.ambient.brightness = 30.0f;
     const MeshId plane = renderer()->add_mesh(plane_mesh(glm::vec2(10.0f))).value();
     const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
-    StandardMaterial ground;
+    RenderMaterial ground;
     ground.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
     ground.perceptual_roughness = 1.0f;
     const MaterialId ground_mat = renderer()->add_material(ground);
@@ -124,8 +127,10 @@ TEST_F(GlTest, CubeShadowsThePlane) {
     const int lit = brightness(pixel_at(shadowed, view, in_light));
     EXPECT_LT(dark * 2, lit) << "the spot under the cube is in shadow";
     EXPECT_NEAR(brightness(pixel_at(unshadowed, view, in_shadow)), lit, 12) << "shadows off lights it again";
-    EXPECT_NEAR(brightness(pixel_at(no_caster, view, in_shadow)), lit, 12) << "a no-shadow mesh casts nothing";
-    EXPECT_NEAR(brightness(pixel_at(shadowed, view, in_light)), brightness(pixel_at(unshadowed, view, in_light)), 12)
+    EXPECT_NEAR(brightness(pixel_at(no_caster, view, in_shadow)), lit, 12)
+        << "a no-shadow mesh casts nothing";
+    EXPECT_NEAR(brightness(pixel_at(shadowed, view, in_light)),
+                brightness(pixel_at(unshadowed, view, in_light)), 12)
         << "lit ground does not shadow itself";
 }
 
@@ -134,8 +139,8 @@ TEST_F(GlTest, FogFadesWithDistance) {
     scene.clear_color = Color::black();
     const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
     const float grey = 0.8f;
-    StandardMaterial fogged = unlit(Color::linear(grey, grey, grey));
-    StandardMaterial clear = fogged;
+    RenderMaterial fogged = unlit(Color::linear(grey, grey, grey));
+    RenderMaterial clear = fogged;
     clear.fog_enabled = false;
     const MaterialId fog_mat = renderer()->add_material(fogged);
     const MaterialId clear_mat = renderer()->add_material(clear);
@@ -170,7 +175,8 @@ TEST_F(GlTest, RenderScaleHalfIsStretchedOverTheWindow) {
     RenderScene scene;
     scene.clear_color = Color::linear(0.0f, 0.0f, 0.2f);
     const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
-    scene.meshes.push_back({cube, renderer()->add_material(unlit(Color::linear(1.0f, 0.5f, 0.0f))), glm::mat4(1.0f)});
+    scene.meshes.push_back(
+        {cube, renderer()->add_material(unlit(Color::linear(1.0f, 0.5f, 0.0f))), glm::mat4(1.0f)});
     CameraView view = look_at({0, 0, 4}, {0, 0, 0});
     make_exact(view);
 
@@ -189,7 +195,8 @@ TEST_F(GlTest, RenderScaleHalfIsStretchedOverTheWindow) {
 
     ASSERT_EQ(small.width, scaled.x);
     ASSERT_EQ(full.width, window_size.x);
-    for (const auto& [x, y] : {std::pair{scaled.x / 2, scaled.y / 2}, std::pair{2u, 2u}, std::pair{scaled.x / 2 + 8, scaled.y / 2}}) {
+    for (const auto& [x, y] : {std::pair{scaled.x / 2, scaled.y / 2}, std::pair{2u, 2u},
+                               std::pair{scaled.x / 2 + 8, scaled.y / 2}}) {
         const auto a = small.at(x, y);
         const auto b = full.at(2 * x + 1, 2 * y + 1);
         for (int ch = 0; ch < 3; ++ch)
@@ -201,10 +208,10 @@ TEST_F(GlTest, RenderScaleHalfIsStretchedOverTheWindow) {
 
 TEST_F(GlTest, CallerMipChainIsUsed) {
     // Three levels of a 4 × 4 texture in three colours; the sampler's lowest level picks one.
-    Image tex;
+    TextureData tex;
     tex.width = tex.height = 4;
     tex.mip_levels = 3;
-    tex.format = TextureFormat::Rgba8Unorm;
+    tex.format = ImageFormat::Rgba8Unorm;
     tex.sampler.min_filter = tex.sampler.mag_filter = FilterMode::Nearest;
     tex.sampler.mipmap_filter = FilterMode::Nearest;
     const std::uint8_t colours[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
@@ -220,7 +227,7 @@ TEST_F(GlTest, CallerMipChainIsUsed) {
     for (std::uint32_t level = 0; level < 3; ++level) {
         tex.sampler.lod_min = static_cast<float>(level);
         const TextureId t = renderer()->add_texture(tex).value();
-        StandardMaterial m = unlit(Color::white());
+        RenderMaterial m = unlit(Color::white());
         m.base_color_texture = t;
         scene.meshes = {{quad, renderer()->add_material(m), facing_camera({0, 0, 0}, 1.5f)}};
         const PixelImage img = render_to_image(scene, view, "mip_level_" + std::to_string(level));
@@ -228,6 +235,58 @@ TEST_F(GlTest, CallerMipChainIsUsed) {
         for (int ch = 0; ch < 3; ++ch)
             EXPECT_EQ(c[ch], colours[level][ch]) << "level " << level;
     }
+}
+
+TEST_F(GlTest, AmbientOcclusionDarkensCreases) {
+    // Ambient light only: without occlusion the ground is one flat shade.
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 1500.0f;
+    RenderMaterial grey;
+    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
+    const MaterialId mat = renderer()->add_material(grey);
+    scene.meshes.push_back({renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value(), mat, glm::mat4(1.0f)});
+    scene.meshes.push_back(
+        {renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
+    CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
+    const glm::vec3 crease(0.0f, 0.02f, 0.56f), open_ground(1.6f, 0.0f, 1.2f);
+
+    const PixelImage plain = render_to_image(scene, view, "ambient_occlusion_off", {192, 144});
+    view.camera.ssao = ScreenSpaceAmbientOcclusion{SsaoQuality::High, 0.25f};
+    const PixelImage occluded = render_to_image(scene, view, "ambient_occlusion_on", {192, 144});
+
+    EXPECT_NEAR(brightness(pixel_at(plain, view, crease)), brightness(pixel_at(plain, view, open_ground)), 6);
+    EXPECT_LT(brightness(pixel_at(occluded, view, crease)) + 20,
+              brightness(pixel_at(occluded, view, open_ground)))
+        << "the ground where it meets the cube is occluded";
+    EXPECT_NEAR(brightness(pixel_at(occluded, view, open_ground)),
+                brightness(pixel_at(plain, view, open_ground)), 25)
+        << "open ground keeps its light";
+}
+
+TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
+    // A quad whose right column of vertices follows joint 1 and the rest joint 0; its own
+    // transform (far off screen) must not count.
+    Mesh quad = plane_mesh(glm::vec2(1.0f), 1);
+    transform_mesh(quad, glm::rotate(glm::mat4(1.0f), 1.5707963f, glm::vec3(1, 0, 0)));
+    for (const glm::vec3& p : quad.positions) {
+        quad.joints.push_back(glm::u16vec4(p.x > 0.1f ? 1 : 0, 0, 0, 0));
+        quad.weights.push_back(glm::vec4(1, 0, 0, 0));
+    }
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    const std::vector<glm::mat4> joints = {glm::translate(glm::mat4(1.0f), {-0.8f, 0, 0}),
+                                           glm::translate(glm::mat4(1.0f), {0.8f, 0, 0})};
+    MeshInstance inst{renderer()->add_mesh(quad).value(), renderer()->add_material(unlit(Color::white())),
+                      glm::translate(glm::mat4(1.0f), {5, 5, 0})};
+    inst.joints = &joints;
+    scene.meshes.push_back(inst);
+    CameraView view = look_at({0, 0, 3}, {0, 0, 0});
+    make_exact(view);
+    const PixelImage img = render_to_image(scene, view, "skinned_quad");
+    EXPECT_EQ(brightness(pixel_at(img, view, {-1.1f, 0, 0})), 3 * 255) << "left half moved left";
+    EXPECT_EQ(brightness(pixel_at(img, view, {1.1f, 0, 0})), 3 * 255) << "right half moved right";
+    EXPECT_EQ(brightness(pixel_at(img, view, {0, 0.7f, 0})), 0) << "the height is unchanged";
 }
 
 TEST_F(GlTest, ScreenshotWritesAPng) {

@@ -1,7 +1,7 @@
 // Cascade split distances and the fit of each cascade to its slice of the view.
 
-#include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include "eng/render/shadow_cascades.hpp"
 
@@ -24,12 +24,10 @@ TEST(ShadowCascades, RangeTable) {
         std::vector<float> fars;
     };
     const Case cases[] = {
-        {1, 30, 90, {90}},
-        {3, 10, 90, {10, 30, 90}},
-        {4, 5, 40, {5, 10, 20, 40}},
-        {0, 30, 90, {90}},          // clamped up to one cascade
-        {9, 5, 40, {5, 10, 20, 40}}, // clamped down to four
-        {2, 200, 90, {90, 90}},     // first bound beyond the maximum
+        {1, 30, 90, {90}},           {3, 10, 90, {10, 30, 90}},
+        {4, 5, 40, {5, 10, 20, 40}}, {0, 30, 90, {90}}, // clamped up to one cascade
+        {9, 5, 40, {5, 10, 20, 40}},                    // clamped down to four
+        {2, 200, 90, {90, 90}},                         // first bound beyond the maximum
     };
     for (const Case& k : cases) {
         CascadeShadowConfig c;
@@ -58,7 +56,8 @@ TEST(ShadowCascades, EachSliceFitsInsideItsBox) {
         for (float d : {ranges[c].near, ranges[c].far})
             for (float sx : {-1.0f, 1.0f})
                 for (float sy : {-1.0f, 1.0f}) {
-                    const glm::vec4 w = view.world_from_view * glm::vec4(sx * tan_x * d, sy * tan_y * d, -d, 1.0f);
+                    const glm::vec4 w =
+                        view.world_from_view * glm::vec4(sx * tan_x * d, sy * tan_y * d, -d, 1.0f);
                     const glm::vec4 p = cascades[c].light_view_proj * w;
                     for (int a = 0; a < 3; ++a) {
                         EXPECT_LE(p[a], 1.0f + 1e-4f) << "cascade " << c;

@@ -1,7 +1,7 @@
 // Tangents follow the direction of increasing u and carry the handedness of the uv mapping.
 
-#include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 #include "eng/render/mesh_ops.hpp"
 #include "eng/render/primitives.hpp"

@@ -10,8 +10,8 @@ std::vector<DrawBatch> merge_runs(const std::vector<DrawItem>& items) {
     std::vector<DrawBatch> batches;
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& it = items[i];
-        if (!batches.empty() && batches.back().mesh == it.mesh && batches.back().material == it.material &&
-            batches.back().program == it.program) {
+        if (!batches.empty() && !it.solo && !items[i - 1].solo && batches.back().mesh == it.mesh &&
+            batches.back().material == it.material && batches.back().program == it.program) {
             ++batches.back().count;
         } else {
             batches.push_back(DrawBatch{it.mesh, it.material, it.program, i, 1});

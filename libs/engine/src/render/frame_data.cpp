@@ -9,7 +9,7 @@
 
 namespace eng {
 
-MaterialBlock material_block(const StandardMaterial& m) {
+MaterialBlock material_block(const RenderMaterial& m) {
     MaterialBlock b{};
     b.base_color = m.base_color.to_vec4();
     b.emissive = m.emissive.to_vec4();
@@ -68,7 +68,7 @@ void fill_shadows(FrameBlock& block, const DirectionalLight& sun, const std::vec
     block.counts.w = static_cast<int>(filter_taps);
 }
 
-InstanceRecord instance_record(const MeshInstance& instance, std::uint32_t light_mask) {
+InstanceRecord instance_record(const MeshInstance& instance) {
     InstanceRecord r{};
     std::memcpy(r.model, glm::value_ptr(instance.world_from_local), sizeof(r.model));
     const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(instance.world_from_local)));
@@ -79,7 +79,6 @@ InstanceRecord instance_record(const MeshInstance& instance, std::uint32_t light
         r.normal[c * 4 + 3] = 0.0f;
     }
     r.flags = instance.receives_shadows ? 1u : 0u;
-    r.light_mask = light_mask;
     return r;
 }
 

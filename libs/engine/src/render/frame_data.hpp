@@ -48,15 +48,16 @@ struct MaterialBlock {
     glm::vec4 uv_row1;
 };
 
-MaterialBlock material_block(const StandardMaterial& m);
+MaterialBlock material_block(const RenderMaterial& m);
 
 // Direction the sun's light travels (its local -Z in world space).
 glm::vec3 sun_travel_direction(const glm::mat4& world_from_local);
 
-void fill_lights(FrameBlock& block, const RenderScene& scene, const std::vector<std::uint32_t>& selected_lights);
+void fill_lights(FrameBlock& block, const RenderScene& scene,
+                 const std::vector<std::uint32_t>& selected_lights);
 void fill_shadows(FrameBlock& block, const DirectionalLight& sun, const std::vector<Cascade>& cascades,
                   std::uint32_t map_size, std::uint32_t filter_taps);
 
-InstanceRecord instance_record(const MeshInstance& instance, std::uint32_t light_mask);
+InstanceRecord instance_record(const MeshInstance& instance);
 
 } // namespace eng

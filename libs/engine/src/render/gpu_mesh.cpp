@@ -106,7 +106,7 @@ void bind_mesh_for_instances(const GpuMesh& gpu, GLuint instance_buffer, std::si
         glVertexAttribDivisor(loc, 1);
     }
     glEnableVertexAttribArray(kAttrInstanceFlags);
-    glVertexAttribIPointer(kAttrInstanceFlags, 2, GL_UNSIGNED_INT, stride,
+    glVertexAttribIPointer(kAttrInstanceFlags, 1, GL_UNSIGNED_INT, stride,
                            reinterpret_cast<const void*>(offset + 28 * sizeof(float)));
     glVertexAttribDivisor(kAttrInstanceFlags, 1);
     // Constant values for what the mesh lacks (this state is global, not per vertex array).

@@ -29,10 +29,9 @@ inline constexpr int kVertexAttributeCount = 7;
 // Per-instance data, 128 bytes, laid out as the vertex shader reads it.
 struct InstanceRecord {
     float model[16];
-    float normal[12]; // three columns of the normal matrix, each padded to four floats
-    std::uint32_t flags = 0;      // bit 0: receives shadows
-    std::uint32_t light_mask = 0; // point lights that reach the instance
-    std::uint32_t pad[2] = {0, 0};
+    float normal[12];        // three columns of the normal matrix, each padded to four floats
+    std::uint32_t flags = 0; // bit 0: receives shadows
+    std::uint32_t pad[3] = {0, 0, 0};
 };
 static_assert(sizeof(InstanceRecord) == 128);
 

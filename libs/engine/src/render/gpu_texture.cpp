@@ -19,7 +19,7 @@ GLint wrap(AddressMode m) {
     return GL_CLAMP_TO_EDGE;
 }
 
-GLint min_filter(const SamplerDesc& s, bool mipmapped) {
+GLint min_filter(const ImageSampler& s, bool mipmapped) {
     const bool lin = s.min_filter == FilterMode::Linear;
     if (!mipmapped)
         return lin ? GL_LINEAR : GL_NEAREST;
@@ -30,14 +30,14 @@ GLint min_filter(const SamplerDesc& s, bool mipmapped) {
 
 } // namespace
 
-ew::Result<GpuTexture, std::string> upload_texture(const Image& image, float max_anisotropy) {
-    EW_TRY(validate_image(image));
+ew::Result<GpuTexture, std::string> upload_texture(const TextureData& image, float max_anisotropy) {
+    EW_TRY(validate_texture(image));
     GpuTexture out;
     out.texture = gl::make_texture();
     out.size = glm::uvec2(image.width, image.height);
     out.layers = image.layers;
     out.target = image.dimension == TextureDimension::D2Array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
-    const GLint internal = image.format == TextureFormat::Rgba8Srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    const GLint internal = image.format == ImageFormat::Rgba8Srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     glBindTexture(out.target, out.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::size_t layer_bytes = mip_chain_bytes(image.width, image.height, image.mip_levels);
@@ -64,7 +64,7 @@ ew::Result<GpuTexture, std::string> upload_texture(const Image& image, float max
             offset += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
         }
     }
-    const SamplerDesc& s = image.sampler;
+    const ImageSampler& s = image.sampler;
     const bool mipmapped = image.mip_levels > 1;
     glTexParameteri(out.target, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(out.target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(image.mip_levels - 1));
@@ -76,9 +76,8 @@ ew::Result<GpuTexture, std::string> upload_texture(const Image& image, float max
     glTexParameteri(out.target, GL_TEXTURE_MIN_FILTER, min_filter(s, mipmapped));
     glTexParameterf(out.target, GL_TEXTURE_MIN_LOD, s.lod_min);
     glTexParameterf(out.target, GL_TEXTURE_MAX_LOD, s.lod_max);
-    if (max_anisotropy > 1.0f && s.anisotropy > 1)
-        glTexParameterf(out.target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                        std::min(static_cast<float>(s.anisotropy), max_anisotropy));
+    if (max_anisotropy > 1.0f && s.anisotropy > 1.0f)
+        glTexParameterf(out.target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(s.anisotropy, max_anisotropy));
     glBindTexture(out.target, 0);
     return out;
 }
@@ -107,9 +106,9 @@ void resize_target_texture(GpuTexture& t, glm::uvec2 size) {
 }
 
 GpuTexture make_fallback_texture(TextureDimension dimension) {
-    Image img;
+    TextureData img;
     img.width = img.height = 1;
-    img.format = TextureFormat::Rgba8Unorm;
+    img.format = ImageFormat::Rgba8Unorm;
     img.dimension = dimension;
     img.data = {255, 255, 255, 255};
     img.sampler.address_u = img.sampler.address_v = AddressMode::Repeat;

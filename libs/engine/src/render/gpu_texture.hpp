@@ -21,7 +21,7 @@ struct GpuTexture {
     gl::Renderbuffer depth;
 };
 
-ew::Result<GpuTexture, std::string> upload_texture(const Image& image, float max_anisotropy);
+ew::Result<GpuTexture, std::string> upload_texture(const TextureData& image, float max_anisotropy);
 
 GpuTexture make_target_texture(glm::uvec2 size);
 void resize_target_texture(GpuTexture& texture, glm::uvec2 size);

@@ -21,7 +21,17 @@ std::size_t mip_chain_bytes(std::uint32_t width, std::uint32_t height, std::uint
     return total;
 }
 
-ew::Result<ew::Unit, std::string> validate_image(const Image& image) {
+TextureData texture_from_image(const Image& image) {
+    TextureData t;
+    t.width = image.width;
+    t.height = image.height;
+    t.format = image.format;
+    t.sampler = image.sampler;
+    t.data = image.pixels;
+    return t;
+}
+
+ew::Result<ew::Unit, std::string> validate_texture(const TextureData& image) {
     if (image.width == 0 || image.height == 0 || image.layers == 0)
         return ew::err(std::string("image has a zero size"));
     if (image.dimension == TextureDimension::D2 && image.layers != 1)

@@ -37,8 +37,8 @@ struct PassOutput {
 std::uint32_t ssao_sample_count(SsaoQuality quality, std::uint32_t cap);
 
 // Writes the blurred occlusion into t.ao_blurred, then the occluded HDR image into t.resolved.
-void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj, const ScreenSpaceAmbientOcclusion& s,
-              std::uint32_t samples, bool half_resolution);
+void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
+              const ScreenSpaceAmbientOcclusion& s, std::uint32_t samples, bool half_resolution);
 
 // Blend weight of bloom level `level` of `max_level`.
 float bloom_blend_factor(const Bloom& bloom, std::uint32_t level, std::uint32_t max_level);
@@ -46,8 +46,8 @@ float bloom_blend_factor(const Bloom& bloom, std::uint32_t level, std::uint32_t 
 // Builds the bloom chain from `source`; returns the weight the composite blends level 0 with.
 float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloom& bloom, bool cheap);
 
-void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
-                   const PassOutput& out);
+void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix,
+                   const Camera& camera, const PassOutput& out);
 
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out);
 

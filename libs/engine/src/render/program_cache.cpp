@@ -6,7 +6,7 @@
 
 namespace eng {
 
-std::uint32_t material_features(const StandardMaterial& m, bool mesh_has_tangents) {
+std::uint32_t material_features(const RenderMaterial& m, bool mesh_has_tangents) {
     std::uint32_t f = 0;
     if (m.base_color_texture)
         f |= kFeatBaseTex;
@@ -83,12 +83,21 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
         {kFeatAdd, "ALPHA_ADD"},
         {kFeatUnlit, "UNLIT"},
         {kFeatTangents, "HAS_TANGENTS"},
+        {kFeatSkinned, "SKINNED"},
+        {kFrameSun, "HAS_SUN"},
+        {kFrameShadows, "SUN_SHADOWS"},
+        {kFrameFog, "HAS_FOG"},
+        {kFramePointLights, "POINT_LIGHTS"},
     };
     for (const auto& [bit, name] : names)
         if (features & bit)
             defines += std::string("#define ") + name + "\n";
+    defines += std::string("#define SHADOW_TAPS ") + ((features & kFrameShadowTaps4) ? "4" : "1") + "\n";
+    defines += "#define CASCADE_COUNT " + std::to_string(((features >> kFrameCascadeShift) & 3u) + 1) + "\n";
+    defines += "#define OUTPUT_MODE " + std::to_string((features >> kFrameOutputShift) & 3u) + "\n";
     const Extension* ext = extension ? &extensions_[extension - 1] : nullptr;
-    const std::string vertex = std::string(shaders::kFrameBlock) + shaders::kStandardVertex;
+    const std::string vertex = std::string((features & kFeatSkinned) ? "#define SKINNED\n" : "") +
+                               shaders::kFrameBlock + shaders::kSkinning + shaders::kStandardVertex;
     const std::string fragment =
         defines + shaders::kFrameBlock + shaders::kColorFunctions + shaders::kStandardFragmentPrelude +
         (ext ? "#line 1 1\n" + ext->source : std::string(shaders::kStandardFragmentMain));
@@ -107,6 +116,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     bind_block("Frame", kBlockFrame);
     bind_block("Material", kBlockMaterial);
     bind_block("MaterialExtension", kBlockExtension);
+    bind_block("Skin", kBlockSkin);
     glUseProgram(id);
     const std::pair<const char*, GLint> samplers[] = {
         {"u_base_tex", kUnitBase},
@@ -115,6 +125,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
         {"u_normal_tex", kUnitNormal},
         {"u_occ_tex", kUnitOcclusion},
         {"u_shadow_map", kUnitShadow},
+        {"u_light_tiles", kUnitLightTiles},
     };
     for (const auto& [name, unit] : samplers)
         if (const GLint loc = glGetUniformLocation(id, name); loc >= 0)

@@ -23,9 +23,19 @@ enum ProgramFeature : std::uint32_t {
     kFeatAdd = 1u << 7,
     kFeatUnlit = 1u << 8,
     kFeatTangents = 1u << 9,
+    kFeatSkinned = 1u << 10,
+    // What the frame has; software GL runs both sides of a branch, so these are compiled in
+    // rather than tested at run time.
+    kFrameSun = 1u << 16,
+    kFrameShadows = 1u << 17,
+    kFrameShadowTaps4 = 1u << 18,
+    kFrameFog = 1u << 19,
+    kFramePointLights = 1u << 20,
+    kFrameOutputShift = 21,  // two bits: the OutputMode
+    kFrameCascadeShift = 23, // two bits: cascade count - 1
 };
 
-std::uint32_t material_features(const StandardMaterial& m, bool mesh_has_tangents);
+std::uint32_t material_features(const RenderMaterial& m, bool mesh_has_tangents);
 
 // Texture units of the main pass.
 enum TextureUnit : GLint {
@@ -35,10 +45,11 @@ enum TextureUnit : GLint {
     kUnitNormal = 3,
     kUnitOcclusion = 4,
     kUnitShadow = 5,
+    kUnitLightTiles = 6,
     kUnitExtensionFirst = 8,
 };
 // Uniform block binding points.
-enum BlockBinding : GLuint { kBlockFrame = 0, kBlockMaterial = 1, kBlockExtension = 2 };
+enum BlockBinding : GLuint { kBlockFrame = 0, kBlockMaterial = 1, kBlockExtension = 2, kBlockSkin = 3 };
 
 class ProgramCache {
 public:

@@ -5,11 +5,11 @@ namespace eng {
 QualitySettings quality_settings(RenderQuality quality) {
     switch (quality) {
     case RenderQuality::Low:
-        return QualitySettings{1024, 1, 16, 4, true, 4};
+        return QualitySettings{1024, 1, 16, 4, true, 4, 4, false};
     case RenderQuality::Medium:
-        return QualitySettings{1024, 4, 16, 5, true, 8};
+        return QualitySettings{1024, 1, 16, 5, true, 8, 2};
     case RenderQuality::High:
-        return QualitySettings{2048, 4, 32, 6, false, 16};
+        return QualitySettings{2048, 4, 32, 6, false, 16, 1};
     }
     return QualitySettings{};
 }

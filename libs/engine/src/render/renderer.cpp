@@ -88,10 +88,17 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
     s.fallback_array = make_fallback_texture(TextureDimension::D2Array);
     s.no_shadow = make_lit_shadow_map();
     s.post = EW_TRY(build_post_programs());
-    const std::string shadow_vs = std::string(shaders::kFrameBlock) + shaders::kShadowVertex;
-    s.shadow_programs.plain = EW_TRY(gl::build_program("shadow", shadow_vs, shaders::kShadowFragment));
-    s.shadow_programs.mask = EW_TRY(gl::build_program(
-        "masked shadow", shadow_vs, std::string("#define ALPHA_MASK\n") + shaders::kShadowFragment));
+    for (std::uint32_t v = 0; v < 4; ++v) {
+        const std::string skin = (v & kShadowSkinned) ? "#define SKINNED\n" : "";
+        const std::string mask = (v & kShadowMask) ? "#define ALPHA_MASK\n" : "";
+        gl::Program p = EW_TRY(gl::build_program(
+            "shadow", skin + shaders::kFrameBlock + shaders::kSkinning + shaders::kShadowVertex,
+            mask + shaders::kShadowFragment));
+        if (const GLuint block = glGetUniformBlockIndex(p.get(), "Skin"); block != GL_INVALID_INDEX)
+            glUniformBlockBinding(p.get(), block, kBlockSkin);
+        s.shadow_programs.variants[v] = std::move(p);
+    }
+    s.skin_ubo = gl::make_buffer();
     s.frame_ubo = gl::make_buffer();
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
@@ -129,7 +136,7 @@ void Renderer::remove_mesh(MeshId id) {
     impl_->s.meshes.erase(id.value);
 }
 
-ew::Result<TextureId, std::string> Renderer::add_texture(const Image& image) {
+ew::Result<TextureId, std::string> Renderer::add_texture(const TextureData& image) {
     GpuTexture t = EW_TRY(upload_texture(image, impl_->s.max_anisotropy));
     const std::uint32_t id = impl_->s.next_id++;
     impl_->s.textures.emplace(id, std::move(t));
@@ -163,7 +170,7 @@ std::uint32_t Renderer::gl_texture(TextureId id) const {
     return it == impl_->s.textures.end() ? 0u : it->second.texture.get();
 }
 
-MaterialId Renderer::add_material(const StandardMaterial& material) {
+MaterialId Renderer::add_material(const RenderMaterial& material) {
     MaterialRecord m;
     m.base = material;
     write_material_ubo(m);
@@ -172,7 +179,7 @@ MaterialId Renderer::add_material(const StandardMaterial& material) {
     return MaterialId{id};
 }
 
-ew::Result<MaterialId, std::string> Renderer::add_extended_material(const ExtendedMaterial& material) {
+ew::Result<MaterialId, std::string> Renderer::add_extended_material(const RenderExtendedMaterial& material) {
     RendererState& s = impl_->s;
     MaterialRecord m;
     m.base = material.base;
@@ -187,7 +194,7 @@ ew::Result<MaterialId, std::string> Renderer::add_extended_material(const Extend
     return MaterialId{id};
 }
 
-void Renderer::set_material(MaterialId id, const StandardMaterial& material) {
+void Renderer::set_material(MaterialId id, const RenderMaterial& material) {
     auto it = impl_->s.materials.find(id.value);
     if (it == impl_->s.materials.end())
         return;
@@ -288,7 +295,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
             bloom_tex = targets->bloom.front().texture.get();
         }
         const PassOutput final_out{target_fbo, size, encode};
-        if (cam.fxaa) {
+        if (cam.fxaa && s.settings.anti_aliasing) {
             ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_SRGB8_ALPHA8, GL_UNSIGNED_BYTE);
             run_composite(s.post, hdr, bloom_tex, bloom_mix, cam,
                           PassOutput{ldr.framebuffer.get(), size, false});
@@ -325,6 +332,16 @@ void Renderer::draw_texture_to_window(TextureId id, glm::uvec2 window_size) {
     run_blit(impl_->s.post, it->second.texture.get(), PassOutput{0, window_size, !impl_->s.window_is_srgb});
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void Renderer::finish() {
+    glFinish();
+}
+
+std::string Renderer::device_description() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
 }
 
 ew::Result<PixelImage, std::string> Renderer::read_pixels(const RenderTarget& target,

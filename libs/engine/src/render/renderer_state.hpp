@@ -16,7 +16,7 @@
 namespace eng {
 
 struct MaterialRecord {
-    StandardMaterial base;
+    RenderMaterial base;
     std::uint32_t extension = 0; // program-cache key, 0 for the plain standard material
     std::vector<ExtensionTexture> extension_textures;
     gl::Buffer ubo;
@@ -28,12 +28,19 @@ struct ShadowMaps {
     gl::Framebuffer framebuffer;
     std::uint32_t size = 0;
     std::uint32_t layers = 0;
+    // What each layer holds now, for reusing far cascades between redraws.
+    std::vector<Cascade> drawn;
+    std::uint64_t frames = 0;
+    std::uint32_t target = 0; // the render target the maps were last drawn for
 };
 
+// Indexed by kShadowMask | kShadowSkinned bits.
 struct ShadowPrograms {
-    gl::Program plain;
-    gl::Program mask;
+    gl::Program variants[4];
 };
+inline constexpr std::uint32_t kShadowMask = 1;
+inline constexpr std::uint32_t kShadowSkinned = 2;
+inline constexpr std::uint32_t kShadowTwoSided = 4; // a draw flag, not a program variant
 
 struct RendererState {
     RenderQuality quality = RenderQuality::Medium;
@@ -54,7 +61,9 @@ struct RendererState {
     ShadowMaps shadows;
     gl::Texture no_shadow; // a 1 × 1 lit depth array for frames without shadows
 
+    gl::Texture light_tiles; // per screen tile: light count and slots
     gl::Buffer frame_ubo;
+    gl::Buffer skin_ubo;
     gl::Buffer instance_buffer;
     std::map<std::pair<std::uint32_t, std::uint32_t>, ViewTargets> view_targets;
     std::vector<InstanceRecord> instance_scratch;

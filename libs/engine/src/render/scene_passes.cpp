@@ -20,8 +20,20 @@ bool is_blended(AlphaMode m) {
 
 // Shadow casters of opaque materials share one program and no material, so every caster of
 // a mesh goes in one draw; masked casters keep their material for the alpha test.
-constexpr std::uint32_t kShadowPlain = 0;
-constexpr std::uint32_t kShadowMask = 1;
+
+// Uploads a skinned instance's joints before its draw.
+void bind_skin(RendererState& s, const MeshInstance& inst) {
+    if (!inst.joints)
+        return;
+    static_assert(sizeof(glm::mat4) == 64);
+    const std::size_t n = std::min(inst.joints->size(), kMaxJoints);
+    glBindBuffer(GL_UNIFORM_BUFFER, s.skin_ubo.get());
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kMaxJoints * sizeof(glm::mat4)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)),
+                    inst.joints->data());
+    glBindBufferBase(GL_UNIFORM_BUFFER, kBlockSkin, s.skin_ubo.get());
+}
 
 void upload_instances(RendererState& s) {
     if (!s.instance_buffer)
@@ -47,7 +59,7 @@ const GpuTexture& texture_or(const RendererState& s, const std::optional<Texture
     return it == s.textures.end() ? fallback : it->second;
 }
 
-void apply_material_state(const StandardMaterial& m) {
+void apply_material_state(const RenderMaterial& m) {
     if (m.cull_mode == FaceCull::None) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -81,7 +93,7 @@ void apply_material_state(const StandardMaterial& m) {
 
 void bind_material(const RendererState& s, const MaterialRecord& m) {
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockMaterial, m.ubo.get());
-    const StandardMaterial& b = m.base;
+    const RenderMaterial& b = m.base;
     bind_texture_unit(kUnitBase, GL_TEXTURE_2D,
                       texture_or(s, b.base_color_texture, s.fallback_2d).texture.get());
     bind_texture_unit(kUnitEmissive, GL_TEXTURE_2D,
@@ -112,6 +124,7 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
     ShadowMaps& m = s.shadows;
     if (m.size == size && m.layers >= layers && m.depth_array)
         return;
+    m.drawn.clear();
     m.size = size;
     m.layers = layers;
     m.depth_array = gl::make_texture();
@@ -129,12 +142,25 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
         m.framebuffer = gl::make_framebuffer();
 }
 
-void append_records(RendererState& s, DrawList& list, const RenderScene& scene,
-                    const std::vector<std::uint32_t>& masks) {
+void append_records(RendererState& s, DrawList& list, const RenderScene& scene) {
     list.base = static_cast<std::uint32_t>(s.instance_scratch.size());
     for (const DrawItem& it : list.items)
-        s.instance_scratch.push_back(
-            instance_record(scene.meshes[it.instance], masks.empty() ? 0u : masks[it.instance]));
+        s.instance_scratch.push_back(instance_record(scene.meshes[it.instance]));
+}
+
+void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
+    if (!s.light_tiles)
+        s.light_tiles = gl::make_texture();
+    std::vector<std::uint32_t> texels;
+    texels.reserve(tiles.lists.size() * 4);
+    for (const LightList& l : tiles.lists)
+        texels.insert(texels.end(), {l.count, l.packed[0], l.packed[1], l.packed[2]});
+    glBindTexture(GL_TEXTURE_2D, s.light_tiles.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, static_cast<GLsizei>(tiles.columns),
+                 static_cast<GLsizei>(tiles.rows), 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 } // namespace
@@ -142,6 +168,7 @@ void append_records(RendererState& s, DrawList& list, const RenderScene& scene,
 PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
                             glm::uvec2 size, OutputMode mode) {
     PreparedFrame f;
+    f.scene = &scene;
     const Camera& cam = view.camera;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     f.proj = projection_matrix(cam.projection, aspect);
@@ -174,14 +201,38 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         f.cascades =
             fit_cascades(sun.cascades, view, aspect, sun_travel_direction(scene.sun->world_from_local),
                          s.settings.shadow_map_size, sun.cascades.maximum_distance);
+        f.reuse_cascade.assign(f.cascades.size(), false);
+        ShadowMaps& maps = s.shadows;
+        const std::uint32_t target = cam.target.texture ? cam.target.texture->value : 0u;
+        const bool same_view = maps.target == target && maps.size == s.settings.shadow_map_size &&
+                               maps.drawn.size() == f.cascades.size();
+        const std::uint32_t interval = std::max(s.settings.far_cascade_interval, 1u);
+        for (std::size_t c = 1; c < f.cascades.size(); ++c) {
+            if (same_view && maps.frames % interval != 0) {
+                f.cascades[c] = maps.drawn[c];
+                f.reuse_cascade[c] = true;
+            }
+        }
+        ++maps.frames;
+        maps.target = target;
         fill_shadows(b, sun, f.cascades, s.settings.shadow_map_size, s.settings.shadow_filter_taps);
         for (const Cascade& c : f.cascades)
             cascade_frusta.push_back(frustum_from_matrix(c.light_view_proj));
         f.casters.resize(f.cascades.size());
     }
 
+    std::uint32_t frame_features = static_cast<std::uint32_t>(mode) << kFrameOutputShift;
+    if (scene.sun)
+        frame_features |= kFrameSun;
+    if (shadows)
+        frame_features |= kFrameShadows | (s.settings.shadow_filter_taps > 1 ? kFrameShadowTaps4 : 0u) |
+                          (static_cast<std::uint32_t>(f.cascades.size() - 1) << kFrameCascadeShift);
+    if (cam.fog)
+        frame_features |= kFrameFog;
+    if (!lights.empty())
+        frame_features |= kFramePointLights;
+
     const Frustum frustum = frustum_from_matrix(b.view_proj);
-    std::vector<std::uint32_t> masks(scene.meshes.size(), 0u);
     for (std::uint32_t i = 0; i < scene.meshes.size(); ++i) {
         const MeshInstance& inst = scene.meshes[i];
         auto mesh_it = s.meshes.find(inst.mesh.value);
@@ -190,25 +241,36 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             continue;
         const GpuMesh& mesh = mesh_it->second;
         const MaterialRecord& mat = mat_it->second;
-        const Sphere sphere = world_bounding_sphere(mesh.bounds, inst.world_from_local);
+        const bool skinned = inst.joints != nullptr && (mesh.present & (1u << kAttrJoints)) != 0 &&
+                             (mesh.present & (1u << kAttrWeights)) != 0;
+        // A skinned mesh moves away from its bind pose: bound it by its joints' reach instead.
+        Sphere sphere = world_bounding_sphere(mesh.bounds, inst.world_from_local);
+        if (skinned && !inst.joints->empty()) {
+            const glm::mat4& root = (*inst.joints)[0];
+            sphere = world_bounding_sphere(mesh.bounds, root);
+            sphere.radius *= 2.0f;
+        }
         const float depth = glm::dot(sphere.center - eye, forward);
         if (sphere_in_frustum(frustum, sphere)) {
             const std::uint32_t features =
-                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0);
+                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features |
+                (skinned ? kFeatSkinned : 0u);
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
-                masks[i] = light_mask(scene.point_lights, lights, sphere);
-                const DrawItem item{i, inst.mesh, inst.material, program.value(), depth};
+                const DrawItem item{i, inst.mesh, inst.material, program.value(), depth, skinned};
                 (is_blended(mat.base.alpha_mode) ? f.transparent : f.opaque).items.push_back(item);
             }
         }
         if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode)) {
             const bool masked = mat.base.alpha_mode == AlphaMode::Mask;
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
-                if (!sphere_in_frustum(cascade_frusta[c], sphere))
+                if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))
                     continue;
-                f.casters[c].items.push_back(DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
-                                                      masked ? kShadowMask : kShadowPlain, depth});
+                f.casters[c].items.push_back(
+                    DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
+                             (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u) |
+                                 (mat.base.cull_mode == FaceCull::None ? kShadowTwoSided : 0u),
+                             depth, skinned});
             }
         }
     }
@@ -218,11 +280,14 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         c.batches = batch_opaque(c.items);
 
     s.instance_scratch.clear();
-    append_records(s, f.opaque, scene, masks);
-    append_records(s, f.transparent, scene, masks);
+    append_records(s, f.opaque, scene);
+    append_records(s, f.transparent, scene);
     for (DrawList& c : f.casters)
-        append_records(s, c, scene, {});
+        append_records(s, c, scene);
     upload_instances(s);
+    if (!lights.empty())
+        upload_light_tiles(
+            s, build_light_tiles(scene.point_lights, lights, b.view, b.proj, cam.projection.near, size));
     return f;
 }
 
@@ -240,24 +305,28 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    // Both faces cast: thin and open meshes (leaves, banners) still throw a shadow.
-    glDisable(GL_CULL_FACE);
+    // Closed meshes cast from their lit side only (half the triangles); meshes drawn without
+    // culling (leaves, banners, open shapes) cast from both.
+    glCullFace(GL_BACK);
+    s.shadows.drawn.resize(f.cascades.size());
     for (std::size_t c = 0; c < f.cascades.size(); ++c) {
+        if (f.reuse_cascade[c])
+            continue;
+        s.shadows.drawn[c] = f.cascades[c];
         glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, s.shadows.depth_array.get(), 0,
                                   static_cast<GLint>(c));
         glClear(GL_DEPTH_BUFFER_BIT);
         const DrawList& list = f.casters[c];
         GLuint current = 0;
         for (const DrawBatch& batch : list.batches) {
-            const gl::Program& prog =
-                batch.program == kShadowMask ? s.shadow_programs.mask : s.shadow_programs.plain;
+            const gl::Program& prog = s.shadow_programs.variants[batch.program & 3u];
             if (prog.get() != current) {
                 current = prog.get();
                 glUseProgram(current);
                 glUniformMatrix4fv(glGetUniformLocation(current, "u_light_view_proj"), 1, GL_FALSE,
                                    glm::value_ptr(f.cascades[c].light_view_proj));
             }
-            if (batch.program == kShadowMask) {
+            if (batch.program & kShadowMask) {
                 const MaterialRecord& m = s.materials.at(batch.material.value);
                 const MaterialBlock mb = material_block(m.base);
                 glUniform4fv(glGetUniformLocation(current, "u_base_color"), 1, glm::value_ptr(mb.base_color));
@@ -267,6 +336,12 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
                 bind_texture_unit(0, GL_TEXTURE_2D,
                                   texture_or(s, m.base.base_color_texture, s.fallback_2d).texture.get());
             }
+            if (batch.program & kShadowTwoSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            if (batch.program & kShadowSkinned)
+                bind_skin(s, (*f.scene).meshes[list.items[batch.first].instance]);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                     static_cast<std::size_t>(list.base + batch.first) *
@@ -282,6 +357,7 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockFrame, s.frame_ubo.get());
     bind_texture_unit(kUnitShadow, GL_TEXTURE_2D_ARRAY,
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
+    bind_texture_unit(kUnitLightTiles, GL_TEXTURE_2D, s.light_tiles.get());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (const DrawList* list : {&f.opaque, &f.transparent}) {
@@ -299,6 +375,8 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
                 bind_material(s, m);
                 current_material = batch.material.value;
             }
+            if (list->items[batch.first].solo)
+                bind_skin(s, (*f.scene).meshes[list->items[batch.first].instance]);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                     static_cast<std::size_t>(list->base + batch.first) *

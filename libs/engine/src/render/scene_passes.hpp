@@ -22,14 +22,16 @@ struct PreparedFrame {
     FrameBlock block;
     DrawList opaque;
     DrawList transparent;
-    std::vector<DrawList> casters; // one per cascade
+    std::vector<DrawList> casters;   // one per cascade
+    std::vector<bool> reuse_cascade; // the layer keeps last frame's map (and matrix)
     std::vector<Cascade> cascades;
     glm::mat4 proj{1.0f};
+    const RenderScene* scene = nullptr;
 };
 
 // Culls, sorts and batches the scene and uploads the instance buffer.
-PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view, glm::uvec2 size,
-                            OutputMode mode);
+PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
+                            glm::uvec2 size, OutputMode mode);
 
 void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats);
 

@@ -9,9 +9,6 @@ namespace ew::sim {
 
 namespace {
 
-// A meteor's damage at the rim of its impact, as a share of the centre's.
-constexpr float meteor_rim_share = 0.3f;
-
 void countdown(float& timer, float dt) {
     timer = std::max(timer - dt, 0.0f);
 }
@@ -25,8 +22,7 @@ void meteor_lands(Sim& sim, const PendingMeteor& m) {
         float d = std::sqrt(distance_squared(e.position, m.position));
         if (!(d <= m.radius))
             continue;
-        float falloff = 1.0f - std::min(1.0f - meteor_rim_share, std::max(0.0f, d / m.radius));
-        float amount = falloff * m.damage;
+        float amount = area_falloff(d, m.radius) * m.damage;
         if (amount > 0.0f)
             sim.damage_enemy(i, amount, DamageType::Magic, false, DamageSource::ability(), true, true);
     }
@@ -36,7 +32,7 @@ void holy_strike(Sim& sim, const AbilityEffect::HolyStrike& strike) {
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < sim.enemies.size(); ++i) {
         const SimEnemy& e = sim.enemies[i];
-        if (e.health > 0.0f && (!e.burrowed || e.revealed))
+        if (e.health > 0.0f && !hidden_underground(e))
             candidates.push_back(i);
     }
     for (std::uint32_t k = 0; k < strike.targets && !candidates.empty(); ++k) {

@@ -39,7 +39,7 @@ void Sim::damage_enemy(std::size_t index, float amount, DamageType type, bool ar
 
     if (amount <= 0.0f || e.health <= 0.0f)
         return;
-    if (e.burrowed && !e.revealed)
+    if (hidden_underground(e))
         return;
     if (type == DamageType::Physical && e.ethereal && !e.revealed)
         return;

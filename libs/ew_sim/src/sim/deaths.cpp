@@ -14,26 +14,32 @@ namespace {
 constexpr std::int32_t score_per_gold = 10;
 constexpr float death_spawn_spacing = 0.35f;
 
+// Applies change to every tower within radius of a point, disabled or not, in tower order, and
+// returns their ids in that order.
+template <typename Change>
+std::vector<std::uint32_t> change_towers_near(Sim& sim, Vec2 at, float radius, Change change) {
+    std::vector<std::uint32_t> touched;
+    for (SimTower& t : sim.towers) {
+        if (!within_radius(at, t.position, radius))
+            continue;
+        change(t);
+        touched.push_back(t.id);
+    }
+    return touched;
+}
+
 void apply_death_effect(Sim& sim, const DeathEffect& effect, Vec2 at) {
     if (const auto* embers = std::get_if<DeathEffect::Embers>(&effect.value)) {
-        std::vector<std::uint32_t> touched;
-        for (SimTower& t : sim.towers) {
-            if (!within_radius(at, t.position, embers->radius))
-                continue;
+        auto touched = change_towers_near(sim, at, embers->radius, [&](SimTower& t) {
             t.embers_timer = std::max(t.embers_timer, embers->duration);
             t.embers_mult = embers->fire_rate_mult;
-            touched.push_back(t.id);
-        }
+        });
         for (std::uint32_t id : touched)
             sim.push(SimEvent::TowerEmbered{id, embers->duration});
     } else if (const auto* freeze = std::get_if<DeathEffect::FreezeTowers>(&effect.value)) {
-        std::vector<std::uint32_t> touched;
-        for (SimTower& t : sim.towers) {
-            if (!within_radius(at, t.position, freeze->radius))
-                continue;
+        auto touched = change_towers_near(sim, at, freeze->radius, [&](SimTower& t) {
             t.disabled_timer = std::max(t.disabled_timer, freeze->duration);
-            touched.push_back(t.id);
-        }
+        });
         for (std::uint32_t id : touched)
             sim.push(SimEvent::TowerDisabled{id, freeze->duration, at});
     }
@@ -59,7 +65,7 @@ void handle_death(Sim& sim, const SimEnemy& dead) {
         float damage = dead.max_health * blast->damage_fraction;
         for (std::size_t i = 0; i < sim.enemies.size(); ++i) {
             const SimEnemy& e = sim.enemies[i];
-            if (!(e.health > 0.0f) || (e.burrowed && !e.revealed) ||
+            if (!(e.health > 0.0f) || hidden_underground(e) ||
                 !within_radius(dead.position, e.position, blast->radius))
                 continue;
             sim.damage_enemy(i, damage, DamageType::Magic, false, DamageSource::tower(blast->tower_type),
@@ -69,7 +75,6 @@ void handle_death(Sim& sim, const SimEnemy& dead) {
 
     if (const auto& mark = dead.contagion_mark) {
         ActivePool pool;
-        pool.id = sim.take_id();
         pool.position = dead.position;
         pool.radius = mark->radius;
         pool.dps = mark->dps;
@@ -77,8 +82,7 @@ void handle_death(Sim& sim, const SimEnemy& dead) {
         pool.duration = mark->duration;
         pool.tower_type = mark->tower_type;
         pool.contagion = true;
-        sim.add_pool(pool);
-        sim.push(SimEvent::PoolCreated{pool.id, pool.radius, pool.duration, pool.position, pool.tower_type});
+        lay_pool(sim, pool);
     }
 
     if (const auto& spawn = type.on_death_spawn) {

@@ -34,7 +34,7 @@ void phase_pools(Sim& sim, float dt, StepScratch& scratch) {
         fresh_buckets(sim, scratch).candidates(pool.position, pool.radius, scratch.near);
         for (std::uint32_t i : scratch.near) {
             const SimEnemy& e = sim.enemies[i];
-            if (!(e.health > 0.0f) || (e.burrowed && !e.revealed) || e.flying)
+            if (!(e.health > 0.0f) || hidden_underground(e) || e.flying)
                 continue;
             if (within_radius(pool.position, e.position, pool.radius))
                 entries.push_back({i, pool.dps * dt, pool.tower_type, pool.armor_shred, mark});

@@ -10,13 +10,6 @@ namespace ew::sim {
 
 namespace {
 
-// Splash damage at the rim of the area, as a share of the centre's.
-constexpr float splash_rim_share = 0.3f;
-
-bool hidden(const SimEnemy& e) {
-    return e.burrowed && !e.revealed;
-}
-
 // What a projectile's specials make of its hits, worked out once on arrival.
 struct HitProfile {
     bool armor_pierce = false;
@@ -68,13 +61,12 @@ void splash(Sim& sim, const SimProjectile& p, const HitProfile& h, StepScratch& 
     fresh_buckets(sim, scratch).candidates(p.position, p.splash_radius, scratch.near);
     for (std::uint32_t i : scratch.near) {
         const SimEnemy& e = sim.enemies[i];
-        if (!(e.health > 0.0f) || hidden(e) || (e.flying && !p.hits_flying))
+        if (!(e.health > 0.0f) || hidden_underground(e) || (e.flying && !p.hits_flying))
             continue;
         float distance = std::sqrt(distance_squared(e.position, p.position));
         if (!(distance <= p.splash_radius))
             continue;
-        float falloff = 1.0f - std::min(1.0f - splash_rim_share, std::max(0.0f, distance / p.splash_radius));
-        strike(sim, p, h, i, p.damage * falloff, true);
+        strike(sim, p, h, i, p.damage * area_falloff(distance, p.splash_radius), true);
     }
 }
 
@@ -88,7 +80,7 @@ void chain(Sim& sim, const SimProjectile& p, const HitProfile& h, std::size_t fi
         fresh_buckets(sim, scratch).candidates(last, h.chain->range, scratch.near);
         for (std::uint32_t i : scratch.near) {
             const SimEnemy& e = sim.enemies[i];
-            if (!(e.health > 0.0f) || hidden(e) || (e.flying && !p.hits_flying))
+            if (!(e.health > 0.0f) || hidden_underground(e) || (e.flying && !p.hits_flying))
                 continue;
             if (std::find(hit.begin(), hit.end(), e.id) != hit.end())
                 continue;
@@ -116,7 +108,6 @@ void arrive(Sim& sim, const SimProjectile& p, std::optional<std::size_t> target,
     HitProfile h = profile_of(sim, p);
     if (h.pool) {
         ActivePool pool;
-        pool.id = sim.take_id();
         pool.position = p.position;
         pool.radius = h.pool->radius;
         pool.dps = h.pool->dps_fraction * p.damage;
@@ -126,8 +117,7 @@ void arrive(Sim& sim, const SimProjectile& p, std::optional<std::size_t> target,
         if (h.shred)
             pool.armor_shred = PoolShred{h.shred->amount, h.shred->duration};
         pool.contagion = h.contagion;
-        sim.add_pool(pool);
-        sim.push(SimEvent::PoolCreated{pool.id, pool.radius, pool.duration, pool.position, pool.tower_type});
+        lay_pool(sim, pool);
     }
     if (p.splash_radius > 0.0f) {
         splash(sim, p, h, scratch);

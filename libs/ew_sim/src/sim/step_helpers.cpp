@@ -14,6 +14,12 @@ EnemyBuckets& fresh_buckets(const Sim& sim, StepScratch& scratch) {
     return scratch.buckets;
 }
 
+void lay_pool(Sim& sim, ActivePool pool) {
+    pool.id = sim.take_id();
+    sim.add_pool(pool);
+    sim.push(SimEvent::PoolCreated{pool.id, pool.radius, pool.duration, pool.position, pool.tower_type});
+}
+
 EnemyLookup::EnemyLookup(const std::vector<SimEnemy>& enemies)
     : enemies_(&enemies),
       sorted_(std::is_sorted(enemies.begin(), enemies.end(),

@@ -2,6 +2,7 @@
 // The nineteen phases of one battle step, in the order Sim::step runs them, and the working lists
 // that carry results from one phase to a later one of the same step.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,15 @@ struct BeamHit {
     float amount = 0.0f;
     std::size_t tower = 0;
 };
+
+// Share of an area hit's damage at a distance from its centre: full at the centre, 30 % at the rim.
+inline float area_falloff(float distance, float radius) {
+    return 1.0f - std::min(0.7f, std::max(0.0f, distance / radius));
+}
+
+// Gives a new pool its id, adds it (dropping the oldest when the battle holds the most it keeps)
+// and reports it.
+void lay_pool(Sim& sim, ActivePool pool);
 
 struct FallenBarricade {
     std::uint32_t id = 0;

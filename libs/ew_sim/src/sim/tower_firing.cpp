@@ -14,10 +14,6 @@ namespace {
 constexpr float beam_report_seconds = 0.5f;
 constexpr float min_fire_rate = 0.01f;
 
-bool hidden(const SimEnemy& e) {
-    return e.burrowed && !e.revealed;
-}
-
 // Total order of floats, with the plain comparison deciding whenever it can.
 int order(float a, float b) {
     if (a < b)
@@ -153,7 +149,7 @@ void phase_targeting_and_firing(Sim& sim, float dt, StepScratch& scratch) {
             if (!(d <= reach_sq))
                 return;
             const SimEnemy& e = sim.enemies[i];
-            if (!(e.health > 0.0f) || hidden(e) || (e.flying && !air_capable))
+            if (!(e.health > 0.0f) || hidden_underground(e) || (e.flying && !air_capable))
                 return;
             candidates.push_back(i);
             dist_sq.push_back(d);

@@ -14,6 +14,7 @@ struct DrawItem {
     MaterialId material;
     std::uint32_t program = 0; // shader variant; items of one variant are drawn together
     float view_depth = 0.0f;   // distance along the view direction
+    bool solo = false;         // drawn on its own (skinned: its joints are its own)
 };
 
 // One instanced draw: `count` items of one mesh and material starting at `first` in the

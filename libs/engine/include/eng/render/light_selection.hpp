@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "eng/render/frustum.hpp"
@@ -17,8 +19,29 @@ namespace eng {
 std::vector<std::uint32_t> select_point_lights(const std::vector<PlacedPointLight>& lights, glm::vec3 viewer,
                                                std::uint32_t max_lights);
 
-// Bit i is set when selected light i's range sphere touches the bounds.
-std::uint32_t light_mask(const std::vector<PlacedPointLight>& lights,
-                         const std::vector<std::uint32_t>& selected, const Sphere& bounds);
+// Screen tiles of kLightTileSize × kLightTileSize pixels each carry the list of the selected
+// lights whose range sphere may cover them, so a fragment loops only over those. Slots are
+// positions in the selected list, in order, at most kMaxLightsPerTile per tile.
+inline constexpr std::uint32_t kLightTileSize = 64;
+inline constexpr std::uint32_t kMaxLightsPerTile = 18;
+
+// Five bits per slot, six slots per word.
+struct LightList {
+    std::uint32_t count = 0;
+    std::uint32_t packed[3] = {0, 0, 0};
+    std::uint32_t slot(std::uint32_t i) const { return (packed[i / 6] >> (5 * (i % 6))) & 31u; }
+    void push(std::uint32_t slot);
+};
+
+struct LightTiles {
+    std::uint32_t columns = 0;
+    std::uint32_t rows = 0;       // row 0 is the bottom of the image
+    std::vector<LightList> lists; // rows × columns
+};
+
+// `view` and `proj` are the camera's; `size` the target's pixel size.
+LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights,
+                             const std::vector<std::uint32_t>& selected, const glm::mat4& view,
+                             const glm::mat4& proj, float near, glm::uvec2 size);
 
 } // namespace eng

@@ -40,8 +40,8 @@ struct MaterialExtension {
     std::vector<ExtensionTexture> textures;
 };
 
-struct ExtendedMaterial {
-    StandardMaterial base;
+struct RenderExtendedMaterial {
+    RenderMaterial base;
     MaterialExtension extension;
 };
 

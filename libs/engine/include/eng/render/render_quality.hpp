@@ -14,6 +14,11 @@ struct QualitySettings {
     std::uint32_t bloom_mip_count = 6;    // levels below the first bloom image
     bool ssao_half_resolution = false;
     std::uint32_t ssao_sample_cap = 16; // upper bound on the samples the camera's setting asks
+    // Cascades after the first are redrawn only every this many frames (in between the last
+    // map is reused with the matrix it was drawn with; distant shadows lag a frame or two).
+    std::uint32_t far_cascade_interval = 1;
+    // Anti-aliasing reads nine texels per pixel; the lowest setting leaves it out.
+    bool anti_aliasing = true;
 };
 
 QualitySettings quality_settings(RenderQuality quality);

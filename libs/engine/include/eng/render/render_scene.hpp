@@ -17,7 +17,13 @@ struct MeshInstance {
     glm::mat4 world_from_local{1.0f};
     bool casts_shadows = true;
     bool receives_shadows = true;
+    // Skinned meshes: joint matrices (joint world transform × inverse bind), at most
+    // kMaxJoints; the vertices are then placed by their joints and world_from_local is unused.
+    // The pointer must stay valid during the render call.
+    const std::vector<glm::mat4>* joints = nullptr;
 };
+
+inline constexpr std::size_t kMaxJoints = 128;
 
 struct PlacedDirectionalLight {
     DirectionalLight light;

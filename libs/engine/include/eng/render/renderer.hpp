@@ -52,7 +52,7 @@ public:
     ew::Result<ew::Unit, std::string> update_mesh(MeshId id, const Mesh& mesh);
     void remove_mesh(MeshId id);
 
-    ew::Result<TextureId, std::string> add_texture(const Image& image);
+    ew::Result<TextureId, std::string> add_texture(const TextureData& image);
     void remove_texture(TextureId id);
 
     // An 8-bit sRGB RGBA texture a camera can draw into, sampled with linear filtering.
@@ -63,10 +63,10 @@ public:
     // The GL texture name, for other engine parts that draw the texture (the UI).
     std::uint32_t gl_texture(TextureId id) const;
 
-    MaterialId add_material(const StandardMaterial& material);
+    MaterialId add_material(const RenderMaterial& material);
     // Compiles the extension's shader; a compile error is returned, not drawn.
-    ew::Result<MaterialId, std::string> add_extended_material(const ExtendedMaterial& material);
-    void set_material(MaterialId id, const StandardMaterial& material);
+    ew::Result<MaterialId, std::string> add_extended_material(const RenderExtendedMaterial& material);
+    void set_material(MaterialId id, const RenderMaterial& material);
     // Replaces the extension's uniform bytes and textures (the shader stays).
     ew::Result<ew::Unit, std::string> set_extension_data(MaterialId id,
                                                          const std::vector<std::uint8_t>& uniform_data,
@@ -82,6 +82,12 @@ public:
     void clear_window(const Color& color, glm::uvec2 window_size);
     // Stretches a texture over the whole window, e.g. a scene drawn at a reduced render scale.
     void draw_texture_to_window(TextureId id, glm::uvec2 window_size);
+
+    // The GL driver's renderer and version strings.
+    std::string device_description() const;
+
+    // Waits until the GPU has finished everything asked of it (for measurements).
+    void finish();
 
     ew::Result<PixelImage, std::string> read_pixels(const RenderTarget& target, glm::uvec2 window_size);
     ew::Result<ew::Unit, std::string> save_screenshot(const std::string& path, const RenderTarget& target,

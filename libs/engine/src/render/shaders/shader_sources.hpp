@@ -7,6 +7,7 @@ namespace eng::shaders {
 extern const char* const kFrameBlock;
 extern const char* const kColorFunctions;
 // Main pass.
+extern const char* const kSkinning; // the joint block and skin_matrix() when SKINNED
 extern const char* const kStandardVertex;
 extern const char* const kStandardFragmentPrelude; // inputs, material block, lighting, output
 extern const char* const kStandardFragmentMain;

@@ -17,7 +17,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_tangent;
-flat in uvec2 v_flags; // x bit 0: receives shadows; y: mask of the point lights that reach it
+flat in uint v_flags; // bit 0: receives shadows
 
 layout(location = 0) out vec4 out_color;
 layout(location = 1) out vec4 out_ambient; // the ambient share, for ambient occlusion
@@ -28,6 +28,7 @@ uniform sampler2D u_mr_tex;
 uniform sampler2D u_normal_tex;
 uniform sampler2D u_occ_tex;
 uniform sampler2DArrayShadow u_shadow_map;
+uniform usampler2D u_light_tiles; // per 64-pixel tile: count, then slots (5 bits, 6 per word)
 
 const float PI = 3.14159265;
 
@@ -99,24 +100,26 @@ PbrInput standard_pbr_input() {
 #endif
     p.N = n;
     p.V = normalize(u_camera_pos.xyz - v_world_pos);
-    p.receives_shadows = (v_flags.x & 1u) != 0u;
+    p.receives_shadows = (v_flags & 1u) != 0u;
     return p;
 }
 
-// GGX normal distribution, height-correlated Smith visibility, Schlick Fresnel.
+// GGX normal distribution, Smith visibility (the joint approximation without square roots,
+// which software GL pays for per light), Schlick Fresnel.
 float d_ggx(float NoH, float a) {
     float a2 = a * a;
     float f = (NoH * a2 - NoH) * NoH + 1.0;
     return a2 / (PI * f * f);
 }
 float v_smith(float NoV, float NoL, float a) {
-    float a2 = a * a;
-    float gv = NoL * sqrt(NoV * NoV * (1.0 - a2) + a2);
-    float gl = NoV * sqrt(NoL * NoL * (1.0 - a2) + a2);
+    float gv = NoL * (NoV * (1.0 - a) + a);
+    float gl = NoV * (NoL * (1.0 - a) + a);
     return 0.5 / max(gv + gl, 1e-5);
 }
 vec3 f_schlick(vec3 f0, float VoH) {
-    return f0 + (1.0 - f0) * pow(1.0 - VoH, 5.0);
+    float m = 1.0 - VoH;
+    float m2 = m * m;
+    return f0 + (1.0 - f0) * (m2 * m2 * m);
 }
 
 vec3 brdf(vec3 N, vec3 V, vec3 L, vec3 diffuse, vec3 f0, float a) {
@@ -139,43 +142,57 @@ vec3 env_brdf_approx(vec3 f0, float perceptual_roughness, float NoV) {
     return f0 * ab.x + ab.y;
 }
 
+// Shadow-map coordinates of a world point in cascade c (c a constant, so no dynamic
+// indexing into the frame block).
+#define CASCADE_COORD(c) ((u_cascade_matrices[c] * vec4(world_pos + N * (slope * u_cascade_texel[c]) + bias, 1.0)).xyz)
+
 float sun_shadow(vec3 world_pos, vec3 N) {
-    if (u_sun_color.w < 0.5) return 1.0;
-    float depth = dot(vec3(u_view[0][2], u_view[1][2], u_view[2][2]), world_pos) + u_view[3][2];
-    float dist = -depth;
-    int count = int(u_shadow_params.z);
-    int c = 0;
-    while (c < count - 1 && dist > u_cascade_far[c]) ++c;
-    if (dist > u_cascade_far[count - 1]) return 1.0;
+    float dist = -(dot(vec3(u_view[0][2], u_view[1][2], u_view[2][2]), world_pos) + u_view[3][2]);
     // Push the lookup off the surface: along the normal by whole texels, towards the light by
     // the depth bias, so flat ground does not shadow itself.
-    float NoL = dot(N, u_sun_dir.xyz);
-    vec3 offset = N * u_shadow_params.y * u_cascade_texel[c] * (1.0 - clamp(NoL, 0.0, 1.0))
-                + u_sun_dir.xyz * u_shadow_params.x;
-    vec4 ls = u_cascade_matrices[c] * vec4(world_pos + offset, 1.0);
-    vec3 p = ls.xyz * 0.5 + 0.5;
-    if (p.z >= 1.0) return 1.0;
-    if (u_counts.w <= 1) return texture(u_shadow_map, vec4(p.xy, float(c), p.z));
+    float slope = u_shadow_params.y * (1.0 - clamp(dot(N, u_sun_dir.xyz), 0.0, 1.0));
+    vec3 bias = u_sun_dir.xyz * u_shadow_params.x;
+    vec3 ls = CASCADE_COORD(0);
+    float c = 0.0;
+#if CASCADE_COUNT > 1
+    if (dist > u_cascade_far[0]) { ls = CASCADE_COORD(1); c = 1.0; }
+#endif
+#if CASCADE_COUNT > 2
+    if (dist > u_cascade_far[1]) { ls = CASCADE_COORD(2); c = 2.0; }
+#endif
+#if CASCADE_COUNT > 3
+    if (dist > u_cascade_far[2]) { ls = CASCADE_COORD(3); c = 3.0; }
+#endif
+    vec3 p = ls * 0.5 + 0.5;
+    if (dist > u_cascade_far[CASCADE_COUNT - 1] || p.z >= 1.0) return 1.0;
+#if SHADOW_TAPS == 1
+    return texture(u_shadow_map, vec4(p.xy, c, p.z));
+#else
     float t = u_shadow_params.w * 0.5;
-    float s = texture(u_shadow_map, vec4(p.xy + vec2(-t, -t), float(c), p.z))
-            + texture(u_shadow_map, vec4(p.xy + vec2(t, -t), float(c), p.z))
-            + texture(u_shadow_map, vec4(p.xy + vec2(-t, t), float(c), p.z))
-            + texture(u_shadow_map, vec4(p.xy + vec2(t, t), float(c), p.z));
+    float s = texture(u_shadow_map, vec4(p.xy + vec2(-t, -t), c, p.z))
+            + texture(u_shadow_map, vec4(p.xy + vec2(t, -t), c, p.z))
+            + texture(u_shadow_map, vec4(p.xy + vec2(-t, t), c, p.z))
+            + texture(u_shadow_map, vec4(p.xy + vec2(t, t), c, p.z));
     return s * 0.25;
+#endif
 }
 
 vec3 apply_fog(vec3 color, vec3 world_pos, bool additive) {
-    if (u_fog_color.a < 0.5 || m_params2.w < 0.5) return color;
+#ifndef HAS_FOG
+    return color;
+#else
+    if (m_params2.w < 0.5) return color;
     vec3 to_frag = world_pos - u_camera_pos.xyz;
     float dist = length(to_frag);
     float visibility = clamp((u_fog_params.y - dist) / max(u_fog_params.y - u_fog_params.x, 1e-4), 0.0, 1.0);
     if (additive) return color * visibility;
     vec3 fog = u_fog_color.rgb;
-    if (u_sun_dir.w > 0.5 && u_fog_sun_color.a > 0.0) {
-        float s = pow(max(dot(to_frag / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
-        fog = mix(fog, u_fog_sun_color.rgb, s * u_fog_sun_color.a);
-    }
+#ifdef HAS_SUN
+    float s = pow(max(dot(to_frag / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
+    fog = mix(fog, u_fog_sun_color.rgb, s * u_fog_sun_color.a);
+#endif
     return mix(fog, color, visibility);
+#endif
 }
 
 struct LitColor {
@@ -194,13 +211,21 @@ LitColor standard_lighting(PbrInput p) {
     vec3 f0 = mix(vec3(0.16 * p.reflectance * p.reflectance), p.base_color.rgb, p.metallic);
     vec3 diffuse = p.base_color.rgb * (1.0 - p.metallic);
     vec3 direct = vec3(0.0);
-    if (u_sun_dir.w > 0.5) {
-        float shadow = p.receives_shadows ? sun_shadow(p.world_position, p.N) : 1.0;
-        direct += brdf(p.N, p.V, u_sun_dir.xyz, diffuse, f0, a) * u_sun_color.rgb * shadow;
-    }
-    uint mask = v_flags.y;
-    for (int i = 0; i < u_counts.x; ++i) {
-        if ((mask & (1u << uint(i))) == 0u) continue;
+#ifdef HAS_SUN
+#ifdef SUN_SHADOWS
+    float shadow = p.receives_shadows ? sun_shadow(p.world_position, p.N) : 1.0;
+#else
+    float shadow = 1.0;
+#endif
+    direct += brdf(p.N, p.V, u_sun_dir.xyz, diffuse, f0, a) * u_sun_color.rgb * shadow;
+#endif
+#ifdef POINT_LIGHTS
+    // The list is per screen tile, so neighbouring fragments leave the loop together.
+    uvec4 tile = texelFetch(u_light_tiles, ivec2(gl_FragCoord.xy) / 64, 0);
+    int count = int(tile.x);
+    for (int k = 0; k < count; ++k) {
+        uint word = k < 6 ? tile.y : (k < 12 ? tile.z : tile.w);
+        int i = int((word >> uint(5 * (k % 6))) & 31u);
         vec3 to_light = u_light_pos_range[i].xyz - p.world_position;
         float d2 = dot(to_light, to_light);
         float range = u_light_pos_range[i].w;
@@ -213,6 +238,7 @@ LitColor standard_lighting(PbrInput p) {
         vec3 e = u_light_color_radius[i].rgb * window / max(d2 + r * r, 1e-4);
         direct += brdf(p.N, p.V, L, diffuse, f0, a) * e;
     }
+#endif
     float NoV = max(dot(p.N, p.V), 1e-4);
     lit.ambient = (diffuse + env_brdf_approx(f0, p.roughness, NoV)) * u_ambient.rgb * p.occlusion;
     lit.total = direct + lit.ambient + p.emissive;
@@ -221,12 +247,13 @@ LitColor standard_lighting(PbrInput p) {
 }
 
 void write_output(vec3 color, vec3 ambient, float alpha) {
-    int mode = u_counts.y;
-    if (mode != 0) {
-        color = apply_tonemap(color, u_counts.z);
-        if (mode == 2) color = linear_to_srgb(color);
-        ambient = vec3(0.0);
-    }
+#if OUTPUT_MODE != 0
+    color = apply_tonemap(color, u_counts.z);
+#if OUTPUT_MODE == 2
+    color = linear_to_srgb(color);
+#endif
+    ambient = vec3(0.0);
+#endif
     out_color = vec4(color, alpha);
     out_ambient = vec4(ambient, alpha);
 }

@@ -2,6 +2,20 @@
 
 namespace eng::shaders {
 
+const char* const kSkinning = R"GLSL(
+#ifdef SKINNED
+layout(location = 5) in uvec4 a_joints;
+layout(location = 6) in vec4 a_weights;
+layout(std140) uniform Skin {
+    mat4 u_joints[128];
+};
+mat4 skin_matrix() {
+    return a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +
+           a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w];
+}
+#endif
+)GLSL";
+
 const char* const kStandardVertex = R"GLSL(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -12,23 +26,29 @@ layout(location = 7) in mat4 i_model;
 layout(location = 11) in vec3 i_normal0;
 layout(location = 12) in vec3 i_normal1;
 layout(location = 13) in vec3 i_normal2;
-layout(location = 14) in uvec2 i_flags;
+layout(location = 14) in uint i_flags;
 
 out vec3 v_world_pos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_tangent;
-flat out uvec2 v_flags;
+flat out uint v_flags;
 
 void main() {
-    vec4 world = i_model * vec4(a_position, 1.0);
+#ifdef SKINNED
+    mat4 model = skin_matrix();
+    mat3 normal_matrix = mat3(model); // joints are rigid or nearly so
+#else
+    mat4 model = i_model;
     mat3 normal_matrix = mat3(i_normal0, i_normal1, i_normal2);
+#endif
+    vec4 world = model * vec4(a_position, 1.0);
     v_world_pos = world.xyz;
     v_normal = normal_matrix * a_normal;
     v_uv = a_uv;
     v_color = a_color;
-    v_tangent = vec4(mat3(i_model) * a_tangent.xyz, a_tangent.w);
+    v_tangent = vec4(mat3(model) * a_tangent.xyz, a_tangent.w);
     v_flags = i_flags;
     gl_Position = u_view_proj * world;
 }
@@ -42,7 +62,11 @@ uniform mat4 u_light_view_proj;
 out vec2 v_uv;
 void main() {
     v_uv = a_uv;
+#ifdef SKINNED
+    gl_Position = u_light_view_proj * (skin_matrix() * vec4(a_position, 1.0));
+#else
     gl_Position = u_light_view_proj * (i_model * vec4(a_position, 1.0));
+#endif
 }
 )GLSL";
 

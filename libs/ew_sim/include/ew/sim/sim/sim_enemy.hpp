@@ -80,4 +80,9 @@ struct SimEnemy {
     friend bool operator==(const SimEnemy&, const SimEnemy&) = default;
 };
 
+// Underground and not uncovered by a revealing tower: out of reach of targeting and damage.
+inline bool hidden_underground(const SimEnemy& e) {
+    return e.burrowed && !e.revealed;
+}
+
 } // namespace ew::sim

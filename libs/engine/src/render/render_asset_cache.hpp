@@ -1,0 +1,52 @@
+#pragma once
+// Keeps the renderer's GPU objects in step with the asset stores: uploads on first use,
+// re-uploads what the stores report modified, drops what they report removed.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "eng/ecs/world.hpp"
+#include "eng/render/render_components.hpp"
+#include "eng/render/renderer.hpp"
+
+namespace eng {
+
+class RenderAssetCache {
+public:
+    explicit RenderAssetCache(Renderer& renderer) : renderer_(renderer) {}
+
+    // Applies the stores' change events; call once per frame before drawing.
+    void sync(World& world);
+
+    std::optional<MeshId> mesh(World& world, Handle<Mesh> handle);
+    std::optional<MaterialId> material(World& world, Handle<StandardMaterial> handle);
+    std::optional<MaterialId> extended_material(World& world, Handle<ExtendedMaterial> handle);
+    // The render target standing for an image a camera draws into, sized like the image.
+    std::optional<TextureId> render_target(World& world, Handle<Image> handle);
+    std::uint32_t gl_texture_of_target(AssetId image) const;
+    std::optional<TextureId> existing_target(AssetId image) const;
+
+private:
+    using TextureKey = std::pair<ImageRef::Store, AssetId>;
+    std::optional<TextureId> texture(World& world, const ImageRef& ref);
+    // Renderer ids for every texture of the material; false when one is not available yet.
+    bool resolve(World& world, const StandardMaterial& in, RenderMaterial& out);
+    bool resolve_extension(World& world, const ExtendedMaterial& in, std::vector<ExtensionTexture>& out);
+    void warn_once(World& world, AssetId id, const std::string& text);
+    template <class M>
+    void track_material_events(World& world, std::map<AssetId, MaterialId>& made, std::set<AssetId>& pending);
+
+    Renderer& renderer_;
+    std::map<AssetId, MeshId> meshes_;
+    std::map<TextureKey, TextureId> textures_;
+    std::map<AssetId, TextureId> targets_;
+    std::map<AssetId, MaterialId> materials_;
+    std::map<AssetId, MaterialId> extended_;
+    std::set<AssetId> pending_materials_; // drawn without some texture until it arrives
+    std::set<AssetId> pending_extended_;
+    std::set<AssetId> failed_;
+};
+
+} // namespace eng

@@ -1,0 +1,89 @@
+#include "eng/window/window_plugin.hpp"
+
+#include "eng/diagnostics/log.hpp"
+#include "eng/ecs/system_param.hpp"
+
+namespace eng {
+namespace {
+
+void mirror_state(PrimaryWindow& p, const Window& w) {
+    p.physical_size = w.physical_size();
+    p.logical_size = w.logical_size();
+    p.scale_factor = w.scale_factor();
+    p.focused = w.focused();
+}
+
+// Applies what the game changed in PrimaryWindow.
+void apply_window_changes(Res<PrimaryWindow> primary, Res<WindowHandle> handle) {
+    if (!primary.is_changed() || !handle->window)
+        return;
+    Window& w = *handle->window;
+    const WindowSettings& s = w.settings();
+    if (primary->title != s.title)
+        w.set_title(primary->title);
+    if (primary->mode != s.mode)
+        w.set_mode(primary->mode);
+    if (primary->present_mode != s.present_mode)
+        w.set_present_mode(primary->present_mode);
+    if (primary->scale_factor_override != s.scale_factor_override)
+        w.set_scale_factor_override(primary->scale_factor_override);
+}
+
+void exit_on_close_request(MessageReader<WindowCloseRequested> requests, MessageWriter<AppExit> exit) {
+    if (!requests.is_empty()) {
+        requests.clear();
+        exit.send(AppExit{0});
+    }
+}
+
+} // namespace
+
+void pump_window_events(World& world, Window& window) {
+    PolledEvents events = window.poll_events();
+    if (auto* p = world.get_resource<PrimaryWindow>())
+        mirror_state(*p, window);
+    for (InputEvent& e : events.input)
+        world.send(std::move(e));
+    for (WindowEvent& e : events.window)
+        std::visit([&](auto& m) { world.send(m); }, e);
+}
+
+void WindowPlugin::build(App& app) {
+    app.add_message<WindowFocused>();
+    app.add_message<WindowCloseRequested>();
+    app.add_message<WindowResized>();
+    app.add_message<InputEvent>();
+    app.add_message<AppExit>();
+    auto opened = Window::open(primary);
+    if (!opened.ok()) {
+        // Headless: the app still runs its schedules, nothing is shown.
+        log_warn(app.world(), "no window: " + opened.error());
+        return;
+    }
+    std::shared_ptr<Window> window = std::move(opened).value();
+    PrimaryWindow state;
+    state.title = primary.title;
+    state.mode = primary.mode;
+    state.present_mode = primary.present_mode;
+    state.scale_factor_override = primary.scale_factor_override;
+    mirror_state(state, *window);
+    app.insert_resource(state);
+    app.insert_resource(WindowHandle{window});
+    app.add_systems(Last, apply_window_changes).named("apply_window_changes");
+    if (exit_on_close)
+        app.add_systems(PreUpdate, exit_on_close_request).named("exit_on_close_request");
+    app.set_runner([](App& a) {
+        for (;;) {
+            auto* handle = a.world().get_resource<WindowHandle>();
+            if (handle && handle->window)
+                pump_window_events(a.world(), *handle->window);
+            a.update();
+            if (auto code = a.exit_requested())
+                return *code;
+            if (handle && handle->window)
+                handle->window->swap_buffers();
+        }
+    });
+}
+
+} // namespace eng

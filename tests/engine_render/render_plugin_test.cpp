@@ -1,0 +1,108 @@
+// The renderer driven through the app: entities with meshes, materials, lights and a camera
+// drawing into an image asset.
+
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "eng/assets/assets.hpp"
+#include "eng/ecs.hpp"
+#include "eng/render/primitives.hpp"
+#include "eng/render/render_plugin.hpp"
+#include "eng/window/window_plugin.hpp"
+
+using namespace eng;
+
+namespace {
+
+class RenderPluginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "no display (run under xvfb-run)";
+        WindowPlugin window;
+        window.primary.width = 96;
+        window.primary.height = 64;
+        window.primary.visible = false;
+        app.add_plugins(CorePlugins{}, window, RenderPlugin{});
+        if (!app.world().has_resource<RenderDevice>())
+            GTEST_SKIP() << "no GL renderer here";
+        World& w = app.world();
+        image = w.resource<Assets<Image>>().add(Image{64, 48, ImageFormat::Rgba8Srgb, {}, {}});
+        Camera3d cam;
+        cam.camera.hdr = false;
+        cam.camera.tonemapping = Tonemapping::None;
+        const glm::mat4 eye = glm::inverse(glm::lookAt(glm::vec3(0, 0, 4), glm::vec3(0), glm::vec3(0, 1, 0)));
+        w.spawn(cam, RenderToImage{image}, Transform::from_matrix(eye));
+        w.insert_resource(ClearColor{Color::black()});
+        StandardMaterial orange;
+        orange.base_color = Color::linear(1.0f, 0.5f, 0.0f);
+        orange.unlit = true;
+        material = w.resource<Assets<StandardMaterial>>().add(orange);
+        cube = w.resource<Assets<Mesh>>().add(cuboid_mesh(glm::vec3(1.0f)));
+    }
+
+    PixelImage frame() {
+        app.update();
+        auto px = app.world().resource<const RenderDevice>().read_image(image);
+        EXPECT_TRUE(px.ok());
+        return px.ok() ? px.value() : PixelImage{};
+    }
+
+    App app;
+    Handle<Image> image;
+    Handle<StandardMaterial> material;
+    Handle<Mesh> cube;
+};
+
+} // namespace
+
+TEST_F(RenderPluginTest, EntityMeshIsDrawnIntoTheImage) {
+    const Entity e = app.world().spawn(Mesh3d{cube}, MeshMaterial3d{material}, Transform::identity());
+    PixelImage img = frame();
+    ASSERT_EQ(img.width, 64u);
+    EXPECT_EQ(img.at(32, 24)[0], 255);
+    EXPECT_NEAR(img.at(32, 24)[1], 188, 2); // linear 0.5 in sRGB
+    EXPECT_EQ(img.at(1, 1)[0], 0);
+
+    // Hidden entities are not drawn.
+    app.world().insert(e, Visibility::Hidden);
+    img = frame();
+    EXPECT_EQ(img.at(32, 24)[0], 0);
+}
+
+TEST_F(RenderPluginTest, ModifiedMaterialAndResizedImageFollowTheAssets) {
+    app.world().spawn(Mesh3d{cube}, MeshMaterial3d{material}, Transform::identity());
+    frame();
+    app.world().resource<Assets<StandardMaterial>>().get_mut(material)->base_color =
+        Color::linear(0.0f, 0.0f, 1.0f);
+    PixelImage img = frame();
+    EXPECT_EQ(img.at(32, 24)[2], 255);
+    EXPECT_EQ(img.at(32, 24)[0], 0);
+
+    // Half the size: what a render scale of 0.5 does to the scene image.
+    Image* target = app.world().resource<Assets<Image>>().get_mut(image);
+    target->width = 32;
+    target->height = 24;
+    img = frame();
+    EXPECT_EQ(img.width, 32u);
+    EXPECT_EQ(img.height, 24u);
+    EXPECT_EQ(img.at(16, 12)[2], 255);
+    EXPECT_NE(app.world().resource<const RenderDevice>().gl_texture_of(image), 0u);
+}
+
+TEST_F(RenderPluginTest, ExtendedMaterialWaitsForItsShader) {
+    World& w = app.world();
+    const Handle<ShaderSource> shader{AssetId{77}};
+    ExtendedMaterial ext;
+    ext.base.unlit = true;
+    ext.fragment_shader = shader;
+    const auto mat = w.resource<Assets<ExtendedMaterial>>().add(ext);
+    w.spawn(Mesh3d{cube}, ExtendedMaterial3d{mat}, Transform::identity());
+    EXPECT_EQ(frame().at(32, 24)[1], 0) << "not drawn before the shader is loaded";
+    w.resource<Assets<ShaderSource>>().insert(
+        shader, ShaderSource{"shaders/green.frag",
+                             "void main() { write_output(vec3(0.0, 1.0, 0.0), vec3(0.0), 1.0); }"});
+    EXPECT_EQ(frame().at(32, 24)[1], 255);
+}

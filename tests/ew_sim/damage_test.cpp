@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "ew/sim/sim/specials.hpp"
+#include "ew/sim/sim/tower_trait_effects.hpp"
 #include "fixtures.hpp"
 
 namespace ew::sim {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ew/sim/sim/specials.hpp"
+#include "ew/sim/sim/tower_trait_effects.hpp"
 
 namespace ew::sim {
 

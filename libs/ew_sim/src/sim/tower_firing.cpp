@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ew/core/arith.hpp"
-#include "ew/sim/sim/specials.hpp"
+#include "ew/sim/sim/tower_trait_effects.hpp"
 #include "step_phases.hpp"
 
 namespace ew::sim {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ew/sim/config/special.hpp"
+#include "ew/sim/config/tower_traits.hpp"
 
 namespace ew::sim {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "ew/sim/config/special.hpp"
+#include "ew/sim/config/tower_traits.hpp"
 #include "ew/sim/config/tower_config.hpp"
 #include "ew/sim/grid/vec2.hpp"
 

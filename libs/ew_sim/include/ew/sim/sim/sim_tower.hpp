@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ew/sim/config/cell.hpp"
-#include "ew/sim/config/special.hpp"
+#include "ew/sim/config/tower_traits.hpp"
 #include "ew/sim/config/tower_config.hpp"
 #include "ew/sim/grid/vec2.hpp"
 #include "ew/sim/sim/battle_types.hpp"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ew/sim/config/special.hpp"
+#include "ew/sim/config/tower_traits.hpp"
 #include "ew/sim/sim/sim_tower.hpp"
 
 namespace ew::sim {

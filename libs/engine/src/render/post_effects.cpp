@@ -6,16 +6,18 @@
 #include <glm/common.hpp>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "render_log.hpp"
 #include "shaders/shader_sources.hpp"
 
 namespace eng {
 namespace {
 
-ew::Result<gl::Program, std::string> fullscreen(const char* name, const char* fragment) {
-    return gl::build_program(name, shaders::kFullscreenVertex,
-                             std::string(shaders::kColorFunctions) + fragment);
+ew::Result<gl::Program, std::string> fullscreen(const char* name, const char* fragment,
+                                                const std::string& defines = {}) {
+    return gl::build_program(name, shaders::kFullscreenVertex, defines + shaders::kColorFunctions + fragment);
 }
 
 GLint loc(const gl::Program& p, const char* name) {
@@ -59,20 +61,31 @@ std::array<glm::vec3, 32> make_kernel() {
 ew::Result<PostPrograms, std::string> build_post_programs() {
     PostPrograms p;
     p.empty_vao = gl::make_vertex_array();
-    p.blit = EW_TRY(fullscreen("blit", shaders::kBlitFragment));
-    p.bloom_down = EW_TRY(fullscreen("bloom downsample", shaders::kBloomDownsampleFragment));
+    p.blit[0] = EW_TRY(fullscreen("blit", shaders::kBlitFragment));
+    p.blit[1] = EW_TRY(fullscreen("blit", shaders::kBlitFragment, "#define ENCODE_SRGB\n"));
+    const char* const bloom_defines[6] = {"#define FIRST\n",
+                                          "#define FIRST\n#define THRESHOLD\n",
+                                          "",
+                                          "#define FIRST\n#define FOUR_TAPS\n",
+                                          "#define FIRST\n#define THRESHOLD\n#define FOUR_TAPS\n",
+                                          "#define FOUR_TAPS\n"};
+    for (std::size_t i = 0; i < p.bloom_down.size(); ++i)
+        p.bloom_down[i] =
+            EW_TRY(fullscreen("bloom downsample", shaders::kBloomDownsampleFragment, bloom_defines[i]));
     p.bloom_up = EW_TRY(fullscreen("bloom upsample", shaders::kBloomUpsampleFragment));
     p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
     p.ao_resolve = EW_TRY(fullscreen("ambient occlusion resolve", shaders::kAoResolveFragment));
-    p.composite = EW_TRY(fullscreen("composite", shaders::kCompositeFragment));
     p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
     p.ssao_kernel = make_kernel();
-    const std::pair<const gl::Program*, const char*> samplers[] = {
-        {&p.blit, "u_source"},   {&p.bloom_down, "u_source"}, {&p.bloom_up, "u_source"},
-        {&p.ssao, "u_depth"},    {&p.ssao_blur, "u_source"},  {&p.ao_resolve, "u_hdr"},
-        {&p.composite, "u_hdr"}, {&p.fxaa, "u_source"},
+    std::vector<std::pair<const gl::Program*, const char*>> samplers = {
+        {&p.bloom_up, "u_source"}, {&p.ssao, "u_depth"},  {&p.ssao_blur, "u_source"},
+        {&p.ao_resolve, "u_hdr"},  {&p.fxaa, "u_source"},
     };
+    for (const gl::Program& b : p.blit)
+        samplers.emplace_back(&b, "u_source");
+    for (const gl::Program& b : p.bloom_down)
+        samplers.emplace_back(&b, "u_source");
     for (const auto& [prog, name] : samplers) {
         glUseProgram(prog->get());
         glUniform1i(loc(*prog, name), 0);
@@ -80,8 +93,6 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
     glUseProgram(p.ao_resolve.get());
     glUniform1i(loc(p.ao_resolve, "u_ambient"), 1);
     glUniform1i(loc(p.ao_resolve, "u_ao"), 2);
-    glUseProgram(p.composite.get());
-    glUniform1i(loc(p.composite, "u_bloom"), 1);
     glUseProgram(0);
     return p;
 }
@@ -155,19 +166,25 @@ float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloo
     const std::size_t n = t.bloom.size();
     if (n == 0)
         return 0.0f;
-    glUseProgram(p.bloom_down.get());
     const float threshold = std::max(bloom.prefilter_threshold, 0.0f);
     const float knee = threshold * std::clamp(bloom.prefilter_threshold_softness, 0.0f, 1.0f);
-    glUniform4f(loc(p.bloom_down, "u_threshold"), threshold, threshold - knee, 2.0f * knee,
-                0.25f / std::max(knee, 1e-5f));
     GLuint from = source;
     glm::uvec2 from_size = t.size;
     for (std::size_t i = 0; i < n; ++i) {
+        // The enumeration lists the three thirteen-tap kinds, then the same three with four taps.
+        const auto kind = static_cast<BloomDownsample>((i > 0              ? 2
+                                                        : threshold > 0.0f ? 1
+                                                                           : 0) +
+                                                       (cheap ? 3 : 0));
+        const gl::Program& prog = p.bloom_down[static_cast<std::size_t>(kind)];
+        glUseProgram(prog.get());
+        if (kind == BloomDownsample::FirstWithThreshold ||
+            kind == BloomDownsample::FirstFourTapsWithThreshold)
+            glUniform4f(loc(prog, "u_threshold"), threshold, threshold - knee, 2.0f * knee,
+                        0.25f / std::max(knee, 1e-5f));
         bind_output({t.bloom[i].framebuffer.get(), t.bloom[i].size, false});
-        glUniform2f(loc(p.bloom_down, "u_texel"), 1.0f / static_cast<float>(from_size.x),
+        glUniform2f(loc(prog, "u_texel"), 1.0f / static_cast<float>(from_size.x),
                     1.0f / static_cast<float>(from_size.y));
-        glUniform1i(loc(p.bloom_down, "u_first"), i == 0 ? 1 : 0);
-        glUniform1i(loc(p.bloom_down, "u_cheap"), cheap && i > 0 ? 1 : 0);
         bind_texture(0, from);
         draw_fullscreen(p);
         from = t.bloom[i].texture.get();
@@ -190,16 +207,115 @@ float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloo
     return bloom_blend_factor(bloom, 0, max_level);
 }
 
-void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix,
-                   const Camera& camera, const PassOutput& out) {
-    bind_output(out);
-    glUseProgram(p.composite.get());
+namespace {
+
+enum CompositeFeature : std::uint32_t {
+    kCompBloom = 1u << 0,
+    kCompEncode = 1u << 1,
+    kCompNeutral = 1u << 2,
+    kCompSections = 1u << 3,
+    kCompSectionFirst = 4, // two bits per section from here: contrast, gamma
+};
+
+bool neutral_section(const ColorGradingSection& s) {
+    return s.saturation == 1.0f && s.contrast == 1.0f && s.gamma == 1.0f && s.gain == 1.0f && s.lift == 0.0f;
+}
+
+std::string composite_defines(std::uint32_t features) {
+    std::string d;
+    if (features & kCompBloom)
+        d += "#define BLOOM\n";
+    if (features & kCompEncode)
+        d += "#define ENCODE_SRGB\n";
+    if (features & kCompNeutral)
+        d += "#define NEUTRAL\n";
+    if (features & kCompSections)
+        d += "#define SECTIONS\n";
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const std::uint32_t bits = features >> (kCompSectionFirst + 2 * i);
+        d += "#define SECTION" + std::to_string(i) + "_CONTRAST " + ((bits & 1u) ? "true" : "false") + "\n";
+        d += "#define SECTION" + std::to_string(i) + "_GAMMA " + ((bits & 2u) ? "true" : "false") + "\n";
+    }
+    return d;
+}
+
+// Exposure, white balance and hue rotation are all linear in the colour: one matrix.
+glm::mat3 color_matrix(const ColorGradingGlobal& g) {
+    glm::mat3 m(std::exp2(g.exposure));
+    if (g.temperature != 0.0f || g.tint != 0.0f) {
+        // A small linear approximation: warm raises red and lowers blue, tint trades green.
+        const glm::vec3 scale = glm::max(
+            glm::vec3(1.0f + 0.1f * g.temperature, 1.0f - 0.1f * g.tint, 1.0f - 0.1f * g.temperature),
+            glm::vec3(0.0f));
+        m = glm::mat3(scale.x, 0, 0, 0, scale.y, 0, 0, 0, scale.z) * m;
+    }
+    if (g.hue != 0.0f) {
+        // Rotation about the grey axis.
+        const glm::vec3 k(0.57735027f);
+        const float c = std::cos(g.hue), s = std::sin(g.hue);
+        const glm::mat3 cross_k(0.0f, k.z, -k.y, -k.z, 0.0f, k.x, k.y, -k.x, 0.0f);
+        m = (glm::mat3(c) + cross_k * s + glm::outerProduct(k, k) * (1.0f - c)) * m;
+    }
+    return m;
+}
+
+const gl::Program* composite_program(PostPrograms& p, std::uint32_t features) {
+    auto it = p.composite.find(features);
+    if (it == p.composite.end()) {
+        auto built = fullscreen("composite", shaders::kCompositeFragment, composite_defines(features));
+        if (!built.ok())
+            render_warning(built.error());
+        it = p.composite.emplace(features, built.ok() ? std::move(built).value() : gl::Program{}).first;
+        if (it->second) {
+            glUseProgram(it->second.get());
+            glUniform1i(loc(it->second, "u_hdr"), 0);
+            glUniform1i(loc(it->second, "u_bloom"), 1);
+        }
+    }
+    return it->second ? &it->second : nullptr;
+}
+
+} // namespace
+
+std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_srgb) {
+    std::uint32_t f = 0;
+    if (bloom)
+        f |= kCompBloom;
+    if (encode_srgb)
+        f |= kCompEncode;
+    if (camera.tonemapping == Tonemapping::Neutral)
+        f |= kCompNeutral;
     const ColorGrading& g = camera.color_grading;
-    glUniform1f(loc(p.composite, "u_bloom_mix"), bloom_texture ? bloom_mix : 0.0f);
-    glUniform1i(loc(p.composite, "u_tonemap"), camera.tonemapping == Tonemapping::Neutral ? 1 : 0);
-    glUniform4f(loc(p.composite, "u_global"), g.global.exposure, g.global.temperature, g.global.tint,
-                g.global.hue);
-    glUniform4f(loc(p.composite, "u_global2"), g.global.post_saturation, g.global.midtones_range_start,
+    const ColorGradingSection* sections[3] = {&g.shadows, &g.midtones, &g.highlights};
+    // With neutral sections the weights only matter if they fail to add up to one, which they
+    // do when the mid-tone range is narrower than the blend around its ends.
+    const bool weights_sum_to_one =
+        g.global.midtones_range_start + 0.1f <= g.global.midtones_range_end - 0.1f;
+    bool all_neutral = weights_sum_to_one;
+    for (int i = 0; i < 3; ++i) {
+        all_neutral = all_neutral && neutral_section(*sections[i]);
+        if (sections[i]->contrast != 1.0f)
+            f |= 1u << (kCompSectionFirst + 2 * i);
+        if (sections[i]->gamma != 1.0f)
+            f |= 2u << (kCompSectionFirst + 2 * i);
+    }
+    if (!all_neutral)
+        f |= kCompSections;
+    return f;
+}
+
+void run_composite(PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
+                   const PassOutput& out) {
+    const bool bloom = bloom_texture != 0 && bloom_mix > 0.0f;
+    const gl::Program* prog = composite_program(p, composite_features(camera, bloom, out.encode_srgb));
+    if (!prog)
+        return;
+    bind_output(out);
+    glUseProgram(prog->get());
+    const ColorGrading& g = camera.color_grading;
+    glUniform1f(loc(*prog, "u_bloom_mix"), bloom_mix);
+    glUniformMatrix3fv(loc(*prog, "u_color_matrix"), 1, GL_FALSE, glm::value_ptr(color_matrix(g.global)));
+    glUniform4f(loc(*prog, "u_global2"), g.global.post_saturation, g.global.midtones_range_start,
                 g.global.midtones_range_end, 0.0f);
     const ColorGradingSection* sections[3] = {&g.shadows, &g.midtones, &g.highlights};
     float s[12], lift[3];
@@ -210,9 +326,8 @@ void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, floa
         s[i * 4 + 3] = sections[i]->gain;
         lift[i] = sections[i]->lift;
     }
-    glUniform4fv(loc(p.composite, "u_sections"), 3, s);
-    glUniform1fv(loc(p.composite, "u_section_lift"), 3, lift);
-    glUniform1i(loc(p.composite, "u_encode_srgb"), out.encode_srgb ? 1 : 0);
+    glUniform4fv(loc(*prog, "u_sections"), 3, s);
+    glUniform1fv(loc(*prog, "u_section_lift"), 3, lift);
     bind_texture(0, hdr);
     bind_texture(1, bloom_texture);
     draw_fullscreen(p);
@@ -224,15 +339,16 @@ void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, cons
     glUseProgram(p.fxaa.get());
     glUniform2f(loc(p.fxaa, "u_texel"), 1.0f / static_cast<float>(source_size.x),
                 1.0f / static_cast<float>(source_size.y));
-    glUniform1i(loc(p.fxaa, "u_encode_srgb"), out.encode_srgb ? 1 : 0);
     bind_texture(0, source);
+    // The source is encoded already: no second encoding on the way out.
+    glDisable(GL_FRAMEBUFFER_SRGB);
     draw_fullscreen(p);
+    glEnable(GL_FRAMEBUFFER_SRGB);
 }
 
 void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out) {
     bind_output(out);
-    glUseProgram(p.blit.get());
-    glUniform1i(loc(p.blit, "u_encode_srgb"), out.encode_srgb ? 1 : 0);
+    glUseProgram(p.blit[out.encode_srgb ? 1 : 0].get());
     bind_texture(0, source);
     draw_fullscreen(p);
 }

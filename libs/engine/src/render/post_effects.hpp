@@ -3,6 +3,7 @@
 // anti-aliasing, and plain copies.
 
 #include <array>
+#include <map>
 #include <string>
 
 #include <glm/mat4x4.hpp>
@@ -12,16 +13,29 @@
 
 namespace eng {
 
+// Software GL runs both sides of a branch, so every choice a pass makes is a compiled variant.
+// First: the level read from the image; FourTaps: the cheaper filter.
+enum class BloomDownsample : std::uint8_t {
+    First,
+    FirstWithThreshold,
+    Level,
+    FirstFourTaps,
+    FirstFourTapsWithThreshold,
+    LevelFourTaps,
+};
+
 struct PostPrograms {
     gl::VertexArray empty_vao;
-    gl::Program blit;
-    gl::Program bloom_down;
+    std::array<gl::Program, 2> blit;       // [encode sRGB in the shader]
+    std::array<gl::Program, 6> bloom_down; // by BloomDownsample
     gl::Program bloom_up;
     gl::Program ssao;
     gl::Program ssao_blur;
     gl::Program ao_resolve;
-    gl::Program composite;
     gl::Program fxaa;
+    // Composite variants by the features a camera uses, built on first use; 0 marks one that
+    // failed to build (reported once).
+    std::map<std::uint32_t, gl::Program> composite;
     std::array<glm::vec3, 32> ssao_kernel{};
 };
 
@@ -46,9 +60,14 @@ float bloom_blend_factor(const Bloom& bloom, std::uint32_t level, std::uint32_t 
 // Builds the bloom chain from `source`; returns the weight the composite blends level 0 with.
 float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloom& bloom, bool cheap);
 
-void run_composite(const PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix,
-                   const Camera& camera, const PassOutput& out);
+// The composite's variant for a camera: which grading steps are not neutral, and the output.
+std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_srgb);
 
+void run_composite(PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
+                   const PassOutput& out);
+
+// `source` holds sRGB-encoded bytes in a plain (not sRGB) texture; the result is written to
+// `out` byte for byte, whatever the target's format.
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out);
 
 void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out);

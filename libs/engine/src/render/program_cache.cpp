@@ -88,6 +88,8 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
         {kFrameShadows, "SUN_SHADOWS"},
         {kFrameFog, "HAS_FOG"},
         {kFramePointLights, "POINT_LIGHTS"},
+        {kFrameAmbientOutput, "AMBIENT_OUTPUT"},
+        {kFramePointLightsDiffuse, "POINT_LIGHTS_DIFFUSE"},
     };
     for (const auto& [bit, name] : names)
         if (features & bit)
@@ -96,8 +98,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     defines += "#define CASCADE_COUNT " + std::to_string(((features >> kFrameCascadeShift) & 3u) + 1) + "\n";
     defines += "#define OUTPUT_MODE " + std::to_string((features >> kFrameOutputShift) & 3u) + "\n";
     const Extension* ext = extension ? &extensions_[extension - 1] : nullptr;
-    const std::string vertex = std::string((features & kFeatSkinned) ? "#define SKINNED\n" : "") +
-                               shaders::kFrameBlock + shaders::kSkinning + shaders::kStandardVertex;
+    const std::string vertex = defines + shaders::kFrameBlock + shaders::kSkinning + shaders::kStandardVertex;
     const std::string fragment =
         defines + shaders::kFrameBlock + shaders::kColorFunctions + shaders::kStandardFragmentPrelude +
         (ext ? "#line 1 1\n" + ext->source : std::string(shaders::kStandardFragmentMain));

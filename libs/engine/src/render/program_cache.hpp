@@ -31,8 +31,10 @@ enum ProgramFeature : std::uint32_t {
     kFrameShadowTaps4 = 1u << 18,
     kFrameFog = 1u << 19,
     kFramePointLights = 1u << 20,
-    kFrameOutputShift = 21,  // two bits: the OutputMode
-    kFrameCascadeShift = 23, // two bits: cascade count - 1
+    kFrameOutputShift = 21,              // two bits: the OutputMode
+    kFrameCascadeShift = 23,             // two bits: cascade count - 1
+    kFrameAmbientOutput = 1u << 25,      // a second output with the ambient share (occlusion)
+    kFramePointLightsDiffuse = 1u << 26, // point lights without their specular highlight
 };
 
 std::uint32_t material_features(const RenderMaterial& m, bool mesh_has_tangents);

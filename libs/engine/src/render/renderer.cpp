@@ -235,6 +235,8 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     FrameStats stats;
     if (size.x == 0 || size.y == 0)
         return stats; // minimised window: nothing to draw
+    // Other drawing (the UI) may have switched encoding off; every pass here relies on it.
+    glEnable(GL_FRAMEBUFFER_SRGB);
     const bool encode = to_window && !s.window_is_srgb;
     const OutputMode mode = cam.hdr  ? OutputMode::Hdr
                             : encode ? OutputMode::TonemapAndEncode
@@ -291,14 +293,16 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         float bloom_mix = 0.0f;
         if (cam.bloom && cam.bloom->intensity > 0.0f) {
             prepare_bloom_targets(*targets, cam.bloom->max_mip_dimension, s.settings.bloom_mip_count);
-            bloom_mix = run_bloom(s.post, *targets, hdr, *cam.bloom, s.quality == RenderQuality::Low);
+            bloom_mix = run_bloom(s.post, *targets, hdr, *cam.bloom, !s.settings.bloom_wide_filter);
             bloom_tex = targets->bloom.front().texture.get();
         }
         const PassOutput final_out{target_fbo, size, encode};
         if (cam.fxaa && s.settings.anti_aliasing) {
-            ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_SRGB8_ALPHA8, GL_UNSIGNED_BYTE);
+            // Encoded by the shader into plain bytes: anti-aliasing then reads them without
+            // decoding every tap.
+            ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_RGBA8, GL_UNSIGNED_BYTE);
             run_composite(s.post, hdr, bloom_tex, bloom_mix, cam,
-                          PassOutput{ldr.framebuffer.get(), size, false});
+                          PassOutput{ldr.framebuffer.get(), size, true});
             run_fxaa(s.post, ldr.texture.get(), size, final_out);
         } else {
             run_composite(s.post, hdr, bloom_tex, bloom_mix, cam, final_out);

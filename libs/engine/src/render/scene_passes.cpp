@@ -163,6 +163,44 @@ void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Draws a list with the shadow programs (depth only); returns the number of draws.
+std::uint32_t draw_depth_only(RendererState& s, const PreparedFrame& f, const DrawList& list,
+                              const glm::mat4& view_proj) {
+    GLuint current = 0;
+    std::uint32_t draws = 0;
+    for (const DrawBatch& batch : list.batches) {
+        const gl::Program& prog = s.shadow_programs.variants[batch.program & 3u];
+        if (prog.get() != current) {
+            current = prog.get();
+            glUseProgram(current);
+            glUniformMatrix4fv(glGetUniformLocation(current, "u_light_view_proj"), 1, GL_FALSE,
+                               glm::value_ptr(view_proj));
+        }
+        if (batch.program & kShadowMask) {
+            const MaterialRecord& m = s.materials.at(batch.material.value);
+            const MaterialBlock mb = material_block(m.base);
+            glUniform4fv(glGetUniformLocation(current, "u_base_color"), 1, glm::value_ptr(mb.base_color));
+            glUniform1f(glGetUniformLocation(current, "u_cutoff"), m.base.alpha_cutoff);
+            glUniform4fv(glGetUniformLocation(current, "u_uv_row0"), 1, glm::value_ptr(mb.uv_row0));
+            glUniform4fv(glGetUniformLocation(current, "u_uv_row1"), 1, glm::value_ptr(mb.uv_row1));
+            bind_texture_unit(0, GL_TEXTURE_2D,
+                              texture_or(s, m.base.base_color_texture, s.fallback_2d).texture.get());
+        }
+        if (batch.program & kShadowTwoSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        if (batch.program & kShadowSkinned)
+            bind_skin(s, (*f.scene).meshes[list.items[batch.first].instance]);
+        const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
+        bind_mesh_for_instances(mesh, s.instance_buffer.get(),
+                                static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
+        draw_mesh_instances(mesh, batch.count);
+        ++draws;
+    }
+    return draws;
+}
+
 } // namespace
 
 PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
@@ -230,7 +268,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     if (cam.fog)
         frame_features |= kFrameFog;
     if (!lights.empty())
-        frame_features |= kFramePointLights;
+        frame_features |=
+            kFramePointLights | (s.settings.point_light_specular ? 0u : kFramePointLightsDiffuse);
+    if (mode == OutputMode::Hdr && cam.ssao)
+        frame_features |= kFrameAmbientOutput;
 
     const Frustum frustum = frustum_from_matrix(b.view_proj);
     for (std::uint32_t i = 0; i < scene.meshes.size(); ++i) {
@@ -316,39 +357,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
         glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, s.shadows.depth_array.get(), 0,
                                   static_cast<GLint>(c));
         glClear(GL_DEPTH_BUFFER_BIT);
-        const DrawList& list = f.casters[c];
-        GLuint current = 0;
-        for (const DrawBatch& batch : list.batches) {
-            const gl::Program& prog = s.shadow_programs.variants[batch.program & 3u];
-            if (prog.get() != current) {
-                current = prog.get();
-                glUseProgram(current);
-                glUniformMatrix4fv(glGetUniformLocation(current, "u_light_view_proj"), 1, GL_FALSE,
-                                   glm::value_ptr(f.cascades[c].light_view_proj));
-            }
-            if (batch.program & kShadowMask) {
-                const MaterialRecord& m = s.materials.at(batch.material.value);
-                const MaterialBlock mb = material_block(m.base);
-                glUniform4fv(glGetUniformLocation(current, "u_base_color"), 1, glm::value_ptr(mb.base_color));
-                glUniform1f(glGetUniformLocation(current, "u_cutoff"), m.base.alpha_cutoff);
-                glUniform4fv(glGetUniformLocation(current, "u_uv_row0"), 1, glm::value_ptr(mb.uv_row0));
-                glUniform4fv(glGetUniformLocation(current, "u_uv_row1"), 1, glm::value_ptr(mb.uv_row1));
-                bind_texture_unit(0, GL_TEXTURE_2D,
-                                  texture_or(s, m.base.base_color_texture, s.fallback_2d).texture.get());
-            }
-            if (batch.program & kShadowTwoSided)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
-            if (batch.program & kShadowSkinned)
-                bind_skin(s, (*f.scene).meshes[list.items[batch.first].instance]);
-            const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
-            bind_mesh_for_instances(mesh, s.instance_buffer.get(),
-                                    static_cast<std::size_t>(list.base + batch.first) *
-                                        sizeof(InstanceRecord));
-            draw_mesh_instances(mesh, batch.count);
-            ++stats.shadow_draw_calls;
-        }
+        stats.shadow_draw_calls += draw_depth_only(s, f, f.casters[c], f.cascades[c].light_view_proj);
     }
     glBindVertexArray(0);
 }

@@ -12,8 +12,10 @@ ew::Result<ew::Unit, std::string> prepare_main_targets(ViewTargets& t, glm::uvec
     t = ViewTargets{};
     t.size = size;
     const auto w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-    t.hdr = gl::make_render_texture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h);
-    t.ambient = gl::make_render_texture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h);
+    // Full floats: software GL converts every write to half floats the slow way, and the
+    // larger images cost less than the conversion.
+    t.hdr = gl::make_render_texture(GL_RGBA32F, GL_RGBA, GL_FLOAT, w, h);
+    t.ambient = gl::make_render_texture(GL_RGBA32F, GL_RGBA, GL_FLOAT, w, h);
     t.depth = gl::make_texture();
     glBindTexture(GL_TEXTURE_2D, t.depth.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -57,7 +59,7 @@ void prepare_bloom_targets(ViewTargets& t, std::uint32_t max_dimension, std::uin
     glm::uvec2 size = glm::max(glm::uvec2(glm::vec2(t.size) * scale), glm::uvec2(1));
     for (std::uint32_t i = 0; i <= levels; ++i) {
         t.bloom.emplace_back();
-        ensure_color_target(t.bloom.back(), size, GL_R11F_G11F_B10F, GL_FLOAT);
+        ensure_color_target(t.bloom.back(), size, GL_RGBA32F, GL_FLOAT); // as the HDR image
         if (size.x <= 2 || size.y <= 2)
             break;
         size = glm::max(size / 2u, glm::uvec2(1));

@@ -19,6 +19,11 @@ struct QualitySettings {
     std::uint32_t far_cascade_interval = 1;
     // Anti-aliasing reads nine texels per pixel; the lowest setting leaves it out.
     bool anti_aliasing = true;
+    // Point lights with their specular highlight, or diffuse only (they are small and mostly
+    // fall on rough ground, so the highlight is the first thing to go).
+    bool point_light_specular = true;
+    // Bloom levels downsampled with thirteen taps each, or four bilinear ones.
+    bool bloom_wide_filter = true;
 };
 
 QualitySettings quality_settings(RenderQuality quality);

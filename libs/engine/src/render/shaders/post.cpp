@@ -77,70 +77,69 @@ void main() {
 }
 )GLSL";
 
-// Bloom blend, colour grading and tonemapping of the HDR image into display range.
+// Bloom blend, colour grading and tonemapping of the HDR image into display range. What a
+// camera leaves at its neutral value is compiled out: BLOOM, SECTIONS (with SECTION<i>_CONTRAST
+// and SECTION<i>_GAMMA true or false), NEUTRAL (the filmic curve, else a clamp), ENCODE_SRGB.
 const char* const kCompositeFragment = R"GLSL(
 in vec2 v_uv;
 out vec4 out_color;
 uniform sampler2D u_hdr;
 uniform sampler2D u_bloom;
-uniform float u_bloom_mix; // 0: no bloom
-uniform int u_tonemap;
-uniform vec4 u_global;     // exposure, temperature, tint, hue
-uniform vec4 u_global2;    // post saturation, midtones start, midtones end
-uniform vec4 u_sections[3];      // saturation, contrast, gamma, gain
+uniform float u_bloom_mix;
+uniform mat3 u_color_matrix; // exposure, white balance and hue rotation in one
+uniform vec4 u_global2;      // post saturation, midtones start, midtones end
+uniform vec4 u_sections[3];  // saturation, contrast, gamma, gain
 uniform float u_section_lift[3];
-uniform int u_encode_srgb;
 
-vec3 hue_rotate(vec3 c, float angle) {
-    const vec3 k = vec3(0.57735);
-    float ca = cos(angle);
-    return c * ca + cross(k, c) * sin(angle) + k * dot(k, c) * (1.0 - ca);
-}
-
-vec3 white_balance(vec3 c, float temperature, float tint) {
-    // A small linear approximation: warm raises red and lowers blue, tint trades green.
-    vec3 scale = vec3(1.0 + 0.1 * temperature, 1.0 - 0.1 * tint, 1.0 - 0.1 * temperature);
-    return c * max(scale, vec3(0.0));
-}
-
-vec3 grade_section(vec3 c, vec4 s, float lift) {
+vec3 grade_section(vec3 c, vec4 s, float lift, bool contrast, bool gamma) {
     float l = luminance(c);
     c = mix(vec3(l), c, s.x);
-    c = 0.18 * pow(max(c, vec3(0.0)) / 0.18, vec3(s.y));
+    if (contrast) c = 0.18 * pow(max(c, vec3(0.0)) / 0.18, vec3(s.y));
     c = c * s.w + vec3(lift);
-    return pow(max(c, vec3(0.0)), vec3(1.0 / max(s.z, 1e-3)));
+    c = max(c, vec3(0.0));
+    if (gamma) c = pow(c, vec3(1.0 / max(s.z, 1e-3)));
+    return c;
 }
 
 void main() {
     vec3 c = texture(u_hdr, v_uv).rgb;
-    if (u_bloom_mix > 0.0) c = mix(c, texture(u_bloom, v_uv).rgb, u_bloom_mix);
-    c *= exp2(u_global.x);
-    if (u_global.y != 0.0 || u_global.z != 0.0) c = white_balance(c, u_global.y, u_global.z);
-    if (u_global.w != 0.0) c = max(hue_rotate(c, u_global.w), vec3(0.0));
+#ifdef BLOOM
+    c = mix(c, texture(u_bloom, v_uv).rgb, u_bloom_mix);
+#endif
+    c = max(u_color_matrix * c, vec3(0.0));
+#ifdef SECTIONS
     float l = luminance(c);
     float w_shadow = 1.0 - smoothstep(u_global2.y - 0.1, u_global2.y + 0.1, l);
     float w_high = smoothstep(u_global2.z - 0.1, u_global2.z + 0.1, l);
     float w_mid = max(1.0 - w_shadow - w_high, 0.0);
-    c = grade_section(c, u_sections[0], u_section_lift[0]) * w_shadow
-      + grade_section(c, u_sections[1], u_section_lift[1]) * w_mid
-      + grade_section(c, u_sections[2], u_section_lift[2]) * w_high;
-    c = apply_tonemap(c, u_tonemap);
+    c = grade_section(c, u_sections[0], u_section_lift[0], SECTION0_CONTRAST, SECTION0_GAMMA) * w_shadow
+      + grade_section(c, u_sections[1], u_section_lift[1], SECTION1_CONTRAST, SECTION1_GAMMA) * w_mid
+      + grade_section(c, u_sections[2], u_section_lift[2], SECTION2_CONTRAST, SECTION2_GAMMA) * w_high;
+#endif
+#ifdef NEUTRAL
+    c = tonemap_neutral(max(c, vec3(0.0)));
+#else
+    c = clamp(c, 0.0, 1.0);
+#endif
     float lt = luminance(c);
     c = clamp(mix(vec3(lt), c, u_global2.x), 0.0, 1.0);
-    out_color = vec4(u_encode_srgb != 0 ? linear_to_srgb(c) : c, 1.0);
+#ifdef ENCODE_SRGB
+    c = linear_to_srgb(c);
+#endif
+    out_color = vec4(c, 1.0);
 }
 )GLSL";
 
-// Edge-directed anti-aliasing on the display-range image: finds the local edge direction from
-// luma and blends along it.
+// Edge-directed anti-aliasing on the display-range image, which holds sRGB-encoded values so
+// luma is perceptual as it is and the result goes out unchanged: finds the local edge direction
+// from luma and blends along it.
 const char* const kFxaaFragment = R"GLSL(
 in vec2 v_uv;
 out vec4 out_color;
 uniform sampler2D u_source;
 uniform vec2 u_texel;
-uniform int u_encode_srgb;
 
-float luma(vec3 c) { return sqrt(dot(c, vec3(0.299, 0.587, 0.114))); }
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
 void main() {
     const float reduce_min = 1.0 / 128.0;
@@ -154,19 +153,18 @@ void main() {
     float nw = luma(rgb_nw), ne = luma(rgb_ne), sw = luma(rgb_sw), se = luma(rgb_se), m = luma(rgb_m);
     float lmin = min(m, min(min(nw, ne), min(sw, se)));
     float lmax = max(m, max(max(nw, ne), max(sw, se)));
-    vec3 result = rgb_m;
-    if (lmax - lmin > max(0.0312, lmax * 0.125)) {
-        vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
-        float reduce = max((nw + ne + sw + se) * 0.25 * reduce_mul, reduce_min);
-        float rcp = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-        dir = clamp(dir * rcp, vec2(-span_max), vec2(span_max)) * u_texel;
-        vec3 a = 0.5 * (texture(u_source, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                        texture(u_source, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-        vec3 b = a * 0.5 + 0.25 * (texture(u_source, v_uv - dir * 0.5).rgb + texture(u_source, v_uv + dir * 0.5).rgb);
-        float lb = luma(b);
-        result = (lb < lmin || lb > lmax) ? a : b;
-    }
-    out_color = vec4(u_encode_srgb != 0 ? linear_to_srgb(result) : result, 1.0);
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.25 * reduce_mul, reduce_min);
+    float rcp = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcp, vec2(-span_max), vec2(span_max)) * u_texel;
+    vec3 a = 0.5 * (texture(u_source, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(u_source, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_source, v_uv - dir * 0.5).rgb + texture(u_source, v_uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    vec3 result = (lb < lmin || lb > lmax) ? a : b;
+    // Flat areas keep their pixel.
+    if (lmax - lmin <= max(0.0312, lmax * 0.125)) result = rgb_m;
+    out_color = vec4(result, 1.0);
 }
 )GLSL";
 

@@ -18,9 +18,21 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_tangent;
 flat in uint v_flags; // bit 0: receives shadows
+#ifdef SUN_SHADOWS
+in vec3 v_shadow0;
+#if CASCADE_COUNT > 1
+in vec3 v_shadow1;
+#endif
+in float v_view_depth;
+#endif
+#ifdef HAS_FOG
+in vec4 v_fog;
+#endif
 
 layout(location = 0) out vec4 out_color;
+#ifdef AMBIENT_OUTPUT
 layout(location = 1) out vec4 out_ambient; // the ambient share, for ambient occlusion
+#endif
 
 uniform sampler2D u_base_tex;
 uniform sampler2D u_emissive_tex;
@@ -142,29 +154,17 @@ vec3 env_brdf_approx(vec3 f0, float perceptual_roughness, float NoV) {
     return f0 * ab.x + ab.y;
 }
 
-// Shadow-map coordinates of a world point in cascade c (c a constant, so no dynamic
-// indexing into the frame block).
-#define CASCADE_COORD(c) ((u_cascade_matrices[c] * vec4(world_pos + N * (slope * u_cascade_texel[c]) + bias, 1.0)).xyz)
-
-float sun_shadow(vec3 world_pos, vec3 N) {
-    float dist = -(dot(vec3(u_view[0][2], u_view[1][2], u_view[2][2]), world_pos) + u_view[3][2]);
-    // Push the lookup off the surface: along the normal by whole texels, towards the light by
-    // the depth bias, so flat ground does not shadow itself.
-    float slope = u_shadow_params.y * (1.0 - clamp(dot(N, u_sun_dir.xyz), 0.0, 1.0));
-    vec3 bias = u_sun_dir.xyz * u_shadow_params.x;
-    vec3 ls = CASCADE_COORD(0);
+#ifdef SUN_SHADOWS
+// Software GL runs both sides of a branch: pick the cascade's coordinates without one.
+float sun_shadow() {
+    vec3 p = v_shadow0;
     float c = 0.0;
 #if CASCADE_COUNT > 1
-    if (dist > u_cascade_far[0]) { ls = CASCADE_COORD(1); c = 1.0; }
+    bool far = v_view_depth > u_cascade_far[0];
+    p = far ? v_shadow1 : p;
+    c = far ? 1.0 : 0.0;
 #endif
-#if CASCADE_COUNT > 2
-    if (dist > u_cascade_far[1]) { ls = CASCADE_COORD(2); c = 2.0; }
-#endif
-#if CASCADE_COUNT > 3
-    if (dist > u_cascade_far[2]) { ls = CASCADE_COORD(3); c = 3.0; }
-#endif
-    vec3 p = ls * 0.5 + 0.5;
-    if (dist > u_cascade_far[CASCADE_COUNT - 1] || p.z >= 1.0) return 1.0;
+    if (v_view_depth > u_cascade_far[CASCADE_COUNT - 1] || p.z >= 1.0) return 1.0;
 #if SHADOW_TAPS == 1
     return texture(u_shadow_map, vec4(p.xy, c, p.z));
 #else
@@ -176,22 +176,16 @@ float sun_shadow(vec3 world_pos, vec3 N) {
     return s * 0.25;
 #endif
 }
+#endif
 
-vec3 apply_fog(vec3 color, vec3 world_pos, bool additive) {
+// The fog's colour and share come from the vertex stage; additive surfaces fade to nothing.
+vec3 apply_fog(vec3 color, bool additive) {
 #ifndef HAS_FOG
     return color;
 #else
-    if (m_params2.w < 0.5) return color;
-    vec3 to_frag = world_pos - u_camera_pos.xyz;
-    float dist = length(to_frag);
-    float visibility = clamp((u_fog_params.y - dist) / max(u_fog_params.y - u_fog_params.x, 1e-4), 0.0, 1.0);
-    if (additive) return color * visibility;
-    vec3 fog = u_fog_color.rgb;
-#ifdef HAS_SUN
-    float s = pow(max(dot(to_frag / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
-    fog = mix(fog, u_fog_sun_color.rgb, s * u_fog_sun_color.a);
-#endif
-    return mix(fog, color, visibility);
+    float share = v_fog.a * m_params2.w;
+    if (additive) return color * (1.0 - share);
+    return mix(color, v_fog.rgb, share);
 #endif
 }
 
@@ -213,7 +207,7 @@ LitColor standard_lighting(PbrInput p) {
     vec3 direct = vec3(0.0);
 #ifdef HAS_SUN
 #ifdef SUN_SHADOWS
-    float shadow = p.receives_shadows ? sun_shadow(p.world_position, p.N) : 1.0;
+    float shadow = p.receives_shadows ? sun_shadow() : 1.0;
 #else
     float shadow = 1.0;
 #endif
@@ -236,7 +230,11 @@ LitColor standard_lighting(PbrInput p) {
         float r = u_light_color_radius[i].w;
         vec3 L = to_light * inversesqrt(max(d2, 1e-8));
         vec3 e = u_light_color_radius[i].rgb * window / max(d2 + r * r, 1e-4);
+#ifdef POINT_LIGHTS_DIFFUSE
+        direct += diffuse * (clamp(dot(p.N, L), 0.0, 1.0) / PI) * e;
+#else
         direct += brdf(p.N, p.V, L, diffuse, f0, a) * e;
+#endif
     }
 #endif
     float NoV = max(dot(p.N, p.V), 1e-4);
@@ -255,7 +253,9 @@ void write_output(vec3 color, vec3 ambient, float alpha) {
     ambient = vec3(0.0);
 #endif
     out_color = vec4(color, alpha);
+#ifdef AMBIENT_OUTPUT
     out_ambient = vec4(ambient, alpha);
+#endif
 }
 
 // Lights the input, applies fog and the material's alpha mode, and writes the outputs.
@@ -270,9 +270,9 @@ void write_lit_output(PbrInput p) {
 #endif
     LitColor lit = standard_lighting(p);
 #ifdef ALPHA_ADD
-    write_output(apply_fog(lit.total, p.world_position, true), vec3(0.0), alpha);
+    write_output(apply_fog(lit.total, true), vec3(0.0), alpha);
 #else
-    write_output(apply_fog(lit.total, p.world_position, false), lit.ambient, alpha);
+    write_output(apply_fog(lit.total, false), lit.ambient, alpha);
 #endif
 }
 )GLSL";

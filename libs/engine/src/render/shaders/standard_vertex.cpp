@@ -34,6 +34,18 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_tangent;
 flat out uint v_flags;
+#ifdef SUN_SHADOWS
+// Shadow-map coordinates are affine in the position, so they interpolate exactly; computing
+// them here spares every fragment two matrix products.
+out vec3 v_shadow0;
+#if CASCADE_COUNT > 1
+out vec3 v_shadow1;
+#endif
+out float v_view_depth;
+#endif
+#ifdef HAS_FOG
+out vec4 v_fog; // rgb fog colour towards this point, a its share
+#endif
 
 void main() {
 #ifdef SKINNED
@@ -51,6 +63,29 @@ void main() {
     v_tangent = vec4(mat3(model) * a_tangent.xyz, a_tangent.w);
     v_flags = i_flags;
     gl_Position = u_view_proj * world;
+#ifdef SUN_SHADOWS
+    // Push the lookup off the surface: along the normal by whole texels, towards the light by
+    // the depth bias, so flat ground does not shadow itself.
+    vec3 n = normalize(v_normal);
+    float slope = u_shadow_params.y * (1.0 - clamp(dot(n, u_sun_dir.xyz), 0.0, 1.0));
+    vec3 biased = world.xyz + u_sun_dir.xyz * u_shadow_params.x;
+    v_shadow0 = (u_cascade_matrices[0] * vec4(biased + n * (slope * u_cascade_texel[0]), 1.0)).xyz * 0.5 + 0.5;
+#if CASCADE_COUNT > 1
+    v_shadow1 = (u_cascade_matrices[1] * vec4(biased + n * (slope * u_cascade_texel[1]), 1.0)).xyz * 0.5 + 0.5;
+#endif
+    v_view_depth = -(u_view * world).z;
+#endif
+#ifdef HAS_FOG
+    vec3 to_vertex = world.xyz - u_camera_pos.xyz;
+    float dist = length(to_vertex);
+    float visibility = clamp((u_fog_params.y - dist) / max(u_fog_params.y - u_fog_params.x, 1e-4), 0.0, 1.0);
+    vec3 fog = u_fog_color.rgb;
+#ifdef HAS_SUN
+    float glare = pow(max(dot(to_vertex / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
+    fog = mix(fog, u_fog_sun_color.rgb, glare * u_fog_sun_color.a);
+#endif
+    v_fog = vec4(fog, 1.0 - visibility);
+#endif
 }
 )GLSL";
 

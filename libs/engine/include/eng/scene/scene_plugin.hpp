@@ -6,12 +6,14 @@
 // animation player on the top node when the file has clips).
 // PostUpdate: `AnimationSystems` advance the players and pose their targets, then the
 // `JointOverrideSet` slot lets game systems override joints, then transforms propagate, then
-// `SkinPaletteSet` computes the joint matrices of every skinned mesh.
+// `SkinPaletteSet` computes the joint matrices of every skinned mesh into its `SkinJoints`,
+// which the renderer skins it with.
 
 #include <cstdint>
 #include <map>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "eng/app/app.hpp"
 #include "eng/ecs/system_param.hpp"
@@ -26,18 +28,26 @@ struct AnimationSystems {};
 struct JointOverrideSet {};
 struct SkinPaletteSet {};
 
+// An embedded image of a file as one texture use reads it.
+struct SceneImageUse {
+    ImageFormat format = ImageFormat::Rgba8Srgb;
+    ImageSampler sampler;
+    Handle<Image> image;
+};
+
 // Meshes, materials and embedded images made from model files, one per source part, so every
-// copy of a model shares them.
+// copy of a model shares them. Keys start with the model's asset id.
 struct SceneAssetCache {
     std::map<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>, Handle<Mesh>> meshes;
-    std::map<std::pair<std::uint64_t, std::uint32_t>, Handle<SceneMaterial>> materials;
-    std::map<std::pair<std::uint64_t, std::uint32_t>, Handle<Image>> images;
-    Handle<SceneMaterial> default_material;
+    std::map<std::pair<std::uint64_t, std::uint32_t>, Handle<StandardMaterial>> materials;
+    std::map<std::pair<std::uint64_t, std::uint32_t>, std::vector<SceneImageUse>> images;
+    Handle<StandardMaterial> default_material;
 };
 
 // Spawns scene `scene` of `model` (asset `model_id`) under `root` at once and returns the
-// node entities. Needs the `Assets<Mesh>`, `Assets<SceneMaterial>`, `Assets<Image>` and
-// `SceneAssetCache` resources.
+// node entities. Primitive entities get `Mesh3d` and `MeshMaterial3d`, skinned ones also
+// `SkinnedMesh` and `SkinJoints`. Needs the `Assets<Mesh>`, `Assets<StandardMaterial>`,
+// `Assets<Image>` and `SceneAssetCache` resources.
 SceneInstance spawn_scene(World& world, Entity root, const GltfModel& model, AssetId model_id,
                           std::uint32_t scene);
 

@@ -18,8 +18,8 @@ struct SceneApp {
     std::filesystem::path folder = eng::test::fresh_folder() / "assets";
     eng::App app;
 
-    SceneApp() {
-        eng::test::write_skinned_fixture(folder / "rig.glb", eng::test::GltfForm::Binary);
+    explicit SceneApp(bool with_hat_texture = true) {
+        eng::test::write_skinned_fixture(folder / "rig.glb", eng::test::GltfForm::Binary, with_hat_texture);
         app.add_plugins(eng::CorePlugins{}, eng::AssetPlugin{folder}, eng::ScenePlugin{});
         app.insert_resource(eng::TimeSource::manual(eng::Duration(0)));
     }
@@ -119,26 +119,65 @@ TEST(ScenePlugin, CopiesOfAModelShareMeshesAndMaterials) {
     EXPECT_FLOAT_EQ(skin->base_color.r, 0.8f);
     EXPECT_FLOAT_EQ(skin->emissive.r, 2.0f);
     EXPECT_FLOAT_EQ(skin->metallic, 0.0f);
-    ASSERT_TRUE(skin->base_color_texture.has_value());
-    ASSERT_EQ(skin->base_color_texture->store, eng::ImageRef::Store::Image);
-    // The embedded image as the base colour reads it: sRGB, with the file's sampler.
-    const eng::Image* embedded = a.world().resource<const eng::Assets<eng::Image>>().get(
-        eng::Handle<eng::Image>{skin->base_color_texture->id});
-    ASSERT_NE(embedded, nullptr);
-    EXPECT_EQ(embedded->width, 2u);
-    EXPECT_EQ(embedded->format, eng::ImageFormat::Rgba8Srgb);
-    EXPECT_EQ(embedded->sampler.mag_filter, eng::FilterMode::Nearest);
+    const auto& images = a.world().resource<const eng::Assets<eng::Image>>();
+    auto image_of = [&](const std::optional<eng::ImageRef>& ref) -> const eng::Image* {
+        if (!ref || ref->store != eng::ImageRef::Store::Image)
+            return nullptr;
+        return images.get(eng::Handle<eng::Image>{ref->id});
+    };
+    // The embedded image as the skin's base colour reads it: sRGB, with the file's sampler.
+    const eng::Image* skin_color = image_of(skin->base_color_texture);
+    ASSERT_NE(skin_color, nullptr);
+    EXPECT_EQ(skin_color->width, 2u);
+    EXPECT_EQ(skin_color->format, eng::ImageFormat::Rgba8Srgb);
+    EXPECT_EQ(skin_color->sampler.mag_filter, eng::FilterMode::Nearest);
+    EXPECT_EQ(skin_color->sampler.address_v, eng::AddressMode::MirrorRepeat);
 
     const eng::StandardMaterial* cloth = materials.get(material_of(roots[0], "Hat"));
     ASSERT_NE(cloth, nullptr);
     EXPECT_EQ(cloth->alpha_mode, eng::AlphaMode::Blend);
     EXPECT_EQ(cloth->cull_mode, eng::FaceCull::None);
-    ASSERT_TRUE(cloth->base_color_texture.has_value());
-    EXPECT_EQ(*cloth->base_color_texture, eng::ImageRef(a.server().load<eng::Image>("tex/hat.png")));
+    // The same embedded image as the cloth's normal map is a linear copy of it.
+    const eng::Image* cloth_normal = image_of(cloth->normal_map_texture);
+    ASSERT_NE(cloth_normal, nullptr);
+    EXPECT_NE(cloth->normal_map_texture, skin->base_color_texture);
+    EXPECT_EQ(cloth_normal->format, eng::ImageFormat::Rgba8Unorm);
+    EXPECT_EQ(cloth_normal->pixels, skin_color->pixels);
+    // The image file, copied once loaded, with the format's default sampling (repeat).
+    const eng::Image* hat_file = images.get(a.server().load<eng::Image>("tex/hat.png"));
+    const eng::Image* cloth_color = image_of(cloth->base_color_texture);
+    ASSERT_NE(hat_file, nullptr);
+    ASSERT_NE(cloth_color, nullptr);
+    EXPECT_EQ(cloth_color->pixels, hat_file->pixels);
+    EXPECT_EQ(cloth_color->format, eng::ImageFormat::Rgba8Srgb);
+    EXPECT_EQ(cloth_color->sampler.address_u, eng::AddressMode::Repeat);
+    EXPECT_EQ(cloth_color->sampler.address_v, eng::AddressMode::Repeat);
+    EXPECT_EQ(images.size(), 4u) << "the file, and one copy per use kind shared by every copy of the model";
     EXPECT_TRUE(a.server().is_loaded_with_dependencies(a.server().load<eng::SceneAsset>("rig.glb#Scene0")));
     const eng::Mesh* hat = a.world().resource<const eng::Assets<eng::Mesh>>().get(mesh_of(roots[0], "Hat"));
     ASSERT_NE(hat, nullptr);
     EXPECT_TRUE(hat->tangents.empty()) << "no normals or uvs to make tangents from";
+}
+
+TEST(ScenePlugin, AMissingTextureFileLeavesTheModelDrawnWithoutIt) {
+    SceneApp a(false);
+    std::vector<std::string> warnings;
+    a.world().insert_resource(
+        eng::Log{[&](eng::LogLevel, std::string_view text) { warnings.emplace_back(text); }});
+    Entity root = a.spawn_model();
+    a.load_frames();
+    a.app.update();
+    ASSERT_TRUE(a.world().has<eng::SceneInstance>(root));
+    EXPECT_TRUE(a.world().resource<const eng::SceneAssetCache>().pending_images.empty())
+        << "no copy waits for a file that failed";
+    Entity hat = eng::children_of(a.world(), a.world().get<const eng::SceneInstance>(root)->nodes[5]).at(0);
+    const auto* cloth = a.world().resource<const eng::Assets<eng::StandardMaterial>>().get(
+        a.world().get<const eng::MeshMaterial3d>(hat)->material);
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_TRUE(cloth->base_color_texture.has_value());
+    EXPECT_FALSE(a.world().resource<const eng::Assets<eng::Image>>().contains(cloth->base_color_texture->id));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("hat.png"), std::string::npos);
 }
 
 TEST(ScenePlugin, MaterialTexturesAreReadInTheirColourSpace) {

@@ -68,6 +68,11 @@ void ScenePlugin::build(App& app) {
         .in_set(SceneSpawnSet{})
         .after(AssetUpdateSet{})
         .named("spawn_scenes");
+    app.add_systems(PreUpdate, copy_loaded_images)
+        .in_set(SceneSpawnSet{})
+        .after(AssetUpdateSet{})
+        .after(spawn_scenes)
+        .named("copy_loaded_images");
     // Ordered against propagation directly too: an empty override slot must not break the chain.
     app.configure_sets(PostUpdate, AnimationSystems{})
         .before(JointOverrideSet{})

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "eng/assets/asset_plugin.hpp"
+#include "eng/assets/asset_server.hpp"
 #include "eng/diagnostics/log.hpp"
 #include "eng/ecs/hierarchy.hpp"
 #include "eng/ecs/query.hpp"
@@ -19,27 +20,36 @@ Transform transform_of(const NodeTransform& t) {
     return Transform{t.translation, t.rotation, t.scale};
 }
 
-// The image a texture of the file reads: an image file as its loader made it, or the embedded
-// image in the colour space and with the sampling this use asks for (made once per such use).
+Image image_for_use(const Image& source, const SceneImageUse& use) {
+    Image image = source;
+    image.format = use.format;
+    image.sampler = use.sampler;
+    return image;
+}
+
+// The image a texture of the file reads: the file's image in the colour space and with the
+// sampling this use asks for, made once per such use. An image file is copied when it has
+// loaded; until then the material draws without it.
 Handle<Image> image_of(World& world, SceneAssetCache& cache, const GltfModel& model, AssetId model_id,
                        const TextureRef& ref, ImageFormat format) {
     if (ref.image >= model.images.size())
         return {};
     const GltfImage& source = model.images[ref.image];
-    if (source.external.valid())
-        return source.external;
-    if (source.embedded.width == 0)
+    if (!source.external.valid() && source.embedded.width == 0)
         return {};
     auto& uses = cache.images[std::make_pair(model_id.value, ref.image)];
     for (const SceneImageUse& use : uses)
         if (use.format == format && use.sampler == ref.sampler)
             return use.image;
-    Image image = source.embedded;
-    image.format = format;
-    image.sampler = ref.sampler;
-    Handle<Image> h = world.resource<Assets<Image>>().add(std::move(image));
-    uses.push_back(SceneImageUse{format, ref.sampler, h});
-    return h;
+    auto& images = world.resource<Assets<Image>>();
+    SceneImageUse use{format, ref.sampler, images.reserve()};
+    const Image* loaded = source.external.valid() ? images.get(source.external) : &source.embedded;
+    if (loaded != nullptr)
+        images.insert(use.image, image_for_use(*loaded, use));
+    else
+        cache.pending_images.push_back(PendingImageCopy{source.external, use});
+    uses.push_back(use);
+    return use.image;
 }
 
 Handle<StandardMaterial> material_of(World& world, SceneAssetCache& cache, const GltfModel& model,
@@ -139,6 +149,21 @@ SceneInstance spawn_scene(World& world, Entity root, const GltfModel& model, Ass
         world.insert(top, AnimationPlayer{}, AnimationTargets{instance.nodes});
     }
     return instance;
+}
+
+void copy_loaded_images(World& world) {
+    auto* cache = world.get_resource<SceneAssetCache>();
+    auto* images = world.get_resource<Assets<Image>>();
+    const auto* server = world.get_resource<const AssetServer>();
+    if (cache == nullptr || images == nullptr || cache->pending_images.empty())
+        return;
+    std::erase_if(cache->pending_images, [&](const PendingImageCopy& p) {
+        if (const Image* loaded = images->get(p.source)) {
+            images->insert(p.use.image, image_for_use(*loaded, p.use));
+            return true;
+        }
+        return server == nullptr || server->load_state(p.source) == LoadState::Failed;
+    });
 }
 
 void spawn_scenes(World& world) {

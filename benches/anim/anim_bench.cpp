@@ -40,7 +40,7 @@ eng::AnimationClip make_clip(float phase, float duration, std::uint32_t first_ta
             rot.values.push_back(eng::xyzw_from_quat(glm::angleAxis(a, glm::vec3(0, 0, 1))));
         }
         eng::AnimationChannel pos{
-            j, eng::ChannelProperty::Translation, eng::Interpolation::CubicSpline, {}, {}};
+            j + first_target, eng::ChannelProperty::Translation, eng::Interpolation::CubicSpline, {}, {}};
         for (int k = 0; k <= 4; ++k) {
             pos.times.push_back(duration * float(k) / 4.0f);
             glm::vec4 v(0.0f, 1.0f + 0.05f * std::sin(phase + float(k)), 0.0f, 0.0f);
@@ -99,10 +99,11 @@ void BM_Animate200SkinnedModels(benchmark::State& state) {
                 if (p.has_scale)
                     m.locals[t].scale = p.scale;
             }
-            // A chain: each joint is the child of the one before.
+            // A chain: each joint is the child of the one before (as transform propagation
+            // computes it).
             m.world[0] = eng::node_matrix(m.locals[0]);
             for (int j = 1; j < kJoints; ++j)
-                m.world[j] = m.world[j - 1] * eng::node_matrix(m.locals[j]);
+                m.world[j] = eng::affine_product(m.world[j - 1], eng::node_matrix(m.locals[j]));
             eng::skin_palette(m.world, inverse_binds, m.palette);
             benchmark::DoNotOptimize(m.palette.data());
         }

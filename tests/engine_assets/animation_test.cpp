@@ -5,6 +5,7 @@
 
 #include "eng/scene/animation_pose.hpp"
 #include "eng/scene/animation_transitions.hpp"
+#include "eng/scene/skin_palette.hpp"
 
 namespace {
 
@@ -238,6 +239,26 @@ TEST(AnimationPose, RotationsBlendOnOneHemisphere) {
     EXPECT_EQ(n.scale, glm::vec3(2.0f)) << "a lone weight is normalised away";
     pose.clear();
     EXPECT_TRUE(pose.touched().empty());
+}
+
+TEST(SkinPalette, JointWorldTimesInverseBindExactly) {
+    // Matrices with every entry distinct and a non-affine bottom row: a swapped index or a
+    // dropped term in the product shows.
+    auto filled = [](float base) {
+        glm::mat4 m;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                m[c][r] = base + 0.37f * float(c * 4 + r) - 0.011f * float(r * r);
+        return m;
+    };
+    const std::vector<glm::mat4> world = {filled(1.0f), filled(-2.5f), filled(0.125f)};
+    const std::vector<glm::mat4> inverse_binds = {filled(3.0f), filled(-0.75f)};
+    std::vector<glm::mat4> palette;
+    eng::skin_palette(world, inverse_binds, palette);
+    ASSERT_EQ(palette.size(), 3u);
+    EXPECT_EQ(palette[0], world[0] * inverse_binds[0]);
+    EXPECT_EQ(palette[1], world[1] * inverse_binds[1]);
+    EXPECT_EQ(palette[2], world[2]) << "a joint without an inverse bind uses identity";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "eng/assets/asset_plugin.hpp"
 #include "eng/ecs.hpp"
+#include "eng/render/render_components.hpp"
 #include "eng/scene/animation_transitions.hpp"
 #include "eng/scene/name.hpp"
 #include "eng/scene/scene_plugin.hpp"
@@ -17,8 +18,8 @@ struct SceneApp {
     std::filesystem::path folder = eng::test::fresh_folder() / "assets";
     eng::App app;
 
-    SceneApp() {
-        eng::test::write_skinned_fixture(folder / "rig.glb", eng::test::GltfForm::Binary);
+    explicit SceneApp(bool with_hat_texture = true) {
+        eng::test::write_skinned_fixture(folder / "rig.glb", eng::test::GltfForm::Binary, with_hat_texture);
         app.add_plugins(eng::CorePlugins{}, eng::AssetPlugin{folder}, eng::ScenePlugin{});
         app.insert_resource(eng::TimeSource::manual(eng::Duration(0)));
     }
@@ -74,7 +75,8 @@ TEST(ScenePlugin, ASceneSpawnsAsANamedEntityTreeOnceLoaded) {
     const auto& body_children = eng::children_of(a.world(), body);
     ASSERT_EQ(body_children.size(), 1u);
     Entity prim = body_children[0];
-    ASSERT_TRUE(a.world().has<eng::SceneMesh>(prim));
+    ASSERT_TRUE(a.world().has<eng::Mesh3d>(prim));
+    EXPECT_TRUE(a.world().has<eng::MeshMaterial3d>(prim));
     const auto* skin = a.world().get<const eng::SkinnedMesh>(prim);
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->joints, (std::vector<Entity>{hips, spine, head}));
@@ -91,43 +93,117 @@ TEST(ScenePlugin, CopiesOfAModelShareMeshesAndMaterials) {
     for (int i = 0; i < 5; ++i)
         roots.push_back(a.spawn_model());
     a.load_frames();
-    auto mesh_of = [&](Entity root, const char* node) {
+    auto prim_of = [&](Entity root, const char* node) {
         Entity n = a.world().get<const eng::SceneInstance>(root)->nodes[std::string(node) == "Body" ? 4 : 5];
-        return *a.world().get<const eng::SceneMesh>(eng::children_of(a.world(), n).at(0));
+        return eng::children_of(a.world(), n).at(0);
+    };
+    auto mesh_of = [&](Entity root, const char* node) {
+        return a.world().get<const eng::Mesh3d>(prim_of(root, node))->mesh;
+    };
+    auto material_of = [&](Entity root, const char* node) {
+        return a.world().get<const eng::MeshMaterial3d>(prim_of(root, node))->material;
     };
     for (Entity r : roots) {
         ASSERT_TRUE(a.world().has<eng::SceneInstance>(r));
-        EXPECT_EQ(mesh_of(r, "Body").mesh, mesh_of(roots[0], "Body").mesh);
-        EXPECT_EQ(mesh_of(r, "Body").material, mesh_of(roots[0], "Body").material);
-        EXPECT_EQ(mesh_of(r, "Hat").material, mesh_of(roots[0], "Hat").material);
+        EXPECT_EQ(mesh_of(r, "Body"), mesh_of(roots[0], "Body"));
+        EXPECT_EQ(material_of(r, "Body"), material_of(roots[0], "Body"));
+        EXPECT_EQ(material_of(r, "Hat"), material_of(roots[0], "Hat"));
     }
-    EXPECT_NE(mesh_of(roots[0], "Body").material, mesh_of(roots[0], "Hat").material);
-    const auto& materials = a.world().resource<const eng::Assets<eng::SceneMaterial>>();
+    EXPECT_NE(material_of(roots[0], "Body"), material_of(roots[0], "Hat"));
+    const auto& materials = a.world().resource<const eng::Assets<eng::StandardMaterial>>();
     EXPECT_EQ(materials.size(), 2u);
     EXPECT_EQ(a.world().resource<const eng::Assets<eng::Mesh>>().size(), 2u);
 
-    const eng::SceneMaterial* skin = materials.get(mesh_of(roots[0], "Body").material);
+    const eng::StandardMaterial* skin = materials.get(material_of(roots[0], "Body"));
     ASSERT_NE(skin, nullptr);
-    EXPECT_FLOAT_EQ(skin->material.base_color.r, 0.8f);
-    EXPECT_FLOAT_EQ(skin->material.emissive.r, 2.0f);
-    EXPECT_FLOAT_EQ(skin->material.metallic, 0.0f);
-    ASSERT_TRUE(skin->base_color_texture.has_value());
-    const eng::Image* embedded =
-        a.world().resource<const eng::Assets<eng::Image>>().get(skin->base_color_texture->image);
-    ASSERT_NE(embedded, nullptr);
-    EXPECT_EQ(embedded->width, 2u);
-    EXPECT_EQ(skin->base_color_texture->sampler.mag_filter, eng::FilterMode::Nearest);
+    EXPECT_FLOAT_EQ(skin->base_color.r, 0.8f);
+    EXPECT_FLOAT_EQ(skin->emissive.r, 2.0f);
+    EXPECT_FLOAT_EQ(skin->metallic, 0.0f);
+    const auto& images = a.world().resource<const eng::Assets<eng::Image>>();
+    auto image_of = [&](const std::optional<eng::ImageRef>& ref) -> const eng::Image* {
+        if (!ref || ref->store != eng::ImageRef::Store::Image)
+            return nullptr;
+        return images.get(eng::Handle<eng::Image>{ref->id});
+    };
+    // The embedded image as the skin's base colour reads it: sRGB, with the file's sampler.
+    const eng::Image* skin_color = image_of(skin->base_color_texture);
+    ASSERT_NE(skin_color, nullptr);
+    EXPECT_EQ(skin_color->width, 2u);
+    EXPECT_EQ(skin_color->format, eng::ImageFormat::Rgba8Srgb);
+    EXPECT_EQ(skin_color->sampler.mag_filter, eng::FilterMode::Nearest);
+    EXPECT_EQ(skin_color->sampler.address_v, eng::AddressMode::MirrorRepeat);
 
-    const eng::SceneMaterial* cloth = materials.get(mesh_of(roots[0], "Hat").material);
-    EXPECT_EQ(cloth->material.alpha_mode, eng::AlphaMode::Blend);
-    EXPECT_EQ(cloth->material.cull_mode, eng::FaceCull::None);
-    ASSERT_TRUE(cloth->base_color_texture.has_value());
-    EXPECT_EQ(cloth->base_color_texture->image, a.server().load<eng::Image>("tex/hat.png"));
+    const eng::StandardMaterial* cloth = materials.get(material_of(roots[0], "Hat"));
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->alpha_mode, eng::AlphaMode::Blend);
+    EXPECT_EQ(cloth->cull_mode, eng::FaceCull::None);
+    // The same embedded image as the cloth's normal map is a linear copy of it.
+    const eng::Image* cloth_normal = image_of(cloth->normal_map_texture);
+    ASSERT_NE(cloth_normal, nullptr);
+    EXPECT_NE(cloth->normal_map_texture, skin->base_color_texture);
+    EXPECT_EQ(cloth_normal->format, eng::ImageFormat::Rgba8Unorm);
+    EXPECT_EQ(cloth_normal->pixels, skin_color->pixels);
+    // The image file, copied once loaded, with the format's default sampling (repeat).
+    const eng::Image* hat_file = images.get(a.server().load<eng::Image>("tex/hat.png"));
+    const eng::Image* cloth_color = image_of(cloth->base_color_texture);
+    ASSERT_NE(hat_file, nullptr);
+    ASSERT_NE(cloth_color, nullptr);
+    EXPECT_EQ(cloth_color->pixels, hat_file->pixels);
+    EXPECT_EQ(cloth_color->format, eng::ImageFormat::Rgba8Srgb);
+    EXPECT_EQ(cloth_color->sampler.address_u, eng::AddressMode::Repeat);
+    EXPECT_EQ(cloth_color->sampler.address_v, eng::AddressMode::Repeat);
+    EXPECT_EQ(images.size(), 4u) << "the file, and one copy per use kind shared by every copy of the model";
     EXPECT_TRUE(a.server().is_loaded_with_dependencies(a.server().load<eng::SceneAsset>("rig.glb#Scene0")));
-    const eng::Mesh* hat =
-        a.world().resource<const eng::Assets<eng::Mesh>>().get(mesh_of(roots[0], "Hat").mesh);
+    const eng::Mesh* hat = a.world().resource<const eng::Assets<eng::Mesh>>().get(mesh_of(roots[0], "Hat"));
     ASSERT_NE(hat, nullptr);
     EXPECT_TRUE(hat->tangents.empty()) << "no normals or uvs to make tangents from";
+}
+
+TEST(ScenePlugin, AMissingTextureFileLeavesTheModelDrawnWithoutIt) {
+    SceneApp a(false);
+    std::vector<std::string> warnings;
+    a.world().insert_resource(
+        eng::Log{[&](eng::LogLevel, std::string_view text) { warnings.emplace_back(text); }});
+    Entity root = a.spawn_model();
+    a.load_frames();
+    a.app.update();
+    ASSERT_TRUE(a.world().has<eng::SceneInstance>(root));
+    EXPECT_TRUE(a.world().resource<const eng::SceneAssetCache>().pending_images.empty())
+        << "no copy waits for a file that failed";
+    Entity hat = eng::children_of(a.world(), a.world().get<const eng::SceneInstance>(root)->nodes[5]).at(0);
+    const auto* cloth = a.world().resource<const eng::Assets<eng::StandardMaterial>>().get(
+        a.world().get<const eng::MeshMaterial3d>(hat)->material);
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_TRUE(cloth->base_color_texture.has_value());
+    EXPECT_FALSE(a.world().resource<const eng::Assets<eng::Image>>().contains(cloth->base_color_texture->id));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("hat.png"), std::string::npos);
+}
+
+TEST(ScenePlugin, MaterialTexturesAreReadInTheirColourSpace) {
+    // Colour textures are sRGB, data textures linear; an image that cannot be had drops only
+    // its own texture.
+    eng::MaterialDesc desc;
+    desc.base_color_texture = eng::TextureRef{0};
+    desc.emissive_texture = eng::TextureRef{1};
+    desc.metallic_roughness_texture = eng::TextureRef{2};
+    desc.normal_map_texture = eng::TextureRef{3};
+    desc.occlusion_texture = eng::TextureRef{4};
+    std::vector<eng::ImageFormat> asked(5);
+    const eng::StandardMaterial m =
+        eng::standard_material(desc, [&](const eng::TextureRef& ref, eng::ImageFormat format) {
+            asked.at(ref.image) = format;
+            return ref.image == 4 ? eng::Handle<eng::Image>{}
+                                  : eng::Handle<eng::Image>{eng::AssetId{100 + ref.image}};
+        });
+    using F = eng::ImageFormat;
+    EXPECT_EQ(asked,
+              (std::vector<F>{F::Rgba8Srgb, F::Rgba8Srgb, F::Rgba8Unorm, F::Rgba8Unorm, F::Rgba8Unorm}));
+    EXPECT_EQ(m.base_color_texture->id.value, 100u);
+    EXPECT_EQ(m.emissive_texture->id.value, 101u);
+    EXPECT_EQ(m.metallic_roughness_texture->id.value, 102u);
+    EXPECT_EQ(m.normal_map_texture->id.value, 103u);
+    EXPECT_FALSE(m.occlusion_texture.has_value());
 }
 
 TEST(ScenePlugin, WithAnEmptyOverrideSlotWorldTransformsFollowInTheSameFrame) {
@@ -188,14 +264,14 @@ TEST(ScenePlugin, PlayersPoseJointsAndTheOverrideSlotComesAfter) {
 
     // Skin palette: joint world × inverse bind; the spine's bind is 1 up.
     Entity prim = eng::children_of(a.world(), nodes[4]).at(0);
-    const auto* palette = a.world().get<const eng::SkinPalette>(prim);
+    const auto* palette = a.world().get<const eng::SkinJoints>(prim);
     ASSERT_NE(palette, nullptr);
-    ASSERT_EQ(palette->joints.size(), 3u);
+    ASSERT_EQ(palette->matrices.size(), 3u);
     glm::mat4 expected = a.world().get<const eng::GlobalTransform>(spine)->matrix *
                          glm::inverse(glm::translate(glm::mat4(1.0f), glm::vec3(0, 1, 0)));
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            EXPECT_NEAR(palette->joints[1][c][r], expected[c][r], 1e-5f);
+            EXPECT_NEAR(palette->matrices[1][c][r], expected[c][r], 1e-5f);
 
     // A cross-fade through the component: half way, the hips blend both clips.
     a.world().get<eng::AnimationTransitions>(armature)->play(*a.world().get<eng::AnimationPlayer>(armature),

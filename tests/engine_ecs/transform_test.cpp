@@ -135,4 +135,18 @@ TEST(Transform, MatrixRoundTrip) {
     expect_near(t.transform_point({1, 1, 1}), glm::vec3(t.compute_matrix() * glm::vec4(1, 1, 1, 1)), "point");
 }
 
+TEST(Transform, AffineProductMatchesTheFullProduct) {
+    // Same sums in the same order as glm's product: equal to the last bit for affine inputs.
+    const eng::Transform a = eng::Transform::from_xyz(1, -2, 3)
+                                 .with_rotation(glm::normalize(glm::quat(0.9f, 0.1f, 0.3f, -0.2f)))
+                                 .with_scale({2, 0.5f, 3});
+    const eng::Transform b = eng::Transform::from_xyz(-0.25f, 7, 0.5f)
+                                 .with_rotation(glm::normalize(glm::quat(0.2f, -0.7f, 0.1f, 0.6f)))
+                                 .with_scale({1, 1.5f, 0.75f});
+    EXPECT_EQ(eng::affine_product(a.compute_matrix(), b.compute_matrix()),
+              a.compute_matrix() * b.compute_matrix());
+    EXPECT_EQ(eng::affine_product(b.compute_matrix(), a.compute_matrix()),
+              b.compute_matrix() * a.compute_matrix());
+}
+
 } // namespace

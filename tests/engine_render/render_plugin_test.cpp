@@ -106,3 +106,19 @@ TEST_F(RenderPluginTest, ExtendedMaterialWaitsForItsShader) {
                              "void main() { write_output(vec3(0.0, 1.0, 0.0), vec3(0.0), 1.0); }"});
     EXPECT_EQ(frame().at(32, 24)[1], 255);
 }
+
+TEST_F(RenderPluginTest, SkinnedMeshIsPlacedByItsJointsOnceItHasThem) {
+    // A cube bound wholly to joint 0. Without joint matrices yet it stands where its entity
+    // is; with them, where the joint puts it (its own transform no longer counts).
+    Mesh skinned = cuboid_mesh(glm::vec3(1.0f));
+    skinned.joints.assign(skinned.positions.size(), glm::u16vec4(0));
+    skinned.weights.assign(skinned.positions.size(), glm::vec4(1, 0, 0, 0));
+    const auto mesh = app.world().resource<Assets<Mesh>>().add(skinned);
+    const Entity e =
+        app.world().spawn(Mesh3d{mesh}, MeshMaterial3d{material}, Transform::identity(), SkinJoints{});
+    EXPECT_EQ(frame().at(32, 24)[0], 255) << "drawn at its entity before it has joints";
+    app.world().get<SkinJoints>(e)->matrices = {glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 0, 0))};
+    const PixelImage img = frame();
+    EXPECT_EQ(img.at(32, 24)[0], 0) << "moved off the centre by its joint";
+    EXPECT_EQ(img.at(52, 24)[0], 255) << "right of the centre";
+}

@@ -34,7 +34,8 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
             if (!mesh_id || !material)
                 return;
             scene.meshes.push_back(MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr,
-                                                no_receive == nullptr, skin ? &skin->matrices : nullptr});
+                                                no_receive == nullptr,
+                                                skin && !skin->matrices.empty() ? &skin->matrices : nullptr});
         });
     world.query<const DirectionalLight, const GlobalTransform>().each(
         [&](const DirectionalLight& light, const GlobalTransform& at) {

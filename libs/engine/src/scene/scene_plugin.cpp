@@ -2,6 +2,7 @@
 
 #include "eng/assets/asset_plugin.hpp"
 #include "eng/ecs/query.hpp"
+#include "eng/render/render_components.hpp"
 #include "eng/scene/animation_transitions.hpp"
 #include "eng/scene/skin_palette.hpp"
 #include "eng/time/time.hpp"
@@ -49,24 +50,29 @@ void animate_players(World& world, Local<AnimationPose> pose) {
 
 void update_skin_palettes(World& world) {
     std::vector<glm::mat4> joint_world;
-    world.query<const SkinnedMesh, SkinPalette>().each([&](const SkinnedMesh& skin, SkinPalette& palette) {
+    world.query<const SkinnedMesh, SkinJoints>().each([&](const SkinnedMesh& skin, SkinJoints& palette) {
         joint_world.resize(skin.joints.size());
         for (std::size_t j = 0; j < skin.joints.size(); ++j) {
             const GlobalTransform* g = world.get<const GlobalTransform>(skin.joints[j]);
             joint_world[j] = g ? g->matrix : glm::mat4(1.0f);
         }
-        skin_palette(joint_world, skin.inverse_bind_matrices, palette.joints);
+        skin_palette(joint_world, skin.inverse_bind_matrices, palette.matrices);
     });
 }
 
 void ScenePlugin::build(App& app) {
     init_asset<Mesh>(app);
-    init_asset<SceneMaterial>(app);
+    init_asset<StandardMaterial>(app);
     app.init_resource<SceneAssetCache>();
     app.add_systems(PreUpdate, spawn_scenes)
         .in_set(SceneSpawnSet{})
         .after(AssetUpdateSet{})
         .named("spawn_scenes");
+    app.add_systems(PreUpdate, copy_loaded_images)
+        .in_set(SceneSpawnSet{})
+        .after(AssetUpdateSet{})
+        .after(spawn_scenes)
+        .named("copy_loaded_images");
     // Ordered against propagation directly too: an empty override slot must not break the chain.
     app.configure_sets(PostUpdate, AnimationSystems{})
         .before(JointOverrideSet{})

@@ -1,9 +1,11 @@
 #include <string>
 
 #include "eng/assets/asset_plugin.hpp"
+#include "eng/assets/asset_server.hpp"
 #include "eng/diagnostics/log.hpp"
 #include "eng/ecs/hierarchy.hpp"
 #include "eng/ecs/query.hpp"
+#include "eng/render/render_components.hpp"
 #include "eng/render/tangents.hpp"
 #include "eng/scene/animation_player.hpp"
 #include "eng/scene/name.hpp"
@@ -18,40 +20,56 @@ Transform transform_of(const NodeTransform& t) {
     return Transform{t.translation, t.rotation, t.scale};
 }
 
-Handle<Image> image_of(World& world, SceneAssetCache& cache, const GltfModel& model, AssetId model_id,
-                       std::uint32_t index) {
-    if (index >= model.images.size())
-        return {};
-    const GltfImage& source = model.images[index];
-    if (source.external.valid())
-        return source.external;
-    if (source.embedded.width == 0)
-        return {};
-    auto key = std::make_pair(model_id.value, index);
-    auto it = cache.images.find(key);
-    if (it != cache.images.end())
-        return it->second;
-    Handle<Image> h = world.resource<Assets<Image>>().add(source.embedded);
-    cache.images.emplace(key, h);
-    return h;
+Image image_for_use(const Image& source, const SceneImageUse& use) {
+    Image image = source;
+    image.format = use.format;
+    image.sampler = use.sampler;
+    return image;
 }
 
-Handle<SceneMaterial> material_of(World& world, SceneAssetCache& cache, const GltfModel& model,
-                                  AssetId model_id, std::optional<std::uint32_t> index) {
-    auto& materials = world.resource<Assets<SceneMaterial>>();
+// The image a texture of the file reads: the file's image in the colour space and with the
+// sampling this use asks for, made once per such use. An image file is copied when it has
+// loaded; until then the material draws without it.
+Handle<Image> image_of(World& world, SceneAssetCache& cache, const GltfModel& model, AssetId model_id,
+                       const TextureRef& ref, ImageFormat format) {
+    if (ref.image >= model.images.size())
+        return {};
+    const GltfImage& source = model.images[ref.image];
+    if (!source.external.valid() && source.embedded.width == 0)
+        return {};
+    auto& uses = cache.images[std::make_pair(model_id.value, ref.image)];
+    for (const SceneImageUse& use : uses)
+        if (use.format == format && use.sampler == ref.sampler)
+            return use.image;
+    auto& images = world.resource<Assets<Image>>();
+    SceneImageUse use{format, ref.sampler, images.reserve()};
+    const Image* loaded = source.external.valid() ? images.get(source.external) : &source.embedded;
+    if (loaded != nullptr)
+        images.insert(use.image, image_for_use(*loaded, use));
+    else
+        cache.pending_images.push_back(PendingImageCopy{source.external, use});
+    uses.push_back(use);
+    return use.image;
+}
+
+Handle<StandardMaterial> material_of(World& world, SceneAssetCache& cache, const GltfModel& model,
+                                     AssetId model_id, std::optional<std::uint32_t> index) {
     if (!index || *index >= model.materials.size()) {
+        // The file format's default material: white, fully metallic and rough.
         if (!cache.default_material.valid())
-            cache.default_material = materials.add(SceneMaterial{});
+            cache.default_material =
+                world.resource<Assets<StandardMaterial>>().add(standard_material(MaterialDesc{}));
         return cache.default_material;
     }
     auto key = std::make_pair(model_id.value, *index);
     auto it = cache.materials.find(key);
     if (it != cache.materials.end())
         return it->second;
-    SceneMaterial m = scene_material(model.materials[*index], [&](std::uint32_t image) {
-        return image_of(world, cache, model, model_id, image);
-    });
-    Handle<SceneMaterial> h = world.resource<Assets<SceneMaterial>>().add(std::move(m));
+    StandardMaterial m =
+        standard_material(model.materials[*index], [&](const TextureRef& ref, ImageFormat format) {
+            return image_of(world, cache, model, model_id, ref, format);
+        });
+    Handle<StandardMaterial> h = world.resource<Assets<StandardMaterial>>().add(std::move(m));
     cache.materials.emplace(key, h);
     return h;
 }
@@ -107,9 +125,8 @@ SceneInstance spawn_scene(World& world, Entity root, const GltfModel& model, Ass
             const GltfMesh& mesh = model.meshes[*node.mesh];
             for (std::uint32_t p = 0; p < mesh.primitives.size(); ++p) {
                 Entity prim = world.spawn(
-                    Transform::identity(),
-                    SceneMesh{mesh_of(world, cache, model, model_id, *node.mesh, p),
-                              material_of(world, cache, model, model_id, mesh.primitives[p].material)});
+                    Transform::identity(), Mesh3d{mesh_of(world, cache, model, model_id, *node.mesh, p)},
+                    MeshMaterial3d{material_of(world, cache, model, model_id, mesh.primitives[p].material)});
                 set_parent(world, prim, e);
             }
             if (node.skin)
@@ -124,14 +141,29 @@ SceneInstance spawn_scene(World& world, Entity root, const GltfModel& model, Ass
         for (auto j : skin.joints)
             skinned.joints.push_back(instance.nodes[j]);
         for (Entity prim : children_of(world, instance.nodes[index]))
-            if (world.has<SceneMesh>(prim))
-                world.insert(prim, skinned, SkinPalette{});
+            if (world.has<Mesh3d>(prim))
+                world.insert(prim, skinned, SkinJoints{});
     }
     if (!model.clips.empty() && !model.scenes[scene].roots.empty()) {
         Entity top = instance.nodes[model.scenes[scene].roots.front()];
         world.insert(top, AnimationPlayer{}, AnimationTargets{instance.nodes});
     }
     return instance;
+}
+
+void copy_loaded_images(World& world) {
+    auto* cache = world.get_resource<SceneAssetCache>();
+    auto* images = world.get_resource<Assets<Image>>();
+    const auto* server = world.get_resource<const AssetServer>();
+    if (cache == nullptr || images == nullptr || cache->pending_images.empty())
+        return;
+    std::erase_if(cache->pending_images, [&](const PendingImageCopy& p) {
+        if (const Image* loaded = images->get(p.source)) {
+            images->insert(p.use.image, image_for_use(*loaded, p.use));
+            return true;
+        }
+        return server == nullptr || server->load_state(p.source) == LoadState::Failed;
+    });
 }
 
 void spawn_scenes(World& world) {

@@ -24,18 +24,6 @@ void add_missing(World& world) {
     }
 }
 
-// a * b for affine matrices (bottom row 0 0 0 1): a third of the work of a full product.
-glm::mat4 affine_mul(const glm::mat4& a, const glm::mat4& b) {
-    glm::mat4 out;
-    for (int c = 0; c < 4; ++c) {
-        out[c] = a[0] * b[c].x + a[1] * b[c].y + a[2] * b[c].z;
-    }
-    out[3] += a[3];
-    out[0].w = out[1].w = out[2].w = 0.0f;
-    out[3].w = 1.0f;
-    return out;
-}
-
 template <class T>
 void write_if_different(ComponentStorage<T>& storage, Entity e, const T& value, Tick tick) {
     std::uint32_t slot = storage.slot_of(e);
@@ -64,7 +52,7 @@ struct TransformWalk {
     void visit(Entity e, const glm::mat4& parent) {
         glm::mat4 m = parent;
         if (const Transform* t = locals.get(e)) {
-            m = affine_mul(parent, t->compute_matrix());
+            m = affine_product(parent, t->compute_matrix());
             write_if_different(globals, e, GlobalTransform{m}, tick);
         }
         for (Entity child : kids(children, e)) {

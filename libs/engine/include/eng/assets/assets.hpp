@@ -42,6 +42,10 @@ public:
         return h;
     }
 
+    // A new handle for an asset made at run time that is inserted later; until then `get`
+    // finds nothing under it.
+    Handle<T> reserve() { return Handle<T>{AssetId{next_local_++}}; }
+
     // Stores `value` under the handle, replacing what was there.
     void insert(Handle<T> h, T value) {
         auto [it, added] = items_.insert_or_assign(h.id, std::move(value));

@@ -28,6 +28,7 @@ struct ImageSampler {
     float anisotropy = 1.0f; // 1 = off
     float lod_min = 0.0f;
     float lod_max = 32.0f;
+    friend bool operator==(const ImageSampler&, const ImageSampler&) = default;
 };
 
 struct Image {

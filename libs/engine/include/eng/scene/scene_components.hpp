@@ -35,17 +35,12 @@ struct AnimationGraphHandle {
     Handle<AnimationGraph> graph;
 };
 
-// On each primitive entity of a skinned mesh.
+// On each primitive entity of a skinned mesh, with the renderer's `SkinJoints`: every frame,
+// after transform propagation, those become each joint's world matrix times its inverse bind
+// matrix, and the mesh is drawn with them in place of its own model matrix.
 struct SkinnedMesh {
     std::vector<Entity> joints;
     std::vector<glm::mat4> inverse_bind_matrices;
-};
-
-// Joint matrices of a skinned mesh for the frame, after transform propagation: each joint's
-// world matrix times its inverse bind matrix. A skinned mesh is drawn with these in place of
-// its own model matrix.
-struct SkinPalette {
-    std::vector<glm::mat4> joints;
 };
 
 } // namespace eng

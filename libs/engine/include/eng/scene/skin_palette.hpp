@@ -8,7 +8,6 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "eng/render/mesh.hpp"
 #include "eng/scene/gltf_model.hpp"
 
 namespace eng {
@@ -19,11 +18,5 @@ glm::mat4 node_matrix(const NodeTransform& t);
 // out[j] = joint_world[j] × inverse_binds[j]; joints without an inverse bind use identity.
 void skin_palette(std::span<const glm::mat4> joint_world, std::span<const glm::mat4> inverse_binds,
                   std::vector<glm::mat4>& out);
-
-// Skins a mesh on the CPU: positions, normals and tangents moved by the weighted joint
-// matrices, in world space. The renderer has no skinning pass yet; until it draws skinned
-// meshes from `SkinPalette` itself, this gives the posed mesh to draw with an identity model
-// matrix. Vertices without joints or weights stay as they are.
-Mesh skin_mesh_on_cpu(const Mesh& bind_pose, std::span<const glm::mat4> palette);
 
 } // namespace eng

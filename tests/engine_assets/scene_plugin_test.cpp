@@ -184,11 +184,11 @@ TEST(ScenePlugin, MaterialTexturesAreReadInTheirColourSpace) {
     // Colour textures are sRGB, data textures linear; an image that cannot be had drops only
     // its own texture.
     eng::MaterialDesc desc;
-    desc.base_color_texture = eng::TextureRef{0};
-    desc.emissive_texture = eng::TextureRef{1};
-    desc.metallic_roughness_texture = eng::TextureRef{2};
-    desc.normal_map_texture = eng::TextureRef{3};
-    desc.occlusion_texture = eng::TextureRef{4};
+    desc.base_color_texture = eng::TextureRef{0, 0, {}};
+    desc.emissive_texture = eng::TextureRef{1, 0, {}};
+    desc.metallic_roughness_texture = eng::TextureRef{2, 0, {}};
+    desc.normal_map_texture = eng::TextureRef{3, 0, {}};
+    desc.occlusion_texture = eng::TextureRef{4, 0, {}};
     std::vector<eng::ImageFormat> asked(5);
     const eng::StandardMaterial m =
         eng::standard_material(desc, [&](const eng::TextureRef& ref, eng::ImageFormat format) {

@@ -1,5 +1,7 @@
 // Frame cost of a battlefield-sized scene at 1280 × 720: 2,000 meshes, a sun with two shadow
-// cascades, 16 moving point lights and fog, with and without the post-processing chain.
+// cascades, 16 moving point lights and fog, with and without the post-processing chain. The
+// meshes are plain cubes (12 triangles each), or a mix of cubes, cylinders and spheres (about
+// 47 triangles on average), where software GL's single-threaded triangle setup starts to show.
 // Run under a display (xvfb-run on machines without one).
 
 #include <cmath>
@@ -19,7 +21,8 @@ namespace {
 struct BenchScene {
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
-    RenderScene scene;
+    RenderScene mixed;
+    RenderScene cubes;
     CameraView view;
     TextureId target;
 };
@@ -63,8 +66,10 @@ BenchScene* open_scene() {
         RenderMaterial ground;
         ground.base_color = Color::srgb(0.35f, 0.45f, 0.3f);
         ground.perceptual_roughness = 0.95f;
-        b->scene.meshes.push_back(
-            {rr.add_mesh(plane_mesh(glm::vec2(90.0f), 8)).value(), rr.add_material(ground), glm::mat4(1.0f)});
+        const MeshInstance board{rr.add_mesh(plane_mesh(glm::vec2(90.0f), 8)).value(),
+                                 rr.add_material(ground), glm::mat4(1.0f)};
+        b->mixed.meshes.push_back(board);
+        b->cubes.meshes.push_back(board);
         // 50 × 40 grid over the board, a little jitter so the batches are not too regular.
         for (int i = 0; i < 2000; ++i) {
             const int gx = i % 50, gz = i / 50;
@@ -73,27 +78,32 @@ BenchScene* open_scene() {
             const float h = 0.5f + 0.3f * std::sin(static_cast<float>(i) * 1.7f);
             glm::mat4 m = glm::translate(glm::mat4(1.0f), {x, h, z});
             m = glm::rotate(m, static_cast<float>(i) * 0.37f, {0, 1, 0});
-            b->scene.meshes.push_back({meshes[i % 3], materials[i % 8], m});
+            b->mixed.meshes.push_back({meshes[i % 3], materials[i % 8], m});
+            b->cubes.meshes.push_back({meshes[0], materials[i % 8], m});
         }
         PlacedDirectionalLight sun;
         sun.light.illuminance = 12000.0f;
         sun.light.shadows_enabled = true;
         sun.light.color = Color::srgb(0.98f, 0.95f, 0.9f);
         sun.world_from_local = glm::rotate(glm::rotate(glm::mat4(1.0f), -1.1f, {1, 0, 0}), 0.6f, {0, 1, 0});
-        b->scene.sun = sun;
-        b->scene.ambient.brightness = 240.0f;
-        b->scene.point_lights.resize(16);
-        for (PlacedPointLight& l : b->scene.point_lights) {
+        b->mixed.sun = sun;
+        b->mixed.ambient.brightness = 240.0f;
+        b->mixed.point_lights.resize(16);
+        for (PlacedPointLight& l : b->mixed.point_lights) {
             l.light.intensity = 40000.0f;
             l.light.range = 4.0f;
             l.light.color = Color::srgb(1.0f, 0.5f, 0.2f);
         }
-        b->scene.clear_color = Color::srgb(0.55f, 0.7f, 0.85f);
+        b->mixed.clear_color = Color::srgb(0.55f, 0.7f, 0.85f);
+        b->cubes.sun = b->mixed.sun;
+        b->cubes.ambient = b->mixed.ambient;
+        b->cubes.point_lights = b->mixed.point_lights;
+        b->cubes.clear_color = b->mixed.clear_color;
         b->view.world_from_view = glm::inverse(
             glm::lookAt(glm::vec3(0.0f, 21.933153f, 17.40508f), glm::vec3(0.0f), glm::vec3(0, 1, 0)));
         b->view.camera.target.texture = b->target;
         b->view.camera.fog = DistanceFog{};
-        b->view.camera.fog->color = b->scene.clear_color;
+        b->view.camera.fog->color = b->mixed.clear_color;
         b->view.camera.fog->directional_light_color = Color::srgb(0.98f, 0.95f, 0.9f, 0.25f);
         b->view.camera.fog->directional_light_exponent = 20.0f;
         b->view.camera.fog->falloff = FogLinear{30.0f, 80.0f};
@@ -130,21 +140,22 @@ void BM_RenderFrame(benchmark::State& state) {
     const auto post = static_cast<Post>(state.range(0));
     b->renderer->set_quality(static_cast<RenderQuality>(state.range(1)));
     configure(b->view.camera, post);
+    RenderScene& scene = state.range(2) == 0 ? b->cubes : b->mixed;
     float t = 0.0f;
     FrameStats stats;
     // Shader variants compile on first use; keep that out of the figures.
     for (int warm = 0; warm < 3; ++warm) {
-        (void)b->renderer->render(b->scene, b->view, b->window->physical_size());
+        (void)b->renderer->render(scene, b->view, b->window->physical_size());
         b->renderer->finish();
     }
     for (auto _ : state) {
         // The point lights move every frame, as projectile lights do.
-        for (std::size_t i = 0; i < b->scene.point_lights.size(); ++i) {
+        for (std::size_t i = 0; i < scene.point_lights.size(); ++i) {
             const float a = t + static_cast<float>(i) * 0.3926991f;
-            b->scene.point_lights[i].position = {std::cos(a) * 12.0f, 1.2f, std::sin(a * 1.3f) * 9.0f};
+            scene.point_lights[i].position = {std::cos(a) * 12.0f, 1.2f, std::sin(a * 1.3f) * 9.0f};
         }
         t += 0.016f;
-        auto r = b->renderer->render(b->scene, b->view, b->window->physical_size());
+        auto r = b->renderer->render(scene, b->view, b->window->physical_size());
         if (!r.ok()) {
             state.SkipWithError(r.error().c_str());
             return;
@@ -159,14 +170,16 @@ void BM_RenderFrame(benchmark::State& state) {
 } // namespace
 
 // Arguments: post-processing (0 none, 1 bloom + grading + tonemapping + FXAA, 2 the same with
-// ambient occlusion), quality (0 low, 1 medium, 2 high).
+// ambient occlusion), quality (0 low, 1 medium, 2 high), shapes (0 cubes, 1 mixed).
 BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"post", "quality"})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({1, 0})
-    ->Args({2, 2})
+    ->ArgNames({"post", "quality", "shapes"})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({2, 2, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

@@ -45,7 +45,8 @@ void fill_lights(FrameBlock& block, const RenderScene& scene, const std::vector<
     constexpr float kInvFourPi = 0.0795774715f;
     for (int i = 0; i < count; ++i) {
         const PlacedPointLight& p = scene.point_lights[selected[static_cast<std::size_t>(i)]];
-        block.light_pos_range[i] = glm::vec4(p.position, p.light.range);
+        // Selection skips lights without range, so the inverse is finite.
+        block.light_pos[i] = glm::vec4(p.position, 1.0f / (p.light.range * p.light.range));
         const glm::vec3 c(p.light.color.r, p.light.color.g, p.light.color.b);
         block.light_color_radius[i] =
             glm::vec4(c * p.light.intensity * kInvFourPi * exposure, p.light.radius);

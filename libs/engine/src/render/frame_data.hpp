@@ -32,7 +32,7 @@ struct FrameBlock {
     glm::vec4 cascade_texel{0.0f};
     glm::vec4 shadow_params{0.0f};
     glm::ivec4 counts{0};
-    glm::vec4 light_pos_range[kMaxPointLights];
+    glm::vec4 light_pos[kMaxPointLights]; // w: 1 / range squared
     glm::vec4 light_color_radius[kMaxPointLights];
 };
 

@@ -189,6 +189,25 @@ vec3 apply_fog(vec3 color, bool additive) {
 #endif
 }
 
+#ifdef POINT_LIGHTS
+// One point light: a smooth window to zero at its range, the soft radius keeping the inverse
+// square finite.
+vec3 point_light(vec4 pos_inv_range2, vec4 color_radius, PbrInput p, vec3 diffuse, vec3 f0, float a) {
+    vec3 to_light = pos_inv_range2.xyz - p.world_position;
+    float d2 = dot(to_light, to_light);
+    float f = d2 * pos_inv_range2.w;
+    float window = clamp(1.0 - f * f, 0.0, 1.0);
+    window *= window;
+    vec3 L = to_light * inversesqrt(max(d2, 1e-8));
+    vec3 e = color_radius.rgb * (window / max(d2 + color_radius.w * color_radius.w, 1e-4));
+#ifdef POINT_LIGHTS_DIFFUSE
+    return diffuse * (clamp(dot(p.N, L), 0.0, 1.0) / PI) * e;
+#else
+    return brdf(p.N, p.V, L, diffuse, f0, a) * e;
+#endif
+}
+#endif
+
 struct LitColor {
     vec3 total;
     vec3 ambient;
@@ -220,21 +239,7 @@ LitColor standard_lighting(PbrInput p) {
     for (int k = 0; k < count; ++k) {
         uint word = k < 6 ? tile.y : (k < 12 ? tile.z : tile.w);
         int i = int((word >> uint(5 * (k % 6))) & 31u);
-        vec3 to_light = u_light_pos_range[i].xyz - p.world_position;
-        float d2 = dot(to_light, to_light);
-        float range = u_light_pos_range[i].w;
-        float f = d2 / (range * range);
-        float window = clamp(1.0 - f * f, 0.0, 1.0);
-        window *= window;
-        if (window <= 0.0) continue;
-        float r = u_light_color_radius[i].w;
-        vec3 L = to_light * inversesqrt(max(d2, 1e-8));
-        vec3 e = u_light_color_radius[i].rgb * window / max(d2 + r * r, 1e-4);
-#ifdef POINT_LIGHTS_DIFFUSE
-        direct += diffuse * (clamp(dot(p.N, L), 0.0, 1.0) / PI) * e;
-#else
-        direct += brdf(p.N, p.V, L, diffuse, f0, a) * e;
-#endif
+        direct += point_light(u_light_pos[i], u_light_color_radius[i], p, diffuse, f0, a);
     }
 #endif
     float NoV = max(dot(p.N, p.V), 1e-4);

@@ -5,9 +5,9 @@ namespace eng {
 QualitySettings quality_settings(RenderQuality quality) {
     switch (quality) {
     case RenderQuality::Low:
-        return QualitySettings{1024, 1, 16, 4, true, 4, 4, false, false, false};
+        return QualitySettings{1024, 1, 16, 3, true, 4, 4, false, false, false};
     case RenderQuality::Medium:
-        return QualitySettings{1024, 1, 16, 5, true, 8, 2, true, false, false};
+        return QualitySettings{1024, 1, 16, 3, true, 8, 2, true, false, false};
     case RenderQuality::High:
         return QualitySettings{2048, 4, 32, 6, false, 16, 1};
     }

@@ -29,7 +29,8 @@ glm::vec3 sun_travel_direction(const glm::mat4& world_from_local) {
     return len > 0.0f ? d / len : glm::vec3(0.0f, -1.0f, 0.0f);
 }
 
-void fill_lights(FrameBlock& block, const RenderScene& scene, const std::vector<std::uint32_t>& selected) {
+void fill_lights(FrameBlock& block, LightSlots& slots, const RenderScene& scene,
+                 const std::vector<std::uint32_t>& selected) {
     const float exposure = camera_exposure();
     if (scene.sun) {
         const DirectionalLight& s = scene.sun->light;
@@ -46,9 +47,10 @@ void fill_lights(FrameBlock& block, const RenderScene& scene, const std::vector<
     for (int i = 0; i < count; ++i) {
         const PlacedPointLight& p = scene.point_lights[selected[static_cast<std::size_t>(i)]];
         // Selection skips lights without range, so the inverse is finite.
-        block.light_pos[i] = glm::vec4(p.position, 1.0f / (p.light.range * p.light.range));
+        slots.texels[static_cast<std::size_t>(2 * i)] =
+            glm::vec4(p.position, 1.0f / (p.light.range * p.light.range));
         const glm::vec3 c(p.light.color.r, p.light.color.g, p.light.color.b);
-        block.light_color_radius[i] =
+        slots.texels[static_cast<std::size_t>(2 * i + 1)] =
             glm::vec4(c * p.light.intensity * kInvFourPi * exposure, p.light.radius);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The std140 blocks the shaders read, and filling them from plain scene data.
 
+#include <array>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -32,8 +33,14 @@ struct FrameBlock {
     glm::vec4 cascade_texel{0.0f};
     glm::vec4 shadow_params{0.0f};
     glm::ivec4 counts{0};
-    glm::vec4 light_pos[kMaxPointLights]; // w: 1 / range squared
-    glm::vec4 light_color_radius[kMaxPointLights];
+};
+
+// The frame's point lights, two texels per slot: position and 1 / range², then exposed
+// intensity (candela) and radius. Fragments read a light by an index from their tile's list;
+// from a uniform block each value would be fetched lane by lane, a texel fetch brings a
+// whole slot at once.
+struct LightSlots {
+    std::array<glm::vec4, 2 * kMaxPointLights> texels{};
 };
 
 // How the main pass writes colour.
@@ -53,7 +60,7 @@ MaterialBlock material_block(const RenderMaterial& m);
 // Direction the sun's light travels (its local -Z in world space).
 glm::vec3 sun_travel_direction(const glm::mat4& world_from_local);
 
-void fill_lights(FrameBlock& block, const RenderScene& scene,
+void fill_lights(FrameBlock& block, LightSlots& slots, const RenderScene& scene,
                  const std::vector<std::uint32_t>& selected_lights);
 void fill_shadows(FrameBlock& block, const DirectionalLight& sun, const std::vector<Cascade>& cascades,
                   std::uint32_t map_size, std::uint32_t filter_taps);

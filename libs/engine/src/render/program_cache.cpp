@@ -127,6 +127,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
         {"u_occ_tex", kUnitOcclusion},
         {"u_shadow_map", kUnitShadow},
         {"u_light_tiles", kUnitLightTiles},
+        {"u_light_data", kUnitLightData},
     };
     for (const auto& [name, unit] : samplers)
         if (const GLint loc = glGetUniformLocation(id, name); loc >= 0)

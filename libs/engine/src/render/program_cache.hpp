@@ -48,6 +48,7 @@ enum TextureUnit : GLint {
     kUnitOcclusion = 4,
     kUnitShadow = 5,
     kUnitLightTiles = 6,
+    kUnitLightData = 7,
     kUnitExtensionFirst = 8,
 };
 // Uniform block binding points.

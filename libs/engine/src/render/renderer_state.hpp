@@ -62,6 +62,7 @@ struct RendererState {
     gl::Texture no_shadow; // a 1 × 1 lit depth array for frames without shadows
 
     gl::Texture light_tiles; // per screen tile: light count and slots
+    gl::Texture light_data;  // the frame's LightSlots
     gl::Buffer frame_ubo;
     gl::Buffer skin_ubo;
     gl::Buffer instance_buffer;

@@ -148,6 +148,17 @@ void append_records(RendererState& s, DrawList& list, const RenderScene& scene) 
         s.instance_scratch.push_back(instance_record(scene.meshes[it.instance]));
 }
 
+void upload_light_slots(RendererState& s, const LightSlots& slots) {
+    if (!s.light_data)
+        s.light_data = gl::make_texture();
+    glBindTexture(GL_TEXTURE_2D, s.light_data.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 2 * kMaxPointLights, 1, 0, GL_RGBA, GL_FLOAT,
+                 slots.texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
     if (!s.light_tiles)
         s.light_tiles = gl::make_texture();
@@ -220,7 +231,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
 
     const std::uint32_t max_lights = std::min<std::uint32_t>(s.settings.max_point_lights, kMaxPointLights);
     const std::vector<std::uint32_t> lights = select_point_lights(scene.point_lights, eye, max_lights);
-    fill_lights(b, scene, lights);
+    LightSlots slots;
+    fill_lights(b, slots, scene, lights);
     if (cam.fog) {
         const DistanceFog& fog = *cam.fog;
         b.fog_color = glm::vec4(fog.color.r, fog.color.g, fog.color.b, 1.0f);
@@ -326,9 +338,11 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     for (DrawList& c : f.casters)
         append_records(s, c, scene);
     upload_instances(s);
-    if (!lights.empty())
+    if (!lights.empty()) {
         upload_light_tiles(
             s, build_light_tiles(scene.point_lights, lights, b.view, b.proj, cam.projection.near, size));
+        upload_light_slots(s, slots);
+    }
     return f;
 }
 
@@ -367,6 +381,7 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
     bind_texture_unit(kUnitShadow, GL_TEXTURE_2D_ARRAY,
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
     bind_texture_unit(kUnitLightTiles, GL_TEXTURE_2D, s.light_tiles.get());
+    bind_texture_unit(kUnitLightData, GL_TEXTURE_2D, s.light_data.get());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (const DrawList* list : {&f.opaque, &f.transparent}) {

@@ -3,7 +3,6 @@
 namespace eng::shaders {
 
 const char* const kFrameBlock = R"GLSL(
-#define MAX_POINT_LIGHTS 32
 #define MAX_CASCADES 4
 layout(std140) uniform Frame {
     mat4 u_view;
@@ -21,8 +20,6 @@ layout(std140) uniform Frame {
     vec4 u_cascade_texel;     // world size of one shadow texel per cascade
     vec4 u_shadow_params;     // depth bias, normal bias, cascade count, 1 / map size
     ivec4 u_counts;           // point lights, output mode, tonemapper, shadow taps
-    vec4 u_light_pos[MAX_POINT_LIGHTS];          // xyz, w 1 / range squared
-    vec4 u_light_color_radius[MAX_POINT_LIGHTS]; // rgb exposed intensity (cd), w radius
 };
 )GLSL";
 

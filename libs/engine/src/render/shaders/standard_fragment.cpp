@@ -41,6 +41,7 @@ uniform sampler2D u_normal_tex;
 uniform sampler2D u_occ_tex;
 uniform sampler2DArrayShadow u_shadow_map;
 uniform usampler2D u_light_tiles; // per 64-pixel tile: count, then slots (5 bits, 6 per word)
+uniform sampler2D u_light_data;   // per slot: position and 1 / range², colour and radius
 
 const float PI = 3.14159265;
 
@@ -239,7 +240,8 @@ LitColor standard_lighting(PbrInput p) {
     for (int k = 0; k < count; ++k) {
         uint word = k < 6 ? tile.y : (k < 12 ? tile.z : tile.w);
         int i = int((word >> uint(5 * (k % 6))) & 31u);
-        direct += point_light(u_light_pos[i], u_light_color_radius[i], p, diffuse, f0, a);
+        direct += point_light(texelFetch(u_light_data, ivec2(2 * i, 0), 0),
+                              texelFetch(u_light_data, ivec2(2 * i + 1, 0), 0), p, diffuse, f0, a);
     }
 #endif
     float NoV = max(dot(p.N, p.V), 1e-4);

@@ -63,15 +63,12 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
     p.empty_vao = gl::make_vertex_array();
     p.blit[0] = EW_TRY(fullscreen("blit", shaders::kBlitFragment));
     p.blit[1] = EW_TRY(fullscreen("blit", shaders::kBlitFragment, "#define ENCODE_SRGB\n"));
-    const char* const bloom_defines[6] = {"#define FIRST\n",
-                                          "#define FIRST\n#define THRESHOLD\n",
-                                          "",
-                                          "#define FIRST\n#define FOUR_TAPS\n",
-                                          "#define FIRST\n#define THRESHOLD\n#define FOUR_TAPS\n",
-                                          "#define FOUR_TAPS\n"};
-    for (std::size_t i = 0; i < p.bloom_down.size(); ++i)
-        p.bloom_down[i] =
-            EW_TRY(fullscreen("bloom downsample", shaders::kBloomDownsampleFragment, bloom_defines[i]));
+    const char* const stage_defines[3] = {"#define FIRST\n", "#define FIRST\n#define THRESHOLD\n", ""};
+    for (std::size_t taps = 0; taps < 2; ++taps)
+        for (std::size_t stage = 0; stage < 3; ++stage)
+            p.bloom_down[taps][stage] =
+                EW_TRY(fullscreen("bloom downsample", shaders::kBloomDownsampleFragment,
+                                  std::string(stage_defines[stage]) + (taps ? "#define FOUR_TAPS\n" : "")));
     p.bloom_up = EW_TRY(fullscreen("bloom upsample", shaders::kBloomUpsampleFragment));
     p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
@@ -84,8 +81,9 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
     };
     for (const gl::Program& b : p.blit)
         samplers.emplace_back(&b, "u_source");
-    for (const gl::Program& b : p.bloom_down)
-        samplers.emplace_back(&b, "u_source");
+    for (const auto& by_stage : p.bloom_down)
+        for (const gl::Program& b : by_stage)
+            samplers.emplace_back(&b, "u_source");
     for (const auto& [prog, name] : samplers) {
         glUseProgram(prog->get());
         glUniform1i(loc(*prog, name), 0);
@@ -171,15 +169,12 @@ float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloo
     GLuint from = source;
     glm::uvec2 from_size = t.size;
     for (std::size_t i = 0; i < n; ++i) {
-        // The enumeration lists the three thirteen-tap kinds, then the same three with four taps.
-        const auto kind = static_cast<BloomDownsample>((i > 0              ? 2
-                                                        : threshold > 0.0f ? 1
-                                                                           : 0) +
-                                                       (cheap ? 3 : 0));
-        const gl::Program& prog = p.bloom_down[static_cast<std::size_t>(kind)];
+        const BloomStage stage = i > 0              ? BloomStage::Level
+                                 : threshold > 0.0f ? BloomStage::FirstWithThreshold
+                                                    : BloomStage::First;
+        const gl::Program& prog = p.bloom_down[cheap ? 1 : 0][static_cast<std::size_t>(stage)];
         glUseProgram(prog.get());
-        if (kind == BloomDownsample::FirstWithThreshold ||
-            kind == BloomDownsample::FirstFourTapsWithThreshold)
+        if (stage == BloomStage::FirstWithThreshold)
             glUniform4f(loc(prog, "u_threshold"), threshold, threshold - knee, 2.0f * knee,
                         0.25f / std::max(knee, 1e-5f));
         bind_output({t.bloom[i].framebuffer.get(), t.bloom[i].size, false});
@@ -216,6 +211,10 @@ enum CompositeFeature : std::uint32_t {
     kCompSections = 1u << 3,
     kCompSectionFirst = 4, // two bits per section from here: contrast, gamma
 };
+
+std::array<const ColorGradingSection*, 3> grading_sections(const ColorGrading& g) {
+    return {&g.shadows, &g.midtones, &g.highlights};
+}
 
 bool neutral_section(const ColorGradingSection& s) {
     return s.saturation == 1.0f && s.contrast == 1.0f && s.gamma == 1.0f && s.gain == 1.0f && s.lift == 0.0f;
@@ -275,8 +274,7 @@ const gl::Program* composite_program(PostPrograms& p, std::uint32_t features) {
     return it->second ? &it->second : nullptr;
 }
 
-} // namespace
-
+// The composite's variant for a camera: which grading steps are not neutral, and the output.
 std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_srgb) {
     std::uint32_t f = 0;
     if (bloom)
@@ -286,7 +284,7 @@ std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_s
     if (camera.tonemapping == Tonemapping::Neutral)
         f |= kCompNeutral;
     const ColorGrading& g = camera.color_grading;
-    const ColorGradingSection* sections[3] = {&g.shadows, &g.midtones, &g.highlights};
+    const auto sections = grading_sections(g);
     // With neutral sections the weights only matter if they fail to add up to one, which they
     // do when the mid-tone range is narrower than the blend around its ends.
     const bool weights_sum_to_one =
@@ -304,6 +302,8 @@ std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_s
     return f;
 }
 
+} // namespace
+
 void run_composite(PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
                    const PassOutput& out) {
     const bool bloom = bloom_texture != 0 && bloom_mix > 0.0f;
@@ -317,7 +317,7 @@ void run_composite(PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloo
     glUniformMatrix3fv(loc(*prog, "u_color_matrix"), 1, GL_FALSE, glm::value_ptr(color_matrix(g.global)));
     glUniform4f(loc(*prog, "u_global2"), g.global.post_saturation, g.global.midtones_range_start,
                 g.global.midtones_range_end, 0.0f);
-    const ColorGradingSection* sections[3] = {&g.shadows, &g.midtones, &g.highlights};
+    const auto sections = grading_sections(g);
     float s[12], lift[3];
     for (int i = 0; i < 3; ++i) {
         s[i * 4 + 0] = sections[i]->saturation;

@@ -14,20 +14,14 @@
 namespace eng {
 
 // Software GL runs both sides of a branch, so every choice a pass makes is a compiled variant.
-// First: the level read from the image; FourTaps: the cheaper filter.
-enum class BloomDownsample : std::uint8_t {
-    First,
-    FirstWithThreshold,
-    Level,
-    FirstFourTaps,
-    FirstFourTapsWithThreshold,
-    LevelFourTaps,
-};
+// First: the level read from the image, with or without the brightness threshold.
+enum class BloomStage : std::uint8_t { First, FirstWithThreshold, Level };
 
 struct PostPrograms {
     gl::VertexArray empty_vao;
-    std::array<gl::Program, 2> blit;       // [encode sRGB in the shader]
-    std::array<gl::Program, 6> bloom_down; // by BloomDownsample
+    std::array<gl::Program, 2> blit; // [encode sRGB in the shader]
+    // [four bilinear taps instead of thirteen][BloomStage]
+    std::array<std::array<gl::Program, 3>, 2> bloom_down;
     gl::Program bloom_up;
     gl::Program ssao;
     gl::Program ssao_blur;
@@ -59,9 +53,6 @@ float bloom_blend_factor(const Bloom& bloom, std::uint32_t level, std::uint32_t 
 
 // Builds the bloom chain from `source`; returns the weight the composite blends level 0 with.
 float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloom& bloom, bool cheap);
-
-// The composite's variant for a camera: which grading steps are not neutral, and the output.
-std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_srgb);
 
 void run_composite(PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
                    const PassOutput& out);

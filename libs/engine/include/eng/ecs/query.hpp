@@ -282,9 +282,9 @@ private:
         return Row(std::get<K>(terms_).fetch(e, slots[K], ticks_)...);
     }
 
-    // Walks matches without fetching (no write marks).
+    // Walks matches without fetching (no write marks) while `fn` returns true.
     template <class F>
-    void each_entity(F&& fn) {
+    void walk_entities(F&& fn) {
         if (!driver_) {
             return;
         }
@@ -292,25 +292,24 @@ private:
         std::array<std::uint32_t, N> slots{};
         for (std::uint32_t i = 0; i < n; ++i) {
             Entity e = (*driver_)[i];
-            if (!e.is_null() && match(e, i, slots, std::make_index_sequence<N>{})) {
-                fn(e);
+            if (!e.is_null() && match(e, i, slots, std::make_index_sequence<N>{}) && !fn(e)) {
+                return;
             }
         }
     }
     template <class F>
+    void each_entity(F&& fn) {
+        walk_entities([&](Entity e) {
+            fn(e);
+            return true;
+        });
+    }
+    template <class F>
     void for_first(F&& fn) {
-        if (!driver_) {
-            return;
-        }
-        const std::uint32_t n = std::uint32_t(driver_->size());
-        std::array<std::uint32_t, N> slots{};
-        for (std::uint32_t i = 0; i < n; ++i) {
-            Entity e = (*driver_)[i];
-            if (!e.is_null() && match(e, i, slots, std::make_index_sequence<N>{})) {
-                fn(e);
-                return;
-            }
-        }
+        walk_entities([&](Entity e) {
+            fn(e);
+            return false;
+        });
     }
 
     Terms terms_;

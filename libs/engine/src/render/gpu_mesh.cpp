@@ -49,6 +49,7 @@ ew::Result<ew::Unit, std::string> upload_mesh(GpuMesh& gpu, const Mesh& mesh) {
     if (!gpu.vao)
         gpu.vao = gl::make_vertex_array();
     gpu.usage = mesh.usage;
+    ++gpu.revision;
     glBindVertexArray(gpu.vao.get());
     upload_attribute(gpu, kAttrPosition, mesh.positions);
     upload_attribute(gpu, kAttrNormal, mesh.normals);

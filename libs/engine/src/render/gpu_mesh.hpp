@@ -46,6 +46,7 @@ struct GpuMesh {
     bool indexed = false;
     Aabb bounds;
     MeshUsage usage = MeshUsage::Static;
+    std::uint32_t revision = 0; // bumped by every upload
 };
 
 ew::Result<ew::Unit, std::string> upload_mesh(GpuMesh& gpu, const Mesh& mesh);

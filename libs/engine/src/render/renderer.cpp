@@ -215,6 +215,7 @@ void Renderer::set_material(MaterialId id, const RenderMaterial& material) {
     if (it == impl_->s.materials.end())
         return;
     it->second.base = material;
+    ++it->second.revision;
     write_material_ubo(it->second);
 }
 

@@ -11,6 +11,7 @@
 #include "gpu_texture.hpp"
 #include "post_effects.hpp"
 #include "program_cache.hpp"
+#include "shadow_caster_cache.hpp"
 #include "view_targets.hpp"
 
 namespace eng {
@@ -21,6 +22,7 @@ struct MaterialRecord {
     std::vector<ExtensionTexture> extension_textures;
     gl::Buffer ubo;
     gl::Buffer extension_ubo;
+    std::uint32_t revision = 0; // bumped by every change, for the kept shadow layers
 };
 
 struct ShadowMaps {
@@ -32,6 +34,14 @@ struct ShadowMaps {
     std::vector<Cascade> drawn;
     std::uint64_t frames = 0;
     std::uint32_t target = 0; // the render target the maps were last drawn for
+
+    // Casters that stood still, kept per cascade (see shadow_caster_cache.hpp).
+    gl::Texture static_array;
+    gl::Framebuffer static_framebuffer;
+    std::vector<std::uint64_t> static_digest; // what each kept layer holds, 0 nothing
+    // Per layer: the kept layer's digest when the live layer is a plain copy of it, else 0.
+    std::vector<std::uint64_t> live_digest;
+    CasterAges ages;
 };
 
 // Indexed by kShadowMask | kShadowSkinned bits.

@@ -120,15 +120,9 @@ void bind_material(const RendererState& s, const MaterialRecord& m) {
     }
 }
 
-void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t layers) {
-    ShadowMaps& m = s.shadows;
-    if (m.size == size && m.layers >= layers && m.depth_array)
-        return;
-    m.drawn.clear();
-    m.size = size;
-    m.layers = layers;
-    m.depth_array = gl::make_texture();
-    glBindTexture(GL_TEXTURE_2D_ARRAY, m.depth_array.get());
+gl::Texture make_depth_array(std::uint32_t size, std::uint32_t layers) {
+    gl::Texture t = gl::make_texture();
+    glBindTexture(GL_TEXTURE_2D_ARRAY, t.get());
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(size),
                  static_cast<GLsizei>(size), static_cast<GLsizei>(layers), 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
@@ -138,8 +132,35 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    return t;
+}
+
+void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t layers) {
+    ShadowMaps& m = s.shadows;
+    if (m.size == size && m.layers >= layers && m.depth_array)
+        return;
+    m.drawn.clear();
+    m.size = size;
+    m.layers = layers;
+    m.depth_array = make_depth_array(size, layers);
+    m.static_array = gl::Texture();
+    m.static_digest.assign(layers, 0);
+    m.live_digest.assign(layers, 0);
     if (!m.framebuffer)
         m.framebuffer = gl::make_framebuffer();
+}
+
+void ensure_static_layers(ShadowMaps& m) {
+    if (m.static_array)
+        return;
+    m.static_array = make_depth_array(m.size, m.layers);
+    if (!m.static_framebuffer)
+        m.static_framebuffer = gl::make_framebuffer();
+}
+
+void attach_layer(GLenum binding, GLuint framebuffer, GLuint array, std::size_t layer) {
+    glBindFramebuffer(binding, framebuffer);
+    glFramebufferTextureLayer(binding, GL_DEPTH_ATTACHMENT, array, 0, static_cast<GLint>(layer));
 }
 
 void append_records(RendererState& s, DrawList& list, const RenderScene& scene) {
@@ -252,6 +273,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             fit_cascades(sun.cascades, view, aspect, sun_travel_direction(scene.sun->world_from_local),
                          s.settings.shadow_map_size, sun.cascades.maximum_distance);
         f.reuse_cascade.assign(f.cascades.size(), false);
+        // Made (or remade) first: what the kept layers hold decides what this frame draws.
+        ensure_shadow_maps(s, s.settings.shadow_map_size, static_cast<std::uint32_t>(f.cascades.size()));
         ShadowMaps& maps = s.shadows;
         const std::uint32_t target = cam.target.texture ? cam.target.texture->value : 0u;
         const bool same_view = maps.target == target && maps.size == s.settings.shadow_map_size &&
@@ -269,7 +292,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         for (const Cascade& c : f.cascades)
             cascade_frusta.push_back(frustum_from_matrix(c.light_view_proj));
         f.casters.resize(f.cascades.size());
+        f.static_casters.resize(f.cascades.size());
+        maps.ages.begin_frame();
     }
+    std::vector<CasterSetDigest> settled(f.cascades.size());
 
     std::uint32_t frame_features = static_cast<std::uint32_t>(mode) << kFrameOutputShift;
     if (scene.sun)
@@ -316,26 +342,51 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         }
         if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode)) {
             const bool masked = mat.base.alpha_mode == AlphaMode::Mask;
+            const std::uint32_t flags = (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u) |
+                                        (mat.base.cull_mode == FaceCull::None ? kShadowTwoSided : 0u);
+            const DrawItem item{i, inst.mesh, masked ? inst.material : MaterialId{}, flags, depth, skinned};
+            // Skinned casters change shape every frame: never kept.
+            std::uint64_t key = 0;
+            bool still = false;
+            if (!skinned) {
+                key = caster_key(CasterIdentity{inst.world_from_local, inst.mesh.value, mesh.revision,
+                                                masked ? inst.material.value : 0u, masked ? mat.revision : 0u,
+                                                flags});
+                still = s.shadows.ages.see(key) >= kCasterSettleFrames;
+            }
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
                 if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))
                     continue;
-                f.casters[c].items.push_back(
-                    DrawItem{i, inst.mesh, masked ? inst.material : MaterialId{},
-                             (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u) |
-                                 (mat.base.cull_mode == FaceCull::None ? kShadowTwoSided : 0u),
-                             depth, skinned});
+                if (still) {
+                    f.static_casters[c].items.push_back(item);
+                    settled[c].add(key);
+                } else {
+                    f.casters[c].items.push_back(item);
+                }
             }
         }
+    }
+    f.static_digest.assign(f.cascades.size(), 0);
+    for (std::size_t c = 0; c < f.cascades.size(); ++c) {
+        f.static_digest[c] =
+            layer_digest(settled[c], f.cascades[c].light_view_proj, s.settings.shadow_map_size);
+        // The kept layer already holds exactly these: nothing of them to draw.
+        if (s.shadows.static_digest[c] == f.static_digest[c])
+            f.static_casters[c].items.clear();
     }
     f.opaque.batches = batch_opaque(f.opaque.items);
     f.transparent.batches = batch_transparent(f.transparent.items);
     for (DrawList& c : f.casters)
+        c.batches = batch_opaque(c.items);
+    for (DrawList& c : f.static_casters)
         c.batches = batch_opaque(c.items);
 
     s.instance_scratch.clear();
     append_records(s, f.opaque, scene);
     append_records(s, f.transparent, scene);
     for (DrawList& c : f.casters)
+        append_records(s, c, scene);
+    for (DrawList& c : f.static_casters)
         append_records(s, c, scene);
     upload_instances(s);
     if (!lights.empty()) {
@@ -351,9 +402,14 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
         return;
     const std::uint32_t size = s.settings.shadow_map_size;
     ensure_shadow_maps(s, size, static_cast<std::uint32_t>(f.cascades.size()));
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadows.framebuffer.get());
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    ShadowMaps& maps = s.shadows;
+    for (GLuint fb : {maps.framebuffer.get(), maps.static_framebuffer.get()}) {
+        if (fb == 0)
+            continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
     glViewport(0, 0, static_cast<GLsizei>(size), static_cast<GLsizei>(size));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -363,15 +419,36 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     // Closed meshes cast from their lit side only (half the triangles); meshes drawn without
     // culling (leaves, banners, open shapes) cast from both.
     glCullFace(GL_BACK);
-    s.shadows.drawn.resize(f.cascades.size());
+    maps.drawn.resize(f.cascades.size());
+    const auto edge = static_cast<GLint>(size);
     for (std::size_t c = 0; c < f.cascades.size(); ++c) {
         if (f.reuse_cascade[c])
             continue;
-        s.shadows.drawn[c] = f.cascades[c];
-        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, s.shadows.depth_array.get(), 0,
-                                  static_cast<GLint>(c));
-        glClear(GL_DEPTH_BUFFER_BIT);
-        stats.shadow_draw_calls += draw_depth_only(s, f, f.casters[c], f.cascades[c].light_view_proj);
+        maps.drawn[c] = f.cascades[c];
+        const glm::mat4& matrix = f.cascades[c].light_view_proj;
+        const std::uint64_t kept = f.static_digest[c];
+        if (kept != 0 && maps.static_digest[c] != kept) {
+            ensure_static_layers(maps);
+            attach_layer(GL_FRAMEBUFFER, maps.static_framebuffer.get(), maps.static_array.get(), c);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            stats.shadow_draw_calls += draw_depth_only(s, f, f.static_casters[c], matrix);
+            maps.static_digest[c] = kept;
+        }
+        const DrawList& moving = f.casters[c];
+        if (kept == 0) {
+            attach_layer(GL_FRAMEBUFFER, maps.framebuffer.get(), maps.depth_array.get(), c);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else if (maps.live_digest[c] != kept) {
+            attach_layer(GL_READ_FRAMEBUFFER, maps.static_framebuffer.get(), maps.static_array.get(), c);
+            attach_layer(GL_DRAW_FRAMEBUFFER, maps.framebuffer.get(), maps.depth_array.get(), c);
+            glBlitFramebuffer(0, 0, edge, edge, 0, 0, edge, edge, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, maps.framebuffer.get());
+        } else if (!moving.items.empty()) {
+            attach_layer(GL_FRAMEBUFFER, maps.framebuffer.get(), maps.depth_array.get(), c);
+        }
+        maps.live_digest[c] = moving.items.empty() ? kept : 0;
+        if (!moving.items.empty())
+            stats.shadow_draw_calls += draw_depth_only(s, f, moving, matrix);
     }
     glBindVertexArray(0);
 }

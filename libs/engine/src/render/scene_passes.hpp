@@ -22,7 +22,11 @@ struct PreparedFrame {
     FrameBlock block;
     DrawList opaque;
     DrawList transparent;
-    std::vector<DrawList> casters;   // one per cascade
+    std::vector<DrawList> casters; // one per cascade: those drawn every frame
+    // Per cascade: casters that stood still, drawn only when the kept layer does not hold
+    // them yet, and the digest of that set (0 when there is none).
+    std::vector<DrawList> static_casters;
+    std::vector<std::uint64_t> static_digest;
     std::vector<bool> reuse_cascade; // the layer keeps last frame's map (and matrix)
     std::vector<Cascade> cascades;
     glm::mat4 proj{1.0f};

@@ -1,0 +1,68 @@
+#include "shadow_caster_cache.hpp"
+
+#include <cstring>
+
+namespace eng {
+namespace {
+
+std::uint64_t mix64(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t combine(std::uint64_t h, std::uint64_t v) {
+    return mix64(h ^ mix64(v));
+}
+
+std::uint64_t hash_matrix(std::uint64_t h, const glm::mat4& m) {
+    // Bit patterns, not values: any change at all must count as a change.
+    std::uint32_t words[16];
+    std::memcpy(words, &m[0][0], sizeof(words));
+    for (int i = 0; i < 16; i += 2)
+        h = combine(h, (static_cast<std::uint64_t>(words[i]) << 32) | words[i + 1]);
+    return h;
+}
+
+} // namespace
+
+std::uint64_t caster_key(const CasterIdentity& c) {
+    std::uint64_t h = combine(0, (static_cast<std::uint64_t>(c.mesh) << 32) | c.mesh_revision);
+    h = combine(h, (static_cast<std::uint64_t>(c.material) << 32) | c.material_revision);
+    h = combine(h, c.flags);
+    return hash_matrix(h, c.world_from_local);
+}
+
+void CasterAges::begin_frame() {
+    previous_.swap(current_);
+    current_.clear();
+}
+
+std::uint32_t CasterAges::see(std::uint64_t key) {
+    auto [it, inserted] = current_.try_emplace(key, 1u);
+    if (inserted) {
+        auto before = previous_.find(key);
+        if (before != previous_.end())
+            it->second = before->second + 1;
+    }
+    return it->second;
+}
+
+void CasterSetDigest::add(std::uint64_t key) {
+    sum += key;
+    mixed += mix64(key ^ 0x5851f42d4c957f2dull);
+    ++count;
+}
+
+std::uint64_t layer_digest(const CasterSetDigest& set, const glm::mat4& light_view_proj,
+                           std::uint32_t map_size) {
+    if (set.count == 0)
+        return 0;
+    std::uint64_t h = combine(set.sum, set.mixed);
+    h = combine(h, (static_cast<std::uint64_t>(set.count) << 32) | map_size);
+    h = hash_matrix(h, light_view_proj);
+    return h == 0 ? 1 : h;
+}
+
+} // namespace eng

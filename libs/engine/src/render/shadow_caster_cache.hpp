@@ -1,0 +1,58 @@
+#pragma once
+// Shadow casters that have stood still for a few frames are drawn once into a kept depth
+// layer per cascade; every frame after starts from that layer and draws only what moves.
+// Depth testing keeps the nearest depth whatever the order, so the map is the same as one
+// drawn whole.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include <glm/mat4x4.hpp>
+
+namespace eng {
+
+// Frames a caster must be seen unchanged before it joins the kept layer: things that stop
+// for a moment (an enemy turning a corner) should not make the layer be redrawn.
+inline constexpr std::uint32_t kCasterSettleFrames = 8;
+
+// Everything that decides what a caster writes into a depth map.
+struct CasterIdentity {
+    glm::mat4 world_from_local{1.0f};
+    std::uint32_t mesh = 0;
+    std::uint32_t mesh_revision = 0;     // bumped when the mesh's vertices are replaced
+    std::uint32_t material = 0;          // alpha-tested casters only, else 0
+    std::uint32_t material_revision = 0; // bumped when the material changes
+    std::uint32_t flags = 0;             // shadow program and face culling bits
+};
+
+std::uint64_t caster_key(const CasterIdentity& caster);
+
+// How many render calls in a row each key has been seen.
+class CasterAges {
+public:
+    // Starts a frame; keys the frame before did not see are forgotten.
+    void begin_frame();
+    // Counts the key for this frame (once however often it is seen) and returns its age:
+    // 1 for a key the frame before did not have.
+    std::uint32_t see(std::uint64_t key);
+
+private:
+    std::unordered_map<std::uint64_t, std::uint32_t> previous_;
+    std::unordered_map<std::uint64_t, std::uint32_t> current_;
+};
+
+// A digest of a set of caster keys that does not depend on their order.
+struct CasterSetDigest {
+    std::uint64_t sum = 0;
+    std::uint64_t mixed = 0;
+    std::uint32_t count = 0;
+
+    void add(std::uint64_t key);
+};
+
+// What one kept layer holds: the set of casters, drawn with this matrix into a map of this
+// size. 0 stands for an empty set (nothing to keep).
+std::uint64_t layer_digest(const CasterSetDigest& set, const glm::mat4& light_view_proj,
+                           std::uint32_t map_size);
+
+} // namespace eng

@@ -1,0 +1,168 @@
+// Shadow casters that stand still are kept between frames and only what moves is redrawn: the
+// pictures must be exactly those of a renderer that draws every caster every frame.
+
+#include <gtest/gtest.h>
+
+#include "eng/render/primitives.hpp"
+#include "gl_fixture.hpp"
+#include "scene_helpers.hpp"
+
+using namespace eng;
+
+namespace {
+
+// Enough frames for anything that stands still to be kept.
+constexpr int kSettle = 12;
+
+struct CasterScene {
+    RenderScene scene;
+    MeshId tower_mesh;
+};
+
+// A lit plane with a still tower and a walker, each casting a shadow.
+CasterScene caster_scene(Renderer& r, glm::vec3 walker, float tower_height = 2.0f, bool with_tower = true) {
+    CasterScene c;
+    RenderScene& s = c.scene;
+    s.clear_color = Color::black();
+    s.ambient.brightness = 30.0f;
+    RenderMaterial ground;
+    ground.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
+    ground.perceptual_roughness = 1.0f;
+    const MaterialId mat = r.add_material(ground);
+    c.tower_mesh = r.add_mesh(cuboid_mesh(glm::vec3(0.8f, tower_height, 0.8f))).value();
+    s.meshes.push_back({r.add_mesh(plane_mesh(glm::vec2(12.0f))).value(), mat, glm::mat4(1.0f)});
+    s.meshes.push_back({c.tower_mesh, mat, at({-1.5f, 1.0f, 0.0f})});
+    s.meshes.push_back(
+        {r.add_mesh(cuboid_mesh(glm::vec3(0.8f))).value(), mat, at(walker + glm::vec3(0, 0.5f, 0))});
+    if (!with_tower)
+        s.meshes.erase(s.meshes.begin() + 1);
+    s.sun = sun_along({0.3f, -1.0f, 0.5f}, 10000.0f, true);
+    return c;
+}
+
+class ShadowCacheTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped())
+            return;
+        view_ = look_at({0, 7, 7}, {0, 0, 0.5f});
+        target_ = renderer()->create_render_target(size_);
+        view_.camera.target.texture = target_;
+    }
+    void TearDown() override {
+        if (renderer())
+            renderer()->remove_texture(target_);
+    }
+
+    // Renders one frame into the kept target; returns what the frame drew for shadows.
+    std::uint32_t frame(Renderer& r, const RenderScene& scene) {
+        auto stats = r.render(scene, view_, window()->physical_size());
+        EXPECT_TRUE(stats.ok()) << (stats.ok() ? "" : stats.error());
+        return stats.ok() ? stats.value().shadow_draw_calls : 0u;
+    }
+    PixelImage pixels(Renderer& r) {
+        auto p = r.read_pixels(view_.camera.target, window()->physical_size());
+        EXPECT_TRUE(p.ok());
+        return p.ok() ? p.value() : PixelImage{};
+    }
+
+    // The same scene drawn once by a renderer with nothing kept.
+    PixelImage fresh_picture(glm::vec3 walker, float tower_height, bool with_tower, const std::string& name) {
+        auto r = Renderer::create(RenderQuality::High);
+        EXPECT_TRUE(r.ok());
+        Renderer& fresh = *r.value();
+        CasterScene c = caster_scene(fresh, walker, tower_height, with_tower);
+        CameraView v = view_;
+        v.camera.target.texture = fresh.create_render_target(size_);
+        (void)fresh.render(c.scene, v, window()->physical_size());
+        auto p = fresh.read_pixels(v.camera.target, window()->physical_size());
+        EXPECT_TRUE(p.ok());
+        save(p.value(), name);
+        return p.value();
+    }
+
+    glm::uvec2 size_{128, 96};
+    CameraView view_;
+    TextureId target_;
+};
+
+int differing_pixels(const PixelImage& a, const PixelImage& b) {
+    if (a.rgba.size() != b.rgba.size())
+        return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+        n += (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ? 1
+                                                                                                          : 0;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ShadowCacheTest, StillCastersAreDrawnOnceAndTheMapStaysExact) {
+    Renderer& r = *renderer();
+    CasterScene c = caster_scene(r, {1.5f, 0, 0});
+    EXPECT_GT(frame(r, c.scene), 0u) << "the first frame draws every caster";
+    const PixelImage first = pixels(r);
+    std::uint32_t last = 0;
+    for (int i = 0; i < kSettle; ++i)
+        last = frame(r, c.scene);
+    EXPECT_EQ(last, 0u) << "nothing moved: the kept map serves";
+    const PixelImage settled = pixels(r);
+    save(settled, "shadow_cache_settled");
+    EXPECT_EQ(differing_pixels(first, settled), 0);
+}
+
+TEST_F(ShadowCacheTest, WhatMovesIsRedrawnOverTheKeptCasters) {
+    Renderer& r = *renderer();
+    CasterScene c = caster_scene(r, {1.5f, 0, 0});
+    for (int i = 0; i < kSettle; ++i)
+        frame(r, c.scene);
+    // The walker moves every frame from here on; the tower stays.
+    glm::vec3 walker(1.5f, 0, 0);
+    std::uint32_t drawn = 0;
+    for (int i = 0; i < 4; ++i) {
+        walker.z -= 0.3f;
+        c.scene.meshes[2].world_from_local = at(walker + glm::vec3(0, 0.5f, 0));
+        drawn = frame(r, c.scene);
+    }
+    EXPECT_GT(drawn, 0u) << "the walker is drawn every frame";
+    const PixelImage moving = pixels(r);
+    save(moving, "shadow_cache_walker_moved");
+    EXPECT_EQ(differing_pixels(moving, fresh_picture(walker, 2.0f, true, "shadow_cache_walker_fresh")), 0);
+
+    // And once it stops, it joins the kept casters with the same picture.
+    for (int i = 0; i < kSettle; ++i)
+        drawn = frame(r, c.scene);
+    EXPECT_EQ(drawn, 0u);
+    EXPECT_EQ(differing_pixels(pixels(r), moving), 0);
+}
+
+TEST_F(ShadowCacheTest, RemovedOrReshapedKeptCastersLeaveNoOldShadow) {
+    Renderer& r = *renderer();
+    const glm::vec3 walker(1.5f, 0, 0);
+    CasterScene c = caster_scene(r, walker);
+    for (int i = 0; i < kSettle; ++i)
+        frame(r, c.scene);
+
+    // A tower replaced by a taller one under the same mesh handle casts its new shadow.
+    ASSERT_TRUE(r.update_mesh(c.tower_mesh, cuboid_mesh(glm::vec3(0.8f, 4.0f, 0.8f))).ok());
+    frame(r, c.scene);
+    const PixelImage reshaped = pixels(r);
+    save(reshaped, "shadow_cache_tower_reshaped");
+    EXPECT_EQ(differing_pixels(reshaped, fresh_picture(walker, 4.0f, true, "shadow_cache_tall_tower_fresh")),
+              0);
+    EXPECT_GT(differing_pixels(reshaped, fresh_picture(walker, 2.0f, true, "shadow_cache_short_tower_fresh")),
+              0)
+        << "the taller tower's shadow reaches further";
+
+    // A sold tower takes its shadow with it.
+    for (int i = 0; i < kSettle; ++i)
+        frame(r, c.scene);
+    c.scene.meshes.erase(c.scene.meshes.begin() + 1);
+    frame(r, c.scene);
+    const PixelImage removed = pixels(r);
+    save(removed, "shadow_cache_tower_removed");
+    EXPECT_EQ(differing_pixels(removed, fresh_picture(walker, 4.0f, false, "shadow_cache_no_tower_fresh")),
+              0);
+}

@@ -149,3 +149,39 @@ TEST_F(GlTest, EveryQualityLightsShadowsAndBloomsTheScene) {
     }
     renderer()->set_quality(RenderQuality::High);
 }
+
+TEST_F(GlTest, ScenesDrawnBelowFullSizeFillTheTargetWhereTheyBelong) {
+    // Low and medium quality draw the scene smaller and scale it up: the picture must still
+    // fill the whole target with exact flat colours, and an edge must stay where it is.
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    const MeshId quad = renderer()->add_mesh(plane_mesh(glm::vec2(1.0f))).value();
+    const float grey = 0.5f;
+    // A white quad over the left half of the view (its right edge on the view's centre line).
+    scene.meshes.push_back({quad, renderer()->add_material(unlit(Color::linear(grey, grey, grey))),
+                            facing_camera({-5, 0, -2}, 10.0f)});
+    CameraView view;
+    view.world_from_view = glm::mat4(1.0f);
+    view.camera.hdr = true;
+    view.camera.tonemapping = Tonemapping::None;
+    const glm::uvec2 size{160, 90};
+    const int lit = srgb_byte(grey);
+    for (RenderQuality q : {RenderQuality::Low, RenderQuality::Medium}) {
+        renderer()->set_quality(q);
+        for (bool fxaa : {false, true}) {
+            view.camera.fxaa = fxaa;
+            const std::string name =
+                std::string(q == RenderQuality::Low ? "scaled_low" : "scaled_medium") + (fxaa ? "_fxaa" : "");
+            const PixelImage img = render_to_image(scene, view, name, size);
+            ASSERT_EQ(img.width, size.x);
+            ASSERT_EQ(img.height, size.y);
+            for (std::uint32_t y : {0u, size.y / 2, size.y - 1}) {
+                EXPECT_NEAR(img.at(0, y)[0], lit, 1) << name << ": the left edge is lit, row " << y;
+                EXPECT_NEAR(img.at(size.x / 2 - 4, y)[0], lit, 1) << name << ": left of the edge, row " << y;
+                EXPECT_EQ(img.at(size.x / 2 + 4, y)[0], 0) << name << ": right of the edge, row " << y;
+                EXPECT_EQ(img.at(size.x - 1, y)[0], 0) << name << ": the right edge is dark, row " << y;
+            }
+        }
+    }
+    renderer()->set_quality(RenderQuality::High);
+}

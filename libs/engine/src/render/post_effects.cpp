@@ -73,11 +73,12 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
     p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
     p.ao_resolve = EW_TRY(fullscreen("ambient occlusion resolve", shaders::kAoResolveFragment));
-    p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
+    p.fxaa[0] = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
+    p.fxaa[1] = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment, "#define UPSCALE\n"));
     p.ssao_kernel = make_kernel();
     std::vector<std::pair<const gl::Program*, const char*>> samplers = {
-        {&p.bloom_up, "u_source"}, {&p.ssao, "u_depth"},  {&p.ssao_blur, "u_source"},
-        {&p.ao_resolve, "u_hdr"},  {&p.fxaa, "u_source"},
+        {&p.bloom_up, "u_source"}, {&p.ssao, "u_depth"},     {&p.ssao_blur, "u_source"},
+        {&p.ao_resolve, "u_hdr"},  {&p.fxaa[0], "u_source"}, {&p.fxaa[1], "u_source"},
     };
     for (const gl::Program& b : p.blit)
         samplers.emplace_back(&b, "u_source");
@@ -210,6 +211,7 @@ enum CompositeFeature : std::uint32_t {
     kCompNeutral = 1u << 2,
     kCompSections = 1u << 3,
     kCompSectionFirst = 4, // two bits per section from here: contrast, gamma
+    kCompUpscale = 1u << 10,
 };
 
 std::array<const ColorGradingSection*, 3> grading_sections(const ColorGrading& g) {
@@ -230,6 +232,8 @@ std::string composite_defines(std::uint32_t features) {
         d += "#define NEUTRAL\n";
     if (features & kCompSections)
         d += "#define SECTIONS\n";
+    if (features & kCompUpscale)
+        d += "#define UPSCALE\n";
     for (std::uint32_t i = 0; i < 3; ++i) {
         const std::uint32_t bits = features >> (kCompSectionFirst + 2 * i);
         d += "#define SECTION" + std::to_string(i) + "_CONTRAST " + ((bits & 1u) ? "true" : "false") + "\n";
@@ -275,8 +279,8 @@ const gl::Program* composite_program(PostPrograms& p, std::uint32_t features) {
 }
 
 // The composite's variant for a camera: which grading steps are not neutral, and the output.
-std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_srgb) {
-    std::uint32_t f = 0;
+std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_srgb, bool upscale) {
+    std::uint32_t f = upscale ? kCompUpscale : 0u;
     if (bloom)
         f |= kCompBloom;
     if (encode_srgb)
@@ -304,10 +308,11 @@ std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_s
 
 } // namespace
 
-void run_composite(PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
-                   const PassOutput& out) {
+void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloom_texture, float bloom_mix,
+                   const Camera& camera, const PassOutput& out) {
     const bool bloom = bloom_texture != 0 && bloom_mix > 0.0f;
-    const gl::Program* prog = composite_program(p, composite_features(camera, bloom, out.encode_srgb));
+    const gl::Program* prog =
+        composite_program(p, composite_features(camera, bloom, out.encode_srgb, hdr_size != out.size));
     if (!prog)
         return;
     bind_output(out);
@@ -336,8 +341,9 @@ void run_composite(PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloo
 
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out) {
     bind_output(out);
-    glUseProgram(p.fxaa.get());
-    glUniform2f(loc(p.fxaa, "u_texel"), 1.0f / static_cast<float>(source_size.x),
+    const gl::Program& prog = p.fxaa[source_size != out.size ? 1 : 0];
+    glUseProgram(prog.get());
+    glUniform2f(loc(prog, "u_texel"), 1.0f / static_cast<float>(source_size.x),
                 1.0f / static_cast<float>(source_size.y));
     bind_texture(0, source);
     // The source is encoded already: no second encoding on the way out.

@@ -26,7 +26,7 @@ struct PostPrograms {
     gl::Program ssao;
     gl::Program ssao_blur;
     gl::Program ao_resolve;
-    gl::Program fxaa;
+    std::array<gl::Program, 2> fxaa; // [the source is smaller than the output]
     // Composite variants by the features a camera uses, built on first use; 0 marks one that
     // failed to build (reported once).
     std::map<std::uint32_t, gl::Program> composite;
@@ -54,11 +54,12 @@ float bloom_blend_factor(const Bloom& bloom, std::uint32_t level, std::uint32_t 
 // Builds the bloom chain from `source`; returns the weight the composite blends level 0 with.
 float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloom& bloom, bool cheap);
 
-void run_composite(PostPrograms& p, GLuint hdr, GLuint bloom_texture, float bloom_mix, const Camera& camera,
-                   const PassOutput& out);
+// An HDR image smaller than the output is scaled up on the way (filtered).
+void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloom_texture, float bloom_mix,
+                   const Camera& camera, const PassOutput& out);
 
 // `source` holds sRGB-encoded bytes in a plain (not sRGB) texture; the result is written to
-// `out` byte for byte, whatever the target's format.
+// `out` byte for byte, whatever the target's format. A smaller source is scaled up on the way.
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out);
 
 void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out);

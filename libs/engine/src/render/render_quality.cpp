@@ -5,11 +5,11 @@ namespace eng {
 QualitySettings quality_settings(RenderQuality quality) {
     switch (quality) {
     case RenderQuality::Low:
-        return QualitySettings{1024, 1, 16, 3, true, 4, 4, false, false, false};
+        return QualitySettings{1024, 1, 16, 2, 4, true, 4, 4, false, false, false, 0.5f};
     case RenderQuality::Medium:
-        return QualitySettings{1024, 1, 16, 3, true, 8, 2, true, false, false};
+        return QualitySettings{1024, 1, 16, 2, 4, true, 8, 2, true, false, false, 0.6667f};
     case RenderQuality::High:
-        return QualitySettings{2048, 4, 32, 6, false, 16, 1};
+        return QualitySettings{2048, 4, 32, 6, 2, false, 16, 1};
     }
     return QualitySettings{};
 }

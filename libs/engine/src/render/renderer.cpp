@@ -18,6 +18,13 @@ struct Renderer::Impl {
 
 namespace {
 
+glm::uvec2 scaled_size(glm::uvec2 size, float scale) {
+    if (!(scale > 0.0f) || scale >= 1.0f)
+        return size;
+    const glm::vec2 scaled = glm::round(glm::vec2(size) * scale);
+    return glm::max(glm::uvec2(scaled), glm::uvec2(1));
+}
+
 void write_material_ubo(MaterialRecord& m) {
     if (!m.ubo)
         m.ubo = gl::make_buffer();
@@ -259,7 +266,10 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
                             : encode ? OutputMode::TonemapAndEncode
                                      : OutputMode::TonemapToSrgbTarget;
 
-    PreparedFrame f = prepare_frame(s, scene, view, size, mode);
+    // Only HDR cameras have a pass after the scene to scale it up in.
+    const glm::uvec2 scene_size = cam.hdr ? scaled_size(size, s.settings.scene_scale) : size;
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    PreparedFrame f = prepare_frame(s, scene, view, scene_size, aspect, mode);
     stats.point_lights = static_cast<std::uint32_t>(f.block.counts.x);
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &f.block);
@@ -269,7 +279,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     ViewTargets* targets = nullptr;
     if (cam.hdr) {
         targets = &s.view_targets[{size.x, size.y}];
-        EW_TRY(prepare_main_targets(*targets, size));
+        EW_TRY(prepare_main_targets(*targets, scene_size));
         glBindFramebuffer(GL_FRAMEBUFFER, targets->main.get());
         const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0,
                                    cam.ssao ? GLenum{GL_COLOR_ATTACHMENT1} : GLenum{GL_NONE}};
@@ -279,7 +289,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         if (target_fbo != 0)
             glDrawBuffer(GL_COLOR_ATTACHMENT0);
     }
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glViewport(0, 0, static_cast<GLsizei>(scene_size.x), static_cast<GLsizei>(scene_size.y));
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (encode && !cam.hdr) {
@@ -309,20 +319,21 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         GLuint bloom_tex = 0;
         float bloom_mix = 0.0f;
         if (cam.bloom && cam.bloom->intensity > 0.0f) {
-            prepare_bloom_targets(*targets, cam.bloom->max_mip_dimension, s.settings.bloom_mip_count);
+            prepare_bloom_targets(*targets, cam.bloom->max_mip_dimension, s.settings.bloom_mip_count,
+                                  s.settings.bloom_first_divisor);
             bloom_mix = run_bloom(s.post, *targets, hdr, *cam.bloom, !s.settings.bloom_wide_filter);
             bloom_tex = targets->bloom.front().texture.get();
         }
         const PassOutput final_out{target_fbo, size, encode};
         if (cam.fxaa && s.settings.anti_aliasing) {
             // Encoded by the shader into plain bytes: anti-aliasing then reads them without
-            // decoding every tap.
-            ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_RGBA8, GL_UNSIGNED_BYTE);
-            run_composite(s.post, hdr, bloom_tex, bloom_mix, cam,
-                          PassOutput{ldr.framebuffer.get(), size, true});
-            run_fxaa(s.post, ldr.texture.get(), size, final_out);
+            // decoding every tap. Graded at the scene's size; anti-aliasing scales it up.
+            ColorTarget& ldr = ensure_color_target(targets->ldr, scene_size, GL_RGBA8, GL_UNSIGNED_BYTE);
+            run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam,
+                          PassOutput{ldr.framebuffer.get(), scene_size, true});
+            run_fxaa(s.post, ldr.texture.get(), scene_size, final_out);
         } else {
-            run_composite(s.post, hdr, bloom_tex, bloom_mix, cam, final_out);
+            run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam, final_out);
         }
         glBindVertexArray(0);
     }

@@ -236,11 +236,10 @@ std::uint32_t draw_depth_only(RendererState& s, const PreparedFrame& f, const Dr
 } // namespace
 
 PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
-                            glm::uvec2 size, OutputMode mode) {
+                            glm::uvec2 size, float aspect, OutputMode mode) {
     PreparedFrame f;
     f.scene = &scene;
     const Camera& cam = view.camera;
-    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     f.proj = projection_matrix(cam.projection, aspect);
     FrameBlock& b = f.block;
     b.view = glm::inverse(view.world_from_view);

@@ -33,9 +33,10 @@ struct PreparedFrame {
     const RenderScene* scene = nullptr;
 };
 
-// Culls, sorts and batches the scene and uploads the instance buffer.
+// Culls, sorts and batches the scene and uploads the instance buffer. `size` is the image the
+// scene is drawn into, `aspect` that of the target it is shown in.
 PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
-                            glm::uvec2 size, OutputMode mode);
+                            glm::uvec2 size, float aspect, OutputMode mode);
 
 void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats);
 

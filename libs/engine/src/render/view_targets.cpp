@@ -47,15 +47,19 @@ ColorTarget& ensure_color_target(ColorTarget& c, glm::uvec2 size, GLenum interna
     return c;
 }
 
-void prepare_bloom_targets(ViewTargets& t, std::uint32_t max_dimension, std::uint32_t levels) {
-    if (t.bloom_max_dimension == max_dimension && t.bloom_levels == levels && !t.bloom.empty())
+void prepare_bloom_targets(ViewTargets& t, std::uint32_t max_dimension, std::uint32_t levels,
+                           std::uint32_t first_divisor) {
+    if (t.bloom_max_dimension == max_dimension && t.bloom_levels == levels &&
+        t.bloom_first_divisor == first_divisor && !t.bloom.empty())
         return;
     t.bloom.clear();
     t.bloom_max_dimension = max_dimension;
     t.bloom_levels = levels;
-    // The first level is the target halved, and no side above `max_dimension`.
+    t.bloom_first_divisor = first_divisor;
+    // The first level is the target divided, and no side above `max_dimension`.
     const float largest = static_cast<float>(std::max(t.size.x, t.size.y));
-    const float scale = std::min(0.5f, static_cast<float>(std::max(max_dimension, 2u)) / largest);
+    const float scale = std::min(1.0f / static_cast<float>(std::max(first_divisor, 2u)),
+                                 static_cast<float>(std::max(max_dimension, 2u)) / largest);
     glm::uvec2 size = glm::max(glm::uvec2(glm::vec2(t.size) * scale), glm::uvec2(1));
     for (std::uint32_t i = 0; i <= levels; ++i) {
         t.bloom.emplace_back();

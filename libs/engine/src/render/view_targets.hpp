@@ -29,11 +29,13 @@ struct ViewTargets {
     std::vector<ColorTarget> bloom;
     std::uint32_t bloom_max_dimension = 0;
     std::uint32_t bloom_levels = 0;
+    std::uint32_t bloom_first_divisor = 0;
 };
 
 // Resets everything when the size changed, then makes the main pass images.
 ew::Result<ew::Unit, std::string> prepare_main_targets(ViewTargets& t, glm::uvec2 size);
 ColorTarget& ensure_color_target(ColorTarget& c, glm::uvec2 size, GLenum internal_format, GLenum type);
-void prepare_bloom_targets(ViewTargets& t, std::uint32_t max_dimension, std::uint32_t levels);
+void prepare_bloom_targets(ViewTargets& t, std::uint32_t max_dimension, std::uint32_t levels,
+                           std::uint32_t first_divisor);
 
 } // namespace eng

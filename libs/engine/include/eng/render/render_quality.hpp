@@ -12,6 +12,9 @@ struct QualitySettings {
     std::uint32_t shadow_filter_taps = 4; // 1 or 4 hardware-filtered taps
     std::uint32_t max_point_lights = 32;  // nearest to the camera are kept
     std::uint32_t bloom_mip_count = 6;    // levels below the first bloom image
+    // The first bloom image is the scene's size divided by this (2, or 4 to skip the finest
+    // level: every level is two passes, each a wait for all the rasteriser threads).
+    std::uint32_t bloom_first_divisor = 2;
     bool ssao_half_resolution = false;
     std::uint32_t ssao_sample_cap = 16; // upper bound on the samples the camera's setting asks
     // Cascades after the first are redrawn only every this many frames (in between the last
@@ -24,6 +27,10 @@ struct QualitySettings {
     bool point_light_specular = true;
     // Bloom levels downsampled with thirteen taps each, or four bilinear ones.
     bool bloom_wide_filter = true;
+    // HDR cameras draw the scene at this share of their target's width and height; the
+    // composite scales it up. Software GL's cost follows the pixel count, and below full size
+    // the scaling softens edges much as anti-aliasing would.
+    float scene_scale = 1.0f;
 };
 
 QualitySettings quality_settings(RenderQuality quality);

@@ -152,7 +152,8 @@ TEST_F(GlTest, EveryQualityLightsShadowsAndBloomsTheScene) {
 
 TEST_F(GlTest, ScenesDrawnBelowFullSizeFillTheTargetWhereTheyBelong) {
     // Low and medium quality draw the scene smaller and scale it up: the picture must still
-    // fill the whole target with exact flat colours, and an edge must stay where it is.
+    // fill the whole target with exact flat colours, and an edge must stay where it is (also
+    // when the camera asks for anti-aliasing, which these settings leave out).
     RenderScene scene;
     scene.clear_color = Color::black();
     const MeshId quad = renderer()->add_mesh(plane_mesh(glm::vec2(1.0f))).value();

@@ -73,12 +73,11 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
     p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
     p.ao_resolve = EW_TRY(fullscreen("ambient occlusion resolve", shaders::kAoResolveFragment));
-    p.fxaa[0] = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
-    p.fxaa[1] = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment, "#define UPSCALE\n"));
+    p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
     p.ssao_kernel = make_kernel();
     std::vector<std::pair<const gl::Program*, const char*>> samplers = {
-        {&p.bloom_up, "u_source"}, {&p.ssao, "u_depth"},     {&p.ssao_blur, "u_source"},
-        {&p.ao_resolve, "u_hdr"},  {&p.fxaa[0], "u_source"}, {&p.fxaa[1], "u_source"},
+        {&p.bloom_up, "u_source"}, {&p.ssao, "u_depth"},  {&p.ssao_blur, "u_source"},
+        {&p.ao_resolve, "u_hdr"},  {&p.fxaa, "u_source"},
     };
     for (const gl::Program& b : p.blit)
         samplers.emplace_back(&b, "u_source");
@@ -341,9 +340,8 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
 
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out) {
     bind_output(out);
-    const gl::Program& prog = p.fxaa[source_size != out.size ? 1 : 0];
-    glUseProgram(prog.get());
-    glUniform2f(loc(prog, "u_texel"), 1.0f / static_cast<float>(source_size.x),
+    glUseProgram(p.fxaa.get());
+    glUniform2f(loc(p.fxaa, "u_texel"), 1.0f / static_cast<float>(source_size.x),
                 1.0f / static_cast<float>(source_size.y));
     bind_texture(0, source);
     // The source is encoded already: no second encoding on the way out.

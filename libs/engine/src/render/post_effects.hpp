@@ -26,7 +26,7 @@ struct PostPrograms {
     gl::Program ssao;
     gl::Program ssao_blur;
     gl::Program ao_resolve;
-    std::array<gl::Program, 2> fxaa; // [the source is smaller than the output]
+    gl::Program fxaa;
     // Composite variants by the features a camera uses, built on first use; 0 marks one that
     // failed to build (reported once).
     std::map<std::uint32_t, gl::Program> composite;
@@ -59,7 +59,7 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
                    const Camera& camera, const PassOutput& out);
 
 // `source` holds sRGB-encoded bytes in a plain (not sRGB) texture; the result is written to
-// `out` byte for byte, whatever the target's format. A smaller source is scaled up on the way.
+// `out` byte for byte, whatever the target's format.
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out);
 
 void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out);

@@ -327,11 +327,11 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         const PassOutput final_out{target_fbo, size, encode};
         if (cam.fxaa && s.settings.anti_aliasing) {
             // Encoded by the shader into plain bytes: anti-aliasing then reads them without
-            // decoding every tap. Graded at the scene's size; anti-aliasing scales it up.
-            ColorTarget& ldr = ensure_color_target(targets->ldr, scene_size, GL_RGBA8, GL_UNSIGNED_BYTE);
+            // decoding every tap.
+            ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_RGBA8, GL_UNSIGNED_BYTE);
             run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam,
-                          PassOutput{ldr.framebuffer.get(), scene_size, true});
-            run_fxaa(s.post, ldr.texture.get(), scene_size, final_out);
+                          PassOutput{ldr.framebuffer.get(), size, true});
+            run_fxaa(s.post, ldr.texture.get(), size, final_out);
         } else {
             run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam, final_out);
         }

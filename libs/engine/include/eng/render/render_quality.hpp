@@ -20,7 +20,8 @@ struct QualitySettings {
     // Cascades after the first are redrawn only every this many frames (in between the last
     // map is reused with the matrix it was drawn with; distant shadows lag a frame or two).
     std::uint32_t far_cascade_interval = 1;
-    // Anti-aliasing reads nine texels per pixel; the lowest setting leaves it out.
+    // Anti-aliasing reads nine texels per pixel, over every pixel of the target; only the
+    // highest setting has it (below it, the scene drawn smaller and scaled up is soft already).
     bool anti_aliasing = true;
     // Point lights with their specular highlight, or diffuse only (they are small and mostly
     // fall on rough ground, so the highlight is the first thing to go).

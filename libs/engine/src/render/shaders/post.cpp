@@ -151,22 +151,14 @@ void main() {
     const float reduce_mul = 1.0 / 8.0;
     const float span_max = 8.0;
     // The neighbours sit on texel centres: fetched, not filtered (edges clamp as the
-    // sampler would). A smaller source is read around the texel under the pixel.
-#ifdef UPSCALE
-    ivec2 at = ivec2(v_uv / u_texel);
-#else
+    // sampler would).
     ivec2 at = ivec2(gl_FragCoord.xy);
-#endif
     ivec2 last = textureSize(u_source, 0) - 1;
     vec3 rgb_nw = texelFetch(u_source, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb;
     vec3 rgb_ne = texelFetch(u_source, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb;
     vec3 rgb_sw = texelFetch(u_source, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb;
     vec3 rgb_se = texelFetch(u_source, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb;
-#ifdef UPSCALE
-    vec3 rgb_m = texture(u_source, v_uv).rgb;
-#else
     vec3 rgb_m = texelFetch(u_source, at, 0).rgb;
-#endif
     float nw = luma(rgb_nw), ne = luma(rgb_ne), sw = luma(rgb_sw), se = luma(rgb_se), m = luma(rgb_m);
     float lmin = min(m, min(min(nw, ne), min(sw, se)));
     float lmax = max(m, max(max(nw, ne), max(sw, se)));

@@ -141,6 +141,8 @@ void BM_RenderFrame(benchmark::State& state) {
     b->renderer->set_quality(static_cast<RenderQuality>(state.range(1)));
     configure(b->view.camera, post);
     RenderScene& scene = state.range(2) == 0 ? b->cubes : b->mixed;
+    const bool panning = state.range(3) != 0;
+    const glm::mat4 still_view = b->view.world_from_view;
     float t = 0.0f;
     FrameStats stats;
     // Shader variants compile on first use; keep that out of the figures.
@@ -155,6 +157,10 @@ void BM_RenderFrame(benchmark::State& state) {
             scene.point_lights[i].position = {std::cos(a) * 12.0f, 1.2f, std::sin(a * 1.3f) * 9.0f};
         }
         t += 0.016f;
+        // A panning camera moves the shadow cascades every frame, so nothing is kept.
+        if (panning)
+            b->view.world_from_view =
+                glm::translate(glm::mat4(1.0f), {std::sin(t) * 3.0f, 0.0f, 0.0f}) * still_view;
         auto r = b->renderer->render(scene, b->view, b->window->physical_size());
         if (!r.ok()) {
             state.SkipWithError(r.error().c_str());
@@ -163,23 +169,27 @@ void BM_RenderFrame(benchmark::State& state) {
         stats = r.value();
         b->renderer->finish(); // software GL draws when the commands are flushed; count that work
     }
+    b->view.world_from_view = still_view;
     state.counters["draws"] = stats.draw_calls;
     state.counters["shadow_draws"] = stats.shadow_draw_calls;
 }
 
 } // namespace
 
-// Arguments: post-processing (0 none, 1 bloom + grading + tonemapping + FXAA, 2 the same with
-// ambient occlusion), quality (0 low, 1 medium, 2 high), shapes (0 cubes, 1 mixed).
+// Arguments: post-processing (0 none, 1 bloom + grading + tonemapping + FXAA where the quality
+// has it, 2 the same with ambient occlusion), quality (0 low, 1 medium, 2 high), shapes
+// (0 cubes, 1 mixed), camera (0 still, 1 panning).
 BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"post", "quality", "shapes"})
-    ->Args({0, 1, 0})
-    ->Args({1, 1, 0})
-    ->Args({0, 1, 1})
-    ->Args({1, 1, 1})
-    ->Args({2, 1, 1})
-    ->Args({1, 0, 1})
-    ->Args({2, 2, 1})
+    ->ArgNames({"post", "quality", "shapes", "camera"})
+    ->Args({0, 1, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({1, 1, 0, 1})
+    ->Args({0, 1, 1, 0})
+    ->Args({1, 1, 1, 0})
+    ->Args({1, 1, 1, 1})
+    ->Args({2, 1, 1, 0})
+    ->Args({1, 0, 1, 0})
+    ->Args({2, 2, 1, 0})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();

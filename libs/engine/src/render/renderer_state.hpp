@@ -41,6 +41,7 @@ struct ShadowMaps {
     std::vector<std::uint64_t> static_digest; // what each kept layer holds, 0 nothing
     // Per layer: the kept layer's digest when the live layer is a plain copy of it, else 0.
     std::vector<std::uint64_t> live_digest;
+    std::vector<MatrixAge> matrix_ages; // per layer
     CasterAges ages;
 };
 

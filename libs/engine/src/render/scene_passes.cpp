@@ -146,6 +146,7 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
     m.static_array = gl::Texture();
     m.static_digest.assign(layers, 0);
     m.live_digest.assign(layers, 0);
+    m.matrix_ages.assign(layers, MatrixAge{});
     if (!m.framebuffer)
         m.framebuffer = gl::make_framebuffer();
 }
@@ -295,6 +296,11 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         maps.ages.begin_frame();
     }
     std::vector<CasterSetDigest> settled(f.cascades.size());
+    // Cascades whose view has stood still long enough to keep what stands still in them.
+    std::vector<bool> steady(f.cascades.size(), false);
+    for (std::size_t c = 0; c < f.cascades.size(); ++c)
+        steady[c] = !f.reuse_cascade[c] &&
+                    s.shadows.matrix_ages[c].see(f.cascades[c].light_view_proj) >= kCasterSettleFrames;
 
     std::uint32_t frame_features = static_cast<std::uint32_t>(mode) << kFrameOutputShift;
     if (scene.sun)
@@ -356,7 +362,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
                 if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))
                     continue;
-                if (still) {
+                if (still && steady[c]) {
                     f.static_casters[c].items.push_back(item);
                     settled[c].add(key);
                 } else {

@@ -49,6 +49,16 @@ std::uint32_t CasterAges::see(std::uint64_t key) {
     return it->second;
 }
 
+std::uint32_t MatrixAge::see(const glm::mat4& m) {
+    if (std::memcmp(&matrix[0][0], &m[0][0], sizeof(glm::mat4)) == 0) {
+        ++frames;
+    } else {
+        matrix = m;
+        frames = 1;
+    }
+    return frames;
+}
+
 void CasterSetDigest::add(std::uint64_t key) {
     sum += key;
     mixed += mix64(key ^ 0x5851f42d4c957f2dull);

@@ -41,6 +41,16 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> current_;
 };
 
+// How many render calls in a row a cascade has kept its matrix: while the view moves, a kept
+// layer would be redrawn every frame and copied for nothing.
+struct MatrixAge {
+    glm::mat4 matrix{0.0f};
+    std::uint32_t frames = 0;
+
+    // Counts this frame's matrix; returns the frames it has been the same (1 = changed).
+    std::uint32_t see(const glm::mat4& m);
+};
+
 // A digest of a set of caster keys that does not depend on their order.
 struct CasterSetDigest {
     std::uint64_t sum = 0;

@@ -135,6 +135,15 @@ gl::Texture make_depth_array(std::uint32_t size, std::uint32_t layers) {
     return t;
 }
 
+// Framebuffers of depth layers only: no colour to draw into or read from.
+gl::Framebuffer make_depth_framebuffer() {
+    gl::Framebuffer fb = gl::make_framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.get());
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    return fb;
+}
+
 void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t layers) {
     ShadowMaps& m = s.shadows;
     if (m.size == size && m.layers >= layers && m.depth_array)
@@ -148,7 +157,7 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
     m.live_digest.assign(layers, 0);
     m.matrix_ages.assign(layers, MatrixAge{});
     if (!m.framebuffer)
-        m.framebuffer = gl::make_framebuffer();
+        m.framebuffer = make_depth_framebuffer();
 }
 
 void ensure_static_layers(ShadowMaps& m) {
@@ -156,7 +165,7 @@ void ensure_static_layers(ShadowMaps& m) {
         return;
     m.static_array = make_depth_array(m.size, m.layers);
     if (!m.static_framebuffer)
-        m.static_framebuffer = gl::make_framebuffer();
+        m.static_framebuffer = make_depth_framebuffer();
 }
 
 void attach_layer(GLenum binding, GLuint framebuffer, GLuint array, std::size_t layer) {
@@ -405,16 +414,9 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
 void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats) {
     if (f.cascades.empty())
         return;
+    // The maps were made by prepare_frame, which needed them to decide what to draw.
     const std::uint32_t size = s.settings.shadow_map_size;
-    ensure_shadow_maps(s, size, static_cast<std::uint32_t>(f.cascades.size()));
     ShadowMaps& maps = s.shadows;
-    for (GLuint fb : {maps.framebuffer.get(), maps.static_framebuffer.get()}) {
-        if (fb == 0)
-            continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, fb);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
-    }
     glViewport(0, 0, static_cast<GLsizei>(size), static_cast<GLsizei>(size));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -134,6 +134,33 @@ TEST_F(GlTest, CubeShadowsThePlane) {
         << "lit ground does not shadow itself";
 }
 
+TEST_F(GlTest, EveryCascadeCountShadowsWhatLiesInItsLastCascade) {
+    // The first cascades end close to the camera, so the shadowed spot (about 8 units away)
+    // is looked up in the last one, whatever their number.
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 30.0f;
+    RenderMaterial ground;
+    ground.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
+    ground.perceptual_roughness = 1.0f;
+    const MaterialId ground_mat = renderer()->add_material(ground);
+    scene.meshes.push_back(
+        {renderer()->add_mesh(plane_mesh(glm::vec2(10.0f))).value(), ground_mat, glm::mat4(1.0f)});
+    scene.meshes.push_back(
+        {renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), ground_mat, at({0, 1, 0})});
+    const CameraView view = look_at({0, 6, 6}, {0, 0, 0.8f});
+    const glm::vec3 in_shadow(0.0f, 0.0f, 1.1f), in_light(2.5f, 0.0f, 1.1f);
+    scene.sun = sun_along({0.0f, -1.0f, 0.6f}, 10000.0f, true);
+    scene.sun->light.cascades.first_cascade_far_bound = 1.5f;
+    scene.sun->light.cascades.maximum_distance = 20.0f;
+    for (std::uint32_t n = 1; n <= 4; ++n) {
+        scene.sun->light.cascades.num_cascades = n;
+        const PixelImage img = render_to_image(scene, view, "cascades_" + std::to_string(n));
+        EXPECT_LT(brightness(pixel_at(img, view, in_shadow)) * 2, brightness(pixel_at(img, view, in_light)))
+            << n << " cascades: the spot under the cube is in shadow";
+    }
+}
+
 TEST_F(GlTest, FogFadesWithDistance) {
     RenderScene scene;
     scene.clear_color = Color::black();

@@ -23,6 +23,12 @@ in vec3 v_shadow0;
 #if CASCADE_COUNT > 1
 in vec3 v_shadow1;
 #endif
+#if CASCADE_COUNT > 2
+in vec3 v_shadow2;
+#endif
+#if CASCADE_COUNT > 3
+in vec3 v_shadow3;
+#endif
 in float v_view_depth;
 #endif
 #ifdef HAS_FOG
@@ -161,9 +167,19 @@ float sun_shadow() {
     vec3 p = v_shadow0;
     float c = 0.0;
 #if CASCADE_COUNT > 1
-    bool far = v_view_depth > u_cascade_far[0];
-    p = far ? v_shadow1 : p;
-    c = far ? 1.0 : 0.0;
+    bool beyond = v_view_depth > u_cascade_far[0];
+    p = beyond ? v_shadow1 : p;
+    c = beyond ? 1.0 : c;
+#endif
+#if CASCADE_COUNT > 2
+    beyond = v_view_depth > u_cascade_far[1];
+    p = beyond ? v_shadow2 : p;
+    c = beyond ? 2.0 : c;
+#endif
+#if CASCADE_COUNT > 3
+    beyond = v_view_depth > u_cascade_far[2];
+    p = beyond ? v_shadow3 : p;
+    c = beyond ? 3.0 : c;
 #endif
     if (v_view_depth > u_cascade_far[CASCADE_COUNT - 1] || p.z >= 1.0) return 1.0;
 #if SHADOW_TAPS == 1

@@ -41,6 +41,12 @@ out vec3 v_shadow0;
 #if CASCADE_COUNT > 1
 out vec3 v_shadow1;
 #endif
+#if CASCADE_COUNT > 2
+out vec3 v_shadow2;
+#endif
+#if CASCADE_COUNT > 3
+out vec3 v_shadow3;
+#endif
 out float v_view_depth;
 #endif
 #ifdef HAS_FOG
@@ -72,6 +78,12 @@ void main() {
     v_shadow0 = (u_cascade_matrices[0] * vec4(biased + n * (slope * u_cascade_texel[0]), 1.0)).xyz * 0.5 + 0.5;
 #if CASCADE_COUNT > 1
     v_shadow1 = (u_cascade_matrices[1] * vec4(biased + n * (slope * u_cascade_texel[1]), 1.0)).xyz * 0.5 + 0.5;
+#endif
+#if CASCADE_COUNT > 2
+    v_shadow2 = (u_cascade_matrices[2] * vec4(biased + n * (slope * u_cascade_texel[2]), 1.0)).xyz * 0.5 + 0.5;
+#endif
+#if CASCADE_COUNT > 3
+    v_shadow3 = (u_cascade_matrices[3] * vec4(biased + n * (slope * u_cascade_texel[3]), 1.0)).xyz * 0.5 + 0.5;
 #endif
     v_view_depth = -(u_view * world).z;
 #endif

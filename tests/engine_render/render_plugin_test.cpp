@@ -122,3 +122,25 @@ TEST_F(RenderPluginTest, SkinnedMeshIsPlacedByItsJointsOnceItHasThem) {
     EXPECT_EQ(img.at(32, 24)[0], 0) << "moved off the centre by its joint";
     EXPECT_EQ(img.at(52, 24)[0], 255) << "right of the centre";
 }
+
+TEST_F(RenderPluginTest, ARefusedTextureLeavesAssetsOfOtherStoresWithItsIdAlone) {
+    // Ids count from 1 in every store: a texture the renderer refuses must not stop a mesh
+    // with the same id number from being drawn.
+    World& w = app.world();
+    const AssetId shared{91};
+    w.resource<Assets<TextureData>>().insert(Handle<TextureData>{shared}, TextureData{}); // zero size
+    StandardMaterial textured;
+    textured.unlit = true;
+    textured.base_color_texture = ImageRef(Handle<TextureData>{shared});
+    const auto textured_mat = w.resource<Assets<StandardMaterial>>().add(textured);
+    w.spawn(Mesh3d{cube}, MeshMaterial3d{textured_mat},
+            Transform::from_matrix(glm::translate(glm::mat4(1.0f), {0, 0, -20})));
+    frame(); // the texture is refused here
+
+    const Handle<Mesh> same_number{shared};
+    w.resource<Assets<Mesh>>().insert(same_number, cuboid_mesh(glm::vec3(1.0f)));
+    w.spawn(Mesh3d{same_number}, MeshMaterial3d{material}, Transform::identity());
+    const PixelImage img = frame();
+    EXPECT_EQ(img.at(32, 24)[0], 255) << "the mesh is drawn in its orange";
+    EXPECT_NEAR(img.at(32, 24)[1], 188, 2);
+}

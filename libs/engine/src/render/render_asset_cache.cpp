@@ -31,14 +31,17 @@ void RenderAssetCache::track_material_events(World& world, std::map<AssetId, Mat
     }
 }
 
-void RenderAssetCache::warn_once(World& world, AssetId id, const std::string& text) {
-    if (failed_.insert(id).second)
+template <class Key>
+void RenderAssetCache::warn_once(World& world, std::set<Key>& failed, const Key& key,
+                                 const std::string& text) {
+    if (failed.insert(key).second)
         log_warn(world, text);
 }
 
 void RenderAssetCache::sync(World& world) {
     bool textures_changed = false;
     for (const AssetEvent& e : store<Mesh>(world).take_events()) {
+        failed_meshes_.erase(e.id); // a changed mesh may be taken now
         auto it = meshes_.find(e.id);
         if (it == meshes_.end())
             continue;
@@ -47,7 +50,7 @@ void RenderAssetCache::sync(World& world) {
             meshes_.erase(it);
         } else if (const Mesh* m = store<Mesh>(world).get(Handle<Mesh>{e.id})) {
             if (auto r = renderer_.update_mesh(it->second, *m); !r.ok())
-                warn_once(world, e.id, "mesh update refused: " + r.error());
+                warn_once(world, failed_meshes_, e.id, "mesh update refused: " + r.error());
         }
     }
     for (const AssetEvent& e : store<Image>(world).take_events()) {
@@ -60,19 +63,10 @@ void RenderAssetCache::sync(World& world) {
                 renderer_.resize_render_target(t->second, {img->width, img->height});
             }
         }
-        if (auto t = textures_.find({ImageRef::Store::Image, e.id}); t != textures_.end()) {
-            renderer_.remove_texture(t->second);
-            textures_.erase(t);
-            textures_changed = true;
-        }
+        textures_changed = forget_texture(ImageRef(Handle<Image>{e.id})) || textures_changed;
     }
-    for (const AssetEvent& e : store<TextureData>(world).take_events()) {
-        if (auto t = textures_.find({ImageRef::Store::TextureData, e.id}); t != textures_.end()) {
-            renderer_.remove_texture(t->second);
-            textures_.erase(t);
-            textures_changed = true;
-        }
-    }
+    for (const AssetEvent& e : store<TextureData>(world).take_events())
+        textures_changed = forget_texture(ImageRef(Handle<TextureData>{e.id})) || textures_changed;
     track_material_events<StandardMaterial>(world, materials_, pending_materials_);
     track_material_events<ExtendedMaterial>(world, extended_, pending_extended_);
     if (textures_changed) {
@@ -108,24 +102,39 @@ void RenderAssetCache::sync(World& world) {
 std::optional<MeshId> RenderAssetCache::mesh(World& world, Handle<Mesh> handle) {
     if (auto it = meshes_.find(handle.id); it != meshes_.end())
         return it->second;
-    if (failed_.count(handle.id))
+    if (failed_meshes_.count(handle.id))
         return std::nullopt;
     const Mesh* m = store<Mesh>(world).get(handle);
     if (!m)
         return std::nullopt; // not loaded yet
     auto id = renderer_.add_mesh(*m);
     if (!id.ok()) {
-        warn_once(world, handle.id, "mesh refused: " + id.error());
+        warn_once(world, failed_meshes_, handle.id, "mesh refused: " + id.error());
         return std::nullopt;
     }
     meshes_.emplace(handle.id, id.value());
     return id.value();
 }
 
-std::optional<TextureId> RenderAssetCache::texture(World& world, const ImageRef& ref) {
-    const TextureKey key{ref.store, ref.id};
-    if (auto it = textures_.find(key); it != textures_.end())
+bool RenderAssetCache::forget_texture(const ImageRef& ref) {
+    // A refused image that changed may be taken now: its materials try it again.
+    bool changed = failed_textures_.erase(ref) > 0;
+    if (auto t = textures_.find(ref); t != textures_.end()) {
+        renderer_.remove_texture(t->second);
+        textures_.erase(t);
+        changed = true;
+    }
+    return changed;
+}
+
+std::optional<TextureId> RenderAssetCache::texture(World& world, const ImageRef& ref, bool* refused) {
+    if (auto it = textures_.find(ref); it != textures_.end())
         return it->second;
+    if (failed_textures_.count(ref)) {
+        if (refused)
+            *refused = true;
+        return std::nullopt;
+    }
     ew::Result<TextureId, std::string> made = ew::err(std::string("not loaded"));
     if (ref.store == ImageRef::Store::Image) {
         const Image* img = store<Image>(world).get(Handle<Image>{ref.id});
@@ -139,18 +148,21 @@ std::optional<TextureId> RenderAssetCache::texture(World& world, const ImageRef&
         made = renderer_.add_texture(*data);
     }
     if (!made.ok()) {
-        warn_once(world, ref.id, "texture refused: " + made.error());
+        warn_once(world, failed_textures_, ref, "texture refused: " + made.error());
+        if (refused)
+            *refused = true;
         return std::nullopt;
     }
-    textures_.emplace(key, made.value());
+    textures_.emplace(ref, made.value());
     return made.value();
 }
 
 bool RenderAssetCache::resolve(World& world, const StandardMaterial& in, RenderMaterial& out) {
     bool complete = true;
     out = map_textures<TextureId>(in, [&](const ImageRef& ref) {
-        auto t = texture(world, ref);
-        complete = complete && t.has_value();
+        bool refused = false;
+        auto t = texture(world, ref, &refused);
+        complete = complete && (t.has_value() || refused);
         return t;
     });
     return complete;
@@ -162,8 +174,9 @@ bool RenderAssetCache::resolve_extension(World& world, const ExtendedMaterial& i
     for (const ExtensionImage& t : in.textures) {
         ExtensionTexture e{t.binding, t.dimension, std::nullopt};
         if (t.image) {
-            e.texture = texture(world, *t.image);
-            complete = complete && e.texture.has_value();
+            bool refused = false;
+            e.texture = texture(world, *t.image, &refused);
+            complete = complete && (e.texture.has_value() || refused);
         }
         out.push_back(e);
     }
@@ -187,7 +200,7 @@ std::optional<MaterialId> RenderAssetCache::material(World& world, Handle<Standa
 std::optional<MaterialId> RenderAssetCache::extended_material(World& world, Handle<ExtendedMaterial> handle) {
     if (auto it = extended_.find(handle.id); it != extended_.end())
         return it->second;
-    if (failed_.count(handle.id))
+    if (failed_extended_.count(handle.id))
         return std::nullopt;
     const ExtendedMaterial* m = store<ExtendedMaterial>(world).get(handle);
     if (!m)
@@ -203,7 +216,7 @@ std::optional<MaterialId> RenderAssetCache::extended_material(World& world, Hand
     r.extension.uniform_data = m->uniform_data;
     auto id = renderer_.add_extended_material(r);
     if (!id.ok()) {
-        warn_once(world, handle.id, id.error());
+        warn_once(world, failed_extended_, handle.id, id.error());
         return std::nullopt;
     }
     if (!complete)

@@ -5,7 +5,6 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <utility>
 
 #include "eng/ecs/world.hpp"
 #include "eng/render/render_components.hpp"
@@ -29,24 +28,31 @@ public:
     std::optional<TextureId> existing_target(AssetId image) const;
 
 private:
-    using TextureKey = std::pair<ImageRef::Store, AssetId>;
-    std::optional<TextureId> texture(World& world, const ImageRef& ref);
+    // Absent while the image is not loaded; `refused` says the renderer turned it down (the
+    // material then does without it).
+    std::optional<TextureId> texture(World& world, const ImageRef& ref, bool* refused = nullptr);
+    // Drops the texture made from the image; true when materials must look again.
+    bool forget_texture(const ImageRef& ref);
     // Renderer ids for every texture of the material; false when one is not available yet.
     bool resolve(World& world, const StandardMaterial& in, RenderMaterial& out);
     bool resolve_extension(World& world, const ExtendedMaterial& in, std::vector<ExtensionTexture>& out);
-    void warn_once(World& world, AssetId id, const std::string& text);
+    // Ids count from 1 in every store, so each store keeps its own refusals.
+    template <class Key>
+    void warn_once(World& world, std::set<Key>& failed, const Key& key, const std::string& text);
     template <class M>
     void track_material_events(World& world, std::map<AssetId, MaterialId>& made, std::set<AssetId>& pending);
 
     Renderer& renderer_;
     std::map<AssetId, MeshId> meshes_;
-    std::map<TextureKey, TextureId> textures_;
+    std::map<ImageRef, TextureId> textures_;
     std::map<AssetId, TextureId> targets_;
     std::map<AssetId, MaterialId> materials_;
     std::map<AssetId, MaterialId> extended_;
     std::set<AssetId> pending_materials_; // drawn without some texture until it arrives
     std::set<AssetId> pending_extended_;
-    std::set<AssetId> failed_;
+    std::set<AssetId> failed_meshes_;
+    std::set<ImageRef> failed_textures_;
+    std::set<AssetId> failed_extended_;
 };
 
 } // namespace eng

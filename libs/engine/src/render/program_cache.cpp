@@ -71,7 +71,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     if (auto it = failures_.find(key); it != failures_.end())
         return ew::err(it->second);
 
-    std::string defines;
+    std::string defines = shaders::limit_defines();
     const std::pair<std::uint32_t, const char*> names[] = {
         {kFeatBaseTex, "HAS_BASE_TEX"},
         {kFeatEmissiveTex, "HAS_EMISSIVE_TEX"},

@@ -112,7 +112,7 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
     s.no_shadow = make_lit_shadow_map();
     s.post = EW_TRY(build_post_programs());
     for (std::uint32_t v = 0; v < 4; ++v) {
-        const std::string skin = (v & kShadowSkinned) ? "#define SKINNED\n" : "";
+        const std::string skin = shaders::limit_defines() + ((v & kShadowSkinned) ? "#define SKINNED\n" : "");
         const std::string mask = (v & kShadowMask) ? "#define ALPHA_MASK\n" : "";
         gl::Program p = EW_TRY(gl::build_program(
             "shadow", skin + shaders::kFrameBlock + shaders::kSkinning + shaders::kShadowVertex,

@@ -1,6 +1,14 @@
 #include "shader_sources.hpp"
 
+#include "eng/render/light_selection.hpp"
+#include "eng/render/render_scene.hpp"
+
 namespace eng::shaders {
+
+std::string limit_defines() {
+    return "#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n#define LIGHT_TILE_SIZE " +
+           std::to_string(kLightTileSize) + "\n";
+}
 
 const char* const kFrameBlock = R"GLSL(
 #define MAX_CASCADES 4

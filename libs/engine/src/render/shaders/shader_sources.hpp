@@ -1,7 +1,12 @@
 #pragma once
 // GLSL sources of the renderer, embedded in the library.
 
+#include <string>
+
 namespace eng::shaders {
+
+// Sizes the C++ side and the shaders must agree on, as defines: MAX_JOINTS, LIGHT_TILE_SIZE.
+std::string limit_defines();
 
 // Shared declarations: the per-frame block and colour helpers.
 extern const char* const kFrameBlock;

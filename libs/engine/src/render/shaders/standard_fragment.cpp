@@ -46,7 +46,7 @@ uniform sampler2D u_mr_tex;
 uniform sampler2D u_normal_tex;
 uniform sampler2D u_occ_tex;
 uniform sampler2DArrayShadow u_shadow_map;
-uniform usampler2D u_light_tiles; // per 64-pixel tile: count, then slots (5 bits, 6 per word)
+uniform usampler2D u_light_tiles; // per screen tile: count, then slots (5 bits, 6 per word)
 uniform sampler2D u_light_data;   // per slot: position and 1 / range², colour and radius
 
 const float PI = 3.14159265;
@@ -251,7 +251,7 @@ LitColor standard_lighting(PbrInput p) {
 #endif
 #ifdef POINT_LIGHTS
     // The list is per screen tile, so neighbouring fragments leave the loop together.
-    uvec4 tile = texelFetch(u_light_tiles, ivec2(gl_FragCoord.xy) / 64, 0);
+    uvec4 tile = texelFetch(u_light_tiles, ivec2(gl_FragCoord.xy) / LIGHT_TILE_SIZE, 0);
     int count = int(tile.x);
     for (int k = 0; k < count; ++k) {
         uint word = k < 6 ? tile.y : (k < 12 ? tile.z : tile.w);

@@ -7,7 +7,7 @@ const char* const kSkinning = R"GLSL(
 layout(location = 5) in uvec4 a_joints;
 layout(location = 6) in vec4 a_weights;
 layout(std140) uniform Skin {
-    mat4 u_joints[128];
+    mat4 u_joints[MAX_JOINTS];
 };
 mat4 skin_matrix() {
     return a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +

@@ -74,6 +74,8 @@ struct RendererState {
 
     gl::Texture light_tiles; // per screen tile: light count and slots
     gl::Texture light_data;  // the frame's LightSlots
+    glm::uvec2 light_tiles_size{0};
+    glm::uvec2 light_data_size{0};
     gl::Buffer frame_ubo;
     gl::Buffer skin_ubo;
     gl::Buffer instance_buffer;

@@ -179,30 +179,35 @@ void append_records(RendererState& s, DrawList& list, const RenderScene& scene) 
         s.instance_scratch.push_back(instance_record(scene.meshes[it.instance]));
 }
 
-void upload_light_slots(RendererState& s, const LightSlots& slots) {
-    if (!s.light_data)
-        s.light_data = gl::make_texture();
-    glBindTexture(GL_TEXTURE_2D, s.light_data.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 2 * kMaxPointLights, 1, 0, GL_RGBA, GL_FLOAT,
-                 slots.texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+// A small texture of texels read by fetch; made on first use and when its size changes,
+// refilled every frame.
+void upload_fetch_texture(gl::Texture& t, glm::uvec2& made_size, glm::uvec2 size, GLenum internal_format,
+                          GLenum format, GLenum type, const void* texels) {
+    const auto w = static_cast<GLsizei>(size.x), h = static_cast<GLsizei>(size.y);
+    if (!t || made_size != size) {
+        t = gl::make_texture();
+        made_size = size;
+        glBindTexture(GL_TEXTURE_2D, t.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal_format), w, h, 0, format, type, texels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, t.get());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, type, texels);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void upload_light_slots(RendererState& s, const LightSlots& slots) {
+    upload_fetch_texture(s.light_data, s.light_data_size, {2 * kMaxPointLights, 1}, GL_RGBA32F, GL_RGBA,
+                         GL_FLOAT, slots.texels.data());
+}
+
 void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
-    if (!s.light_tiles)
-        s.light_tiles = gl::make_texture();
-    std::vector<std::uint32_t> texels;
-    texels.reserve(tiles.lists.size() * 4);
-    for (const LightList& l : tiles.lists)
-        texels.insert(texels.end(), {l.count, l.packed[0], l.packed[1], l.packed[2]});
-    glBindTexture(GL_TEXTURE_2D, s.light_tiles.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, static_cast<GLsizei>(tiles.columns),
-                 static_cast<GLsizei>(tiles.rows), 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    // A list is one texel as it stands: count, then the three words of slots.
+    static_assert(sizeof(LightList) == 4 * sizeof(std::uint32_t));
+    upload_fetch_texture(s.light_tiles, s.light_tiles_size, {tiles.columns, tiles.rows}, GL_RGBA32UI,
+                         GL_RGBA_INTEGER, GL_UNSIGNED_INT, tiles.lists.data());
 }
 
 // Draws a list with the shadow programs (depth only); returns the number of draws.

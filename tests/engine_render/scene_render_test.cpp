@@ -308,12 +308,18 @@ TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
                       glm::translate(glm::mat4(1.0f), {5, 5, 0})};
     inst.joints = &joints;
     scene.meshes.push_back(inst);
+    // A second copy with joints of its own, one unit lower: each copy follows its own joints.
+    const std::vector<glm::mat4> lower = {glm::translate(glm::mat4(1.0f), {-0.8f, -1.0f, 0}),
+                                          glm::translate(glm::mat4(1.0f), {0.8f, -1.0f, 0})};
+    inst.joints = &lower;
+    scene.meshes.push_back(inst);
     CameraView view = look_at({0, 0, 3}, {0, 0, 0});
     make_exact(view);
     const PixelImage img = render_to_image(scene, view, "skinned_quad");
     EXPECT_EQ(brightness(pixel_at(img, view, {-1.1f, 0, 0})), 3 * 255) << "left half moved left";
     EXPECT_EQ(brightness(pixel_at(img, view, {1.1f, 0, 0})), 3 * 255) << "right half moved right";
     EXPECT_EQ(brightness(pixel_at(img, view, {0, 0.7f, 0})), 0) << "the height is unchanged";
+    EXPECT_EQ(brightness(pixel_at(img, view, {-1.1f, -1.0f, 0})), 3 * 255) << "the second copy is lower";
 }
 
 TEST_F(GlTest, ScreenshotWritesAPng) {

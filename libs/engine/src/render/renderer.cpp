@@ -106,6 +106,10 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &s.max_anisotropy);
     s.window_is_srgb = default_framebuffer_is_srgb();
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+    if (alignment > 0)
+        s.uniform_offset_alignment = static_cast<std::uint32_t>(alignment);
     keep_freed_memory_for_software_gl();
     s.fallback_2d = make_fallback_texture(TextureDimension::D2);
     s.fallback_array = make_fallback_texture(TextureDimension::D2Array);

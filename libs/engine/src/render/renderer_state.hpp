@@ -57,6 +57,7 @@ struct RendererState {
     RenderQuality quality = RenderQuality::Medium;
     QualitySettings settings;
     float max_anisotropy = 1.0f;
+    std::uint32_t uniform_offset_alignment = 256; // where a bound uniform range may start
     bool window_is_srgb = false;
 
     std::uint32_t next_id = 1;

@@ -21,18 +21,47 @@ bool is_blended(AlphaMode m) {
 // Shadow casters of opaque materials share one program and no material, so every caster of
 // a mesh goes in one draw; masked casters keep their material for the alpha test.
 
-// Uploads a skinned instance's joints before its draw.
-void bind_skin(RendererState& s, const MeshInstance& inst) {
-    if (!inst.joints)
+constexpr std::size_t kJointBlockBytes = kMaxJoints * sizeof(glm::mat4);
+
+// Every skinned instance the frame draws gets one joint block in the skin buffer, uploaded
+// once however many passes draw it.
+void upload_skins(RendererState& s, PreparedFrame& f) {
+    const std::size_t align = std::max<std::size_t>(s.uniform_offset_alignment, 1);
+    f.skin_stride = (kJointBlockBytes + align - 1) / align * align;
+    f.skin_slots.clear();
+    auto add = [&](const DrawList& list) {
+        for (const DrawItem& it : list.items)
+            if (it.solo)
+                f.skin_slots.try_emplace(it.instance, static_cast<std::uint32_t>(f.skin_slots.size()));
+    };
+    add(f.opaque);
+    add(f.transparent);
+    for (const DrawList& c : f.casters)
+        add(c);
+    for (const DrawList& c : f.static_casters)
+        add(c);
+    if (f.skin_slots.empty())
         return;
-    static_assert(sizeof(glm::mat4) == 64);
-    const std::size_t n = std::min(inst.joints->size(), kMaxJoints);
     glBindBuffer(GL_UNIFORM_BUFFER, s.skin_ubo.get());
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(kMaxJoints * sizeof(glm::mat4)), nullptr,
+    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(f.skin_slots.size() * f.skin_stride), nullptr,
                  GL_STREAM_DRAW);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(glm::mat4)),
-                    inst.joints->data());
-    glBindBufferBase(GL_UNIFORM_BUFFER, kBlockSkin, s.skin_ubo.get());
+    for (const auto& [instance, slot] : f.skin_slots) {
+        const std::vector<glm::mat4>& joints = *(*f.scene).meshes[instance].joints;
+        const std::size_t n = std::min(joints.size(), kMaxJoints);
+        if (n > 0)
+            glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(slot * f.skin_stride),
+                            static_cast<GLsizeiptr>(n * sizeof(glm::mat4)), joints.data());
+    }
+}
+
+// Points the joint block at a skinned instance's joints before its draw.
+void bind_skin(const RendererState& s, const PreparedFrame& f, std::uint32_t instance) {
+    auto it = f.skin_slots.find(instance);
+    if (it == f.skin_slots.end())
+        return;
+    glBindBufferRange(GL_UNIFORM_BUFFER, kBlockSkin, s.skin_ubo.get(),
+                      static_cast<GLintptr>(it->second * f.skin_stride),
+                      static_cast<GLsizeiptr>(kJointBlockBytes));
 }
 
 void upload_instances(RendererState& s) {
@@ -238,7 +267,7 @@ std::uint32_t draw_depth_only(RendererState& s, const PreparedFrame& f, const Dr
         else
             glEnable(GL_CULL_FACE);
         if (batch.program & kShadowSkinned)
-            bind_skin(s, (*f.scene).meshes[list.items[batch.first].instance]);
+            bind_skin(s, f, list.items[batch.first].instance);
         const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
         bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                 static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
@@ -408,6 +437,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     for (DrawList& c : f.static_casters)
         append_records(s, c, scene);
     upload_instances(s);
+    upload_skins(s, f);
     if (!lights.empty()) {
         upload_light_tiles(
             s, build_light_tiles(scene.point_lights, lights, b.view, b.proj, cam.projection.near, size));
@@ -489,7 +519,7 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
                 current_material = batch.material.value;
             }
             if (list->items[batch.first].solo)
-                bind_skin(s, (*f.scene).meshes[list->items[batch.first].instance]);
+                bind_skin(s, f, list->items[batch.first].instance);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                     static_cast<std::size_t>(list->base + batch.first) *

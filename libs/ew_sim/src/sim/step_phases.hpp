@@ -46,17 +46,6 @@ inline float area_falloff(float distance, float radius) {
 // and reports it.
 void lay_pool(Sim& sim, ActivePool pool);
 
-struct FallenBarricade {
-    std::uint32_t id = 0;
-    Vec2 position;
-};
-
-// Run the barricades' and the queued meteors' timers down by dt and move out, in list order, the
-// barricades that fall (time out or beaten down) and the meteors that land.
-void countdown_barricades(std::vector<Barricade>& barricades, float dt, std::vector<FallenBarricade>& out);
-void countdown_pending_meteors(std::vector<PendingMeteor>& meteors, float dt,
-                               std::vector<PendingMeteor>& out);
-
 struct StepScratch {
     bool cells_changed = false; // phase 3 tells phase 4 to rebuild the blocked cells
     std::vector<SpawnRequest> spawn_requests;

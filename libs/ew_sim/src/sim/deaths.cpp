@@ -77,7 +77,6 @@ void handle_death(Sim& sim, const SimEnemy& dead) {
         pool.position = dead.position;
         pool.radius = mark->radius;
         pool.dps = mark->dps;
-        pool.time_left = mark->duration;
         pool.duration = mark->duration;
         pool.tower_type = mark->tower_type;
         pool.contagion = true;

@@ -114,7 +114,6 @@ void arrive(Sim& sim, const SimProjectile& p, std::optional<std::size_t> target,
         pool.position = p.position;
         pool.radius = h.pool->radius;
         pool.dps = h.pool->dps_fraction * p.damage;
-        pool.time_left = h.pool->duration;
         pool.duration = h.pool->duration;
         pool.tower_type = p.tower_type;
         if (h.shred)

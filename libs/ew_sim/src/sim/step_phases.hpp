@@ -42,8 +42,8 @@ inline float area_falloff(float distance, float radius) {
     return 1.0f - std::min(0.7f, std::max(0.0f, distance / radius));
 }
 
-// Gives a new pool its id, adds it (dropping the oldest when the battle holds the most it keeps)
-// and reports it.
+// Gives a new pool its id and its whole duration to run, adds it (dropping the oldest when the
+// battle holds the most it keeps) and reports it.
 void lay_pool(Sim& sim, ActivePool pool);
 
 struct StepScratch {

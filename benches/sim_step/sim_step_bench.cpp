@@ -27,7 +27,6 @@ EnemyConfig walker(std::string id, float health, float speed) {
 
 // Walkers with heal, haste and shield auras, regeneration, ethereal cycles and burrowing.
 std::vector<EnemyConfig> trait_walkers() {
-    std::vector<EnemyConfig> types;
     EnemyConfig healer = walker("healer", 300.0f, 0.02f);
     healer.heal_aura = ew::sim::HealAura{2.5f, 5.0f};
     EnemyConfig drummer = walker("drummer", 300.0f, 0.02f);
@@ -65,10 +64,10 @@ GameConfig field_config() {
     return c;
 }
 
+// The same field walked by trait walkers only.
 GameConfig trait_config() {
     GameConfig c = field_config();
-    for (EnemyConfig& e : trait_walkers())
-        c.enemies.push_back(std::move(e));
+    c.enemies = trait_walkers();
     return c;
 }
 
@@ -110,7 +109,6 @@ std::vector<TowerConfig> mixed_towers() {
 
 GameConfig tower_config() {
     GameConfig c = trait_config();
-    c.enemies.erase(c.enemies.begin(), c.enemies.begin() + 2);
     for (EnemyConfig& e : c.enemies)
         e.health = 1e7f; // the field stays full while the towers fire
     c.towers = mixed_towers();
@@ -176,9 +174,7 @@ void BM_StepWalking(benchmark::State& state) {
 BENCHMARK(BM_StepWalking)->Unit(benchmark::kMicrosecond);
 
 void BM_StepWithTraits(benchmark::State& state) {
-    GameConfig c = trait_config();
-    c.enemies.erase(c.enemies.begin(), c.enemies.begin() + 2); // trait walkers only
-    run_steps(state, c);
+    run_steps(state, trait_config());
 }
 BENCHMARK(BM_StepWithTraits)->Unit(benchmark::kMicrosecond);
 

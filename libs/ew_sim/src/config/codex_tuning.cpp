@@ -1,6 +1,7 @@
 // The copy of the game data a battle runs on: Codex bonuses first, then the chosen challenge.
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "ew/core/arith.hpp"
@@ -15,6 +16,16 @@ constexpr float min_cooldown_share = 0.3f;
 constexpr float heroic_speed_mult = 1.1f;
 // The towers the old-guard challenge keeps.
 constexpr std::string_view old_guard_towers[] = {"arbalest", "catapult", "frost_obelisk"};
+
+// Every difficulty a codex or challenge change reaches, easy first.
+std::array<DifficultyConfig*, 3> all_difficulties(GameConfig& c) {
+    return {&c.difficulties.easy, &c.difficulties.normal, &c.difficulties.hard};
+}
+
+// A level without its own challenge tuning plays with the defaults.
+ChallengeTuning tuning_of(const LevelConfig& l) {
+    return l.challenges.value_or(ChallengeTuning{});
+}
 
 void add_bonus(CodexBonus& sum, const CodexBonus& b) {
     sum.damage += b.damage;
@@ -51,27 +62,22 @@ float& power_number(AbilityEffect& effect) {
 }
 
 void apply_challenge(GameConfig& c, ChallengeKind challenge) {
-    DifficultyConfig* difficulties[] = {&c.difficulties.easy, &c.difficulties.normal, &c.difficulties.hard};
     switch (challenge) {
     case ChallengeKind::IronWill:
-        for (DifficultyConfig* d : difficulties)
+        for (DifficultyConfig* d : all_difficulties(c))
             d->lives = 1;
         for (LevelConfig& l : c.levels)
-            if (l.challenges)
-                l.bonus_gold = ew::wrapping_add(l.bonus_gold, l.challenges->iron_will_gold);
+            l.bonus_gold = ew::wrapping_add(l.bonus_gold, tuning_of(l).iron_will_gold);
         break;
     case ChallengeKind::Heroic:
-        for (DifficultyConfig* d : difficulties)
+        for (DifficultyConfig* d : all_difficulties(c))
             d->enemy_speed_mult *= heroic_speed_mult;
-        for (LevelConfig& l : c.levels) {
-            float heroic_hp = l.challenges ? l.challenges->heroic_hp : ChallengeTuning{}.heroic_hp;
-            l.enemy_hp_mult = l.enemy_hp_mult.value_or(1.0f) * heroic_hp;
-        }
+        for (LevelConfig& l : c.levels)
+            l.enemy_hp_mult = l.enemy_hp_mult.value_or(1.0f) * tuning_of(l).heroic_hp;
         break;
     case ChallengeKind::OldGuard:
         for (LevelConfig& l : c.levels)
-            if (l.challenges)
-                l.bonus_gold = ew::wrapping_add(l.bonus_gold, l.challenges->old_guard_gold);
+            l.bonus_gold = ew::wrapping_add(l.bonus_gold, tuning_of(l).old_guard_gold);
         for (TowerConfig& t : c.towers)
             if (std::find(std::begin(old_guard_towers), std::end(old_guard_towers), t.id) ==
                 std::end(old_guard_towers))
@@ -118,7 +124,7 @@ GameConfig GameConfig::with_codex_and_challenge(const std::vector<std::uint8_t>&
         a.cooldown *= std::max(1.0f - global.ability_cooldown, min_cooldown_share);
         power_number(a.effect) *= 1.0f + global.ability_power;
     }
-    for (DifficultyConfig* d : {&c.difficulties.easy, &c.difficulties.normal, &c.difficulties.hard}) {
+    for (DifficultyConfig* d : all_difficulties(c)) {
         d->starting_gold = ew::wrapping_add(d->starting_gold, global.starting_gold);
         d->lives = ew::wrapping_add(d->lives, global.lives);
     }

@@ -46,8 +46,13 @@ void holy_strike(Sim& sim, const AbilityEffect::HolyStrike& strike) {
     }
 }
 
-} // namespace
+struct FallenBarricade {
+    std::uint32_t id = 0;
+    Vec2 position;
+};
 
+// Run the barricades' and the queued meteors' timers down by dt and move out, in list order, the
+// barricades that fall (time out or beaten down) and the meteors that land.
 void countdown_barricades(std::vector<Barricade>& barricades, float dt, std::vector<FallenBarricade>& out) {
     std::size_t kept = 0;
     for (Barricade& b : barricades) {
@@ -72,6 +77,8 @@ void countdown_pending_meteors(std::vector<PendingMeteor>& meteors, float dt,
     }
     meteors.resize(kept);
 }
+
+} // namespace
 
 void Sim::apply_ability_effect(const AbilityEffect& effect, Vec2 target) {
     std::visit(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "armor_floor.hpp"
 #include "ew/sim/sim/tower_trait_effects.hpp"
 #include "step_phases.hpp"
 
@@ -9,8 +10,6 @@ namespace ew::sim {
 
 namespace {
 
-// Armour never takes away more than this share of a hit.
-constexpr float armor_floor_share = 0.2f;
 // Seconds a slowing hit keeps its slow.
 constexpr float slow_seconds = 3.0f;
 

@@ -65,8 +65,7 @@ void handle_death(Sim& sim, const SimEnemy& dead) {
         float damage = dead.max_health * blast->damage_fraction;
         for (std::size_t i = 0; i < sim.enemies.size(); ++i) {
             const SimEnemy& e = sim.enemies[i];
-            if (!(e.health > 0.0f) || hidden_underground(e) ||
-                !within_radius(dead.position, e.position, blast->radius))
+            if (!(e.health > 0.0f) || !within_radius(dead.position, e.position, blast->radius))
                 continue;
             sim.damage_enemy(i, damage, DamageType::Magic, false, DamageSource::tower(blast->tower_type),
                              true, true);
@@ -78,7 +77,6 @@ void handle_death(Sim& sim, const SimEnemy& dead) {
         pool.position = dead.position;
         pool.radius = mark->radius;
         pool.dps = mark->dps;
-        pool.time_left = mark->duration;
         pool.duration = mark->duration;
         pool.tower_type = mark->tower_type;
         pool.contagion = true;

@@ -19,9 +19,7 @@ void erupt(Sim& sim, float duration, StepScratch& scratch) {
     Cell cell = candidates[sim.pick_index(candidates.size())];
     sim.eruption_cells.push_back(EruptionCell{cell, duration});
     sim.push(SimEvent::Eruption{duration, cell});
-    auto tower = std::find_if(sim.towers.begin(), sim.towers.end(),
-                              [cell](const SimTower& t) { return t.cell == cell; });
-    if (tower != sim.towers.end()) {
+    if (SimTower* tower = sim.tower_at_cell(cell)) {
         tower->disabled_timer = std::max(tower->disabled_timer, duration);
         sim.push(SimEvent::TowerDisabled{tower->id, duration, sim.grid.cell_center(cell)});
     }

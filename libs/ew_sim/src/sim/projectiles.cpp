@@ -33,10 +33,13 @@ HitProfile profile_of(const Sim& sim, const SimProjectile& p) {
             h.slowed_factor = std::max(h.slowed_factor, slowed->multiplier);
         else if (std::holds_alternative<Special::Contagion>(s.value))
             h.contagion = true;
+        else if (const auto* pool = std::get_if<Special::Pool>(&s.value); pool && !h.pool)
+            h.pool = pool; // the first of each kind counts
+        else if (const auto* shred = std::get_if<Special::ArmorShred>(&s.value); shred && !h.shred)
+            h.shred = shred;
+        else if (const auto* chain = std::get_if<Special::Chain>(&s.value); chain && !h.chain)
+            h.chain = chain;
     }
-    h.pool = first_special<Special::Pool>(p.specials);
-    h.shred = first_special<Special::ArmorShred>(p.specials);
-    h.chain = first_special<Special::Chain>(p.specials);
     float air_mult = 1.0f;
     if (p.tower_type < sim.config->towers.size())
         air_mult = sim.config->towers[p.tower_type].air_damage_mult.value_or(1.0f);
@@ -84,8 +87,8 @@ void chain(Sim& sim, const SimProjectile& p, const HitProfile& h, std::size_t fi
                 continue;
             if (std::find(hit.begin(), hit.end(), e.id) != hit.end())
                 continue;
-            float d = distance_squared(e.position, last);
-            if (!within_radius(last, e.position, h.chain->range))
+            float d = distance_squared(last, e.position);
+            if (!(h.chain->range * h.chain->range >= d)) // the reach rule of within_radius
                 continue;
             if (!next || d < best) { // ties: the earlier in the list
                 next = i;
@@ -111,7 +114,6 @@ void arrive(Sim& sim, const SimProjectile& p, std::optional<std::size_t> target,
         pool.position = p.position;
         pool.radius = h.pool->radius;
         pool.dps = h.pool->dps_fraction * p.damage;
-        pool.time_left = h.pool->duration;
         pool.duration = h.pool->duration;
         pool.tower_type = p.tower_type;
         if (h.shred)

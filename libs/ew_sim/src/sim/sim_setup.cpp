@@ -87,6 +87,10 @@ const SimTower* Sim::tower_by_id(std::uint32_t id) const {
     return it == towers.end() ? nullptr : &*it;
 }
 
+SimTower* Sim::tower_at_cell(Cell cell) {
+    return const_cast<SimTower*>(std::as_const(*this).tower_at_cell(cell));
+}
+
 const SimTower* Sim::tower_at_cell(Cell cell) const {
     auto it =
         std::find_if(towers.begin(), towers.end(), [cell](const SimTower& t) { return t.cell == cell; });

@@ -16,6 +16,7 @@ EnemyBuckets& fresh_buckets(const Sim& sim, StepScratch& scratch) {
 
 void lay_pool(Sim& sim, ActivePool pool) {
     pool.id = sim.take_id();
+    pool.time_left = pool.duration;
     sim.add_pool(pool);
     sim.push(SimEvent::PoolCreated{pool.id, pool.radius, pool.duration, pool.position, pool.tower_type});
 }

@@ -42,20 +42,9 @@ inline float area_falloff(float distance, float radius) {
     return 1.0f - std::min(0.7f, std::max(0.0f, distance / radius));
 }
 
-// Gives a new pool its id, adds it (dropping the oldest when the battle holds the most it keeps)
-// and reports it.
+// Gives a new pool its id and its whole duration to run, adds it (dropping the oldest when the
+// battle holds the most it keeps) and reports it.
 void lay_pool(Sim& sim, ActivePool pool);
-
-struct FallenBarricade {
-    std::uint32_t id = 0;
-    Vec2 position;
-};
-
-// Run the barricades' and the queued meteors' timers down by dt and move out, in list order, the
-// barricades that fall (time out or beaten down) and the meteors that land.
-void countdown_barricades(std::vector<Barricade>& barricades, float dt, std::vector<FallenBarricade>& out);
-void countdown_pending_meteors(std::vector<PendingMeteor>& meteors, float dt,
-                               std::vector<PendingMeteor>& out);
 
 struct StepScratch {
     bool cells_changed = false; // phase 3 tells phase 4 to rebuild the blocked cells

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "armor_floor.hpp"
 #include "ew/sim/sim/tower_trait_effects.hpp"
 
 namespace ew::sim {
@@ -10,8 +11,6 @@ namespace {
 
 // Share of a physical tower's effect left against an ethereal enemy.
 constexpr float ethereal_physical_share = 0.5f;
-// Armour never takes away more than this share of a hit.
-constexpr float armor_floor_share = 0.2f;
 
 } // namespace
 

@@ -86,20 +86,13 @@ void hold_beam(Sim& sim, SimTower& tower, std::size_t tower_index, const AttackK
             return o < 0 || (o == 0 && a.index < b.index);
         });
     }
+    float amount = tower.damage * tower.damage_mult * tower.fire_rate_mult * tower.beam_mult * dt;
     tower.beam_targets.clear();
     tower.beam_targets.push_back(target.id);
-    for (std::size_t k = 0; k < extras.size() && k < splits; ++k)
+    scratch.beam_hits.push_back({candidates[chosen], amount, tower_index});
+    for (std::size_t k = 0; k < extras.size() && k < splits; ++k) {
         tower.beam_targets.push_back(sim.enemies[extras[k].index].id);
-
-    float amount = tower.damage * tower.damage_mult * tower.fire_rate_mult * tower.beam_mult * dt;
-    for (std::uint32_t id : tower.beam_targets) {
-        // Every beam target is one of this step's candidates, so the first with the id is there.
-        for (std::uint32_t i : candidates) {
-            if (sim.enemies[i].id == id) {
-                scratch.beam_hits.push_back({i, amount, tower_index});
-                break;
-            }
-        }
+        scratch.beam_hits.push_back({extras[k].index, amount, tower_index});
     }
 }
 

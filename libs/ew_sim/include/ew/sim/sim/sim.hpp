@@ -93,6 +93,7 @@ struct Sim {
     const SimTower* tower_by_id(std::uint32_t id) const;
     SimTower* tower_by_id(std::uint32_t id);
     const SimTower* tower_at_cell(Cell cell) const;
+    SimTower* tower_at_cell(Cell cell);
     std::optional<std::uint64_t> next_wave_index() const;
     bool ability_allowed(std::uint64_t ability) const;
     bool modifier_waves_active(const LevelModifier& modifier) const;

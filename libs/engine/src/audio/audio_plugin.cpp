@@ -19,6 +19,14 @@ void remove_audio_components(World& world, Entity e) {
     world.remove<AudioSink>(e);
 }
 
+// What a player whose sound has ended (or could not load) leaves behind, by its mode.
+void retire_player(World& world, Entity e, PlaybackMode mode) {
+    if (mode == PlaybackMode::Despawn)
+        despawn_recursive(world, e);
+    else if (mode == PlaybackMode::Remove)
+        remove_audio_components(world, e);
+}
+
 } // namespace
 
 void start_audio_players(World& world) {
@@ -50,12 +58,8 @@ void start_audio_players(World& world) {
         audio->voices[voice.value] = start.entity;
         world.insert(start.entity, AudioSink(mixer, voice, s));
     }
-    for (const auto& [e, mode] : failed) {
-        if (mode == PlaybackMode::Despawn)
-            despawn_recursive(world, e);
-        else if (mode == PlaybackMode::Remove)
-            remove_audio_components(world, e);
-    }
+    for (const auto& [e, mode] : failed)
+        retire_player(world, e, mode);
 }
 
 void retire_finished_voices(World& world) {
@@ -82,11 +86,7 @@ void retire_finished_voices(World& world) {
         Entity e = it->second;
         audio->voices.erase(it);
         const PlaybackSettings* settings = world.get<const PlaybackSettings>(e);
-        PlaybackMode mode = settings ? settings->mode : PlaybackMode::Once;
-        if (mode == PlaybackMode::Despawn)
-            despawn_recursive(world, e);
-        else if (mode == PlaybackMode::Remove)
-            remove_audio_components(world, e);
+        retire_player(world, e, settings ? settings->mode : PlaybackMode::Once);
     }
 }
 

@@ -69,11 +69,16 @@ void retire_finished_voices(World& world) {
     if (const auto* real = world.get_resource<const RealTime>())
         audio->output->update(real->delta_secs());
     Mixer& mixer = audio->output->mixer();
-    // Voices whose entity went away (or lost its sink) stop at once.
+    // Voices whose entity went away (or lost its sink) stop at once. A voice stopped through its
+    // sink is never reported finished, so an empty sink ends the sound as well.
+    std::vector<Entity> ended;
     for (auto it = audio->voices.begin(); it != audio->voices.end();) {
         const AudioSink* sink = world.get<const AudioSink>(it->second);
         if (sink == nullptr || sink->voice().value != it->first) {
             mixer.stop(VoiceId{it->first});
+            it = audio->voices.erase(it);
+        } else if (sink->empty()) {
+            ended.push_back(it->second);
             it = audio->voices.erase(it);
         } else {
             ++it;
@@ -83,8 +88,10 @@ void retire_finished_voices(World& world) {
         auto it = audio->voices.find(voice.value);
         if (it == audio->voices.end())
             continue;
-        Entity e = it->second;
+        ended.push_back(it->second);
         audio->voices.erase(it);
+    }
+    for (Entity e : ended) {
         const PlaybackSettings* settings = world.get<const PlaybackSettings>(e);
         retire_player(world, e, settings ? settings->mode : PlaybackMode::Once);
     }

@@ -35,20 +35,25 @@ Result<FirstBattle, std::string> build_first_battle(const std::shared_ptr<const 
 }
 
 Result<StartupData, std::string> prepare_startup() {
+    const AssetRootInputs inputs = read_asset_root_inputs();
+    // Made absolute before the working folder moves, so a relative EW_ASSET_ROOT still names the
+    // same folder afterwards.
+    std::error_code ec;
+    std::filesystem::path root = asset_root(inputs);
+    if (std::filesystem::path full = std::filesystem::absolute(root, ec); !ec)
+        root = std::move(full);
     // Inside an application bundle the working folder stays as it is.
-    if (!bundle_resources_dir(read_asset_root_inputs().executable)) {
-        std::error_code ignored;
-        std::filesystem::current_path(asset_root(read_asset_root_inputs()), ignored);
-    }
+    if (!bundle_resources_dir(inputs.executable))
+        std::filesystem::current_path(root, ec);
     StartupData data;
-    data.config = EW_TRY(load_game_config(config_path(read_asset_root_inputs(), "config.json")));
+    data.config = EW_TRY(load_game_config(path_text(root / "config.json")));
     LoadedSave loaded = load_save();
     data.save = std::move(loaded.data);
     data.save_warnings = std::move(loaded.warnings);
     data.first = EW_TRY(build_first_battle(data.config, data.save));
     data.resolution = window_override_from_env();
     data.bench = env_flag("EW_BENCH");
-    data.asset_folder = path_text(asset_root(read_asset_root_inputs()) / "assets");
+    data.asset_folder = path_text(root / "assets");
     return data;
 }
 

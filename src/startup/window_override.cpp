@@ -102,10 +102,11 @@ WindowResolution window_override(std::optional<std::string_view> window,
 
 WindowResolution window_override_from_env() {
     const std::optional<std::string> window = env_text("EW_WINDOW");
-    if (!window || !parse_window_size(*window))
-        return WindowResolution{};
     const std::optional<std::string> scale = env_text("EW_WINDOW_SCALE");
-    return window_override(*window, scale ? std::optional<std::string_view>(*scale) : std::nullopt);
+    const auto view = [](const std::optional<std::string>& text) {
+        return text ? std::optional<std::string_view>(*text) : std::nullopt;
+    };
+    return window_override(view(window), view(scale));
 }
 
 } // namespace ew

@@ -8,13 +8,12 @@ void apply_hit_stops(eng::Res<FrameEvents> events, eng::Res<SimResource> battle,
                      eng::Res<GameSpeed> speed, eng::ResMut<HitStop> hit_stop,
                      eng::ResMut<eng::VirtualTime> clock, eng::Local<BossWatch> watch) {
     watch_battle(*watch, *battle);
-    const sim::GameConfig* config = battle->config.get();
-    for (const sim::SimEvent& event : events->events) {
-        if (config == nullptr)
-            break;
-        if (auto preset = hit_stop_for_event(event, *config, watch->bosses)) {
-            hit_stop.mark_changed();
-            offer_hit_stop(hit_stop.silent(), *preset);
+    if (const sim::GameConfig* config = battle->config.get()) {
+        for (const sim::SimEvent& event : events->events) {
+            if (auto preset = hit_stop_for_event(event, *config, watch->bosses)) {
+                if (offer_hit_stop(hit_stop.silent(), *preset))
+                    hit_stop.mark_changed();
+            }
         }
     }
     if (clock.get().is_paused())

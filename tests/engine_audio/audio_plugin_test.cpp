@@ -93,6 +93,24 @@ TEST(AudioPlugin, SinksSteerTheVoiceAndDespawningStopsIt) {
     EXPECT_EQ(a.mixer().voice_count(), 0u);
 }
 
+TEST(AudioPlugin, StoppingThroughTheSinkEndsTheSoundForItsMode) {
+    AudioApp a;
+    auto& w = a.app.world();
+    eng::Entity despawn = w.spawn(eng::AudioPlayer{a.short_sound}, PlaybackSettings::despawn());
+    eng::Entity remove = w.spawn(eng::AudioPlayer{a.short_sound}, PlaybackSettings::remove());
+    eng::Entity once = w.spawn(eng::AudioPlayer{a.short_sound}, PlaybackSettings::once());
+    a.app.update();
+    for (eng::Entity e : {despawn, remove, once})
+        w.get<eng::AudioSink>(e)->stop();
+    a.app.update();
+    EXPECT_FALSE(w.contains(despawn));
+    ASSERT_TRUE(w.contains(remove));
+    EXPECT_FALSE(w.has<eng::AudioSink>(remove));
+    ASSERT_TRUE(w.contains(once));
+    EXPECT_TRUE(w.get<const eng::AudioSink>(once)->empty());
+    EXPECT_TRUE(w.resource<const eng::AudioPlayback>().voices.empty()) << "no ended voice is tracked";
+}
+
 TEST(AudioPlugin, WithoutADeviceRealTimeStillEndsOneShots) {
     AudioApp a;
     auto& w = a.app.world();

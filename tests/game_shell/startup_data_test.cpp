@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "../save/temp_folder.hpp"
@@ -59,6 +61,38 @@ TEST(StartupData, UnreadableOrBrokenConfigurationNamesTheError) {
         EXPECT_TRUE(config.error().starts_with("Failed to load config.json: ")) << config.error();
         EXPECT_GT(config.error().size(), std::string("Failed to load config.json: ").size()) << c.name;
     }
+}
+
+// Run from a temporary folder with the asset root named relative to it; the working folder and
+// the variables are put back afterwards.
+class StartupFromFolder : public ::testing::Test {
+protected:
+    ew::test::TempFolder tmp;
+    std::filesystem::path old_dir = std::filesystem::current_path();
+
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", (tmp.path() / "home").c_str(), 1);
+        for (const char* name : {"EW_WINDOW", "EW_WINDOW_SCALE", "EW_BENCH", "EW_CAPTURE_DIR"})
+            ::unsetenv(name);
+        std::filesystem::current_path(tmp.path());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_dir);
+        ::unsetenv("EW_ASSET_ROOT");
+    }
+};
+
+TEST_F(StartupFromFolder, RelativeAssetRootIsResolvedBeforeEnteringIt) {
+    const std::filesystem::path root = tmp.path() / "data";
+    ew::test::put_file(root / "config.json", ew::test::file_bytes(fixture_config));
+    std::filesystem::create_directories(root / "assets");
+    ::setenv("EW_ASSET_ROOT", "data", 1);
+
+    auto data = ew::prepare_startup();
+    ASSERT_TRUE(data.ok()) << data.error();
+    EXPECT_EQ(std::filesystem::current_path(), root);
+    EXPECT_EQ(data->asset_folder, (root / "assets").string());
+    EXPECT_FALSE(data->config->levels.empty());
 }
 
 } // namespace

@@ -19,6 +19,14 @@ void remove_audio_components(World& world, Entity e) {
     world.remove<AudioSink>(e);
 }
 
+// What a player whose sound has ended (or could not load) leaves behind, by its mode.
+void retire_player(World& world, Entity e, PlaybackMode mode) {
+    if (mode == PlaybackMode::Despawn)
+        despawn_recursive(world, e);
+    else if (mode == PlaybackMode::Remove)
+        remove_audio_components(world, e);
+}
+
 } // namespace
 
 void start_audio_players(World& world) {
@@ -50,12 +58,8 @@ void start_audio_players(World& world) {
         audio->voices[voice.value] = start.entity;
         world.insert(start.entity, AudioSink(mixer, voice, s));
     }
-    for (const auto& [e, mode] : failed) {
-        if (mode == PlaybackMode::Despawn)
-            despawn_recursive(world, e);
-        else if (mode == PlaybackMode::Remove)
-            remove_audio_components(world, e);
-    }
+    for (const auto& [e, mode] : failed)
+        retire_player(world, e, mode);
 }
 
 void retire_finished_voices(World& world) {
@@ -65,11 +69,16 @@ void retire_finished_voices(World& world) {
     if (const auto* real = world.get_resource<const RealTime>())
         audio->output->update(real->delta_secs());
     Mixer& mixer = audio->output->mixer();
-    // Voices whose entity went away (or lost its sink) stop at once.
+    // Voices whose entity went away (or lost its sink) stop at once. A voice stopped through its
+    // sink is never reported finished, so an empty sink ends the sound as well.
+    std::vector<Entity> ended;
     for (auto it = audio->voices.begin(); it != audio->voices.end();) {
         const AudioSink* sink = world.get<const AudioSink>(it->second);
         if (sink == nullptr || sink->voice().value != it->first) {
             mixer.stop(VoiceId{it->first});
+            it = audio->voices.erase(it);
+        } else if (sink->empty()) {
+            ended.push_back(it->second);
             it = audio->voices.erase(it);
         } else {
             ++it;
@@ -79,14 +88,12 @@ void retire_finished_voices(World& world) {
         auto it = audio->voices.find(voice.value);
         if (it == audio->voices.end())
             continue;
-        Entity e = it->second;
+        ended.push_back(it->second);
         audio->voices.erase(it);
+    }
+    for (Entity e : ended) {
         const PlaybackSettings* settings = world.get<const PlaybackSettings>(e);
-        PlaybackMode mode = settings ? settings->mode : PlaybackMode::Once;
-        if (mode == PlaybackMode::Despawn)
-            despawn_recursive(world, e);
-        else if (mode == PlaybackMode::Remove)
-            remove_audio_components(world, e);
+        retire_player(world, e, settings ? settings->mode : PlaybackMode::Once);
     }
 }
 

@@ -13,6 +13,21 @@ void mirror_state(PrimaryWindow& p, const Window& w) {
     p.focused = w.focused();
 }
 
+template <class T>
+void write_if_different(Mut<PrimaryWindow>& p, T PrimaryWindow::*field, const T& value) {
+    if (!(p.read().*field == value))
+        p.write().*field = value;
+}
+
+// Like mirror_state, but marks the resource changed only when the window's state moved, so
+// readers that watch PrimaryWindow do not wake every frame.
+void refresh_state(Mut<PrimaryWindow> p, const Window& w) {
+    write_if_different(p, &PrimaryWindow::physical_size, w.physical_size());
+    write_if_different(p, &PrimaryWindow::logical_size, w.logical_size());
+    write_if_different(p, &PrimaryWindow::scale_factor, w.scale_factor());
+    write_if_different(p, &PrimaryWindow::focused, w.focused());
+}
+
 // Applies what the game changed in PrimaryWindow.
 void apply_window_changes(Res<PrimaryWindow> primary, Res<WindowHandle> handle) {
     if (!primary.is_changed() || !handle->window)
@@ -40,8 +55,8 @@ void exit_on_close_request(MessageReader<WindowCloseRequested> requests, Message
 
 void pump_window_events(World& world, Window& window) {
     PolledEvents events = window.poll_events();
-    if (auto* p = world.get_resource<PrimaryWindow>())
-        mirror_state(*p, window);
+    if (Mut<PrimaryWindow> p = world.resource_mut<PrimaryWindow>())
+        refresh_state(std::move(p), window);
     for (InputEvent& e : events.input)
         world.send(std::move(e));
     for (WindowEvent& e : events.window)

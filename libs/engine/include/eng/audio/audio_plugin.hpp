@@ -24,7 +24,7 @@ struct AudioSystems {};
 // (despawn and remove players are retired at once, so they do not linger).
 void start_audio_players(World& world);
 // Advances a deviceless output, stops the voices of entities that are gone, and retires the
-// players whose sound has ended by their mode.
+// players whose sound has ended (played out or stopped through its sink) by their mode.
 void retire_finished_voices(World& world);
 
 struct AudioPlugin {

@@ -26,6 +26,33 @@ TEST(Color, SrgbRoundTripsAndKnownValues) {
     EXPECT_NEAR(rock.b, 0.0578f, 1e-4f);
 }
 
+TEST(Color, DarkerLowersLuminanceKeepingHueAndAlpha) {
+    struct Case {
+        const char* name;
+        Color in;
+        float amount;
+        Color out;
+    };
+    const Case cases[] = {
+        {"grey loses exactly the amount", Color::linear(0.21404114f, 0.21404114f, 0.21404114f, 0.5f), 0.05f,
+         Color::linear(0.16404114f, 0.16404114f, 0.16404114f, 0.5f)},
+        {"never below black", Color::linear(0.02f, 0.01f, 0.0f), 0.5f, Color::linear(0.0f, 0.0f, 0.0f)},
+        {"black stays black", Color::black(), 0.1f, Color::black()},
+        {"bright channels clamp to 1", Color::linear(3.0f, 0.0f, 0.0f), 0.0f,
+         Color::linear(1.0f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        const Color d = darker(c.in, c.amount);
+        EXPECT_NEAR(d.r, c.out.r, 1e-6f) << c.name;
+        EXPECT_NEAR(d.g, c.out.g, 1e-6f) << c.name;
+        EXPECT_NEAR(d.b, c.out.b, 1e-6f) << c.name;
+        EXPECT_EQ(d.a, c.out.a) << c.name;
+    }
+    // Hue is kept: the channels keep their ratios.
+    const Color warm = darker(Color::linear(0.8f, 0.4f, 0.2f), 0.1f);
+    EXPECT_NEAR(warm.r / warm.g, 2.0f, 1e-5f);
+}
+
 TEST(TextureData, ValidationOfSizesLevelsAndBytes) {
     auto image = [](std::uint32_t w, std::uint32_t h, std::uint32_t layers, std::uint32_t levels,
                     std::size_t bytes, TextureDimension dim) {

@@ -1,5 +1,6 @@
 #include "eng/render/color.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -27,6 +28,13 @@ Color Color::srgb_u8(unsigned char r, unsigned char g, unsigned char b, unsigned
 
 std::array<float, 4> Color::to_srgb() const {
     return {linear_to_srgb(r), linear_to_srgb(g), linear_to_srgb(b), a};
+}
+
+Color darker(Color c, float amount) {
+    const float y = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    const float ratio = y > 0.0f ? std::max(y - amount, 0.0f) / y : 1.0f;
+    return Color{std::clamp(c.r * ratio, 0.0f, 1.0f), std::clamp(c.g * ratio, 0.0f, 1.0f),
+                 std::clamp(c.b * ratio, 0.0f, 1.0f), c.a};
 }
 
 } // namespace eng

@@ -30,4 +30,9 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+// The colour with its linear luminance (Rec. 709 weights) lowered by `amount`, not below 0, by
+// scaling red, green and blue alike (each then clamped to 0..1); alpha is kept. A colour
+// without luminance stays as it is, clamped.
+Color darker(Color c, float amount);
+
 } // namespace eng

@@ -15,6 +15,7 @@
 #include "state/game_state.hpp"
 #include "state/hit_stop_system.hpp"
 #include "state/selection.hpp"
+#include "visuals/tower_models/tower_mesh_library.hpp"
 
 namespace ew {
 
@@ -82,6 +83,11 @@ void add_hit_stops(eng::App& app, StartupData&) {
         .run_if(trailer_mode_off);
 }
 
+// The start-up asset systems; each area adds its own, in no order among them.
+void add_asset_setup_systems(eng::App& app, StartupData&) {
+    app.add_systems(eng::Startup, ENG_SYSTEM(build_tower_mesh_library));
+}
+
 void add_save_writing(eng::App& app, StartupData&) {
     app.add_systems(eng::Update, ENG_SYSTEM(sync_settings_to_save), ENG_SYSTEM(write_save)).chain();
 }
@@ -134,7 +140,8 @@ constexpr std::array steps = {
     AssemblyStep{"S1",
                  "asset_setup_systems: main camera spawn, load_audio_assets, build_environment_assets, "
                  "build_tower_mesh_library, build_shared_effect_assets, build_effect_assets: Startup, no "
-                 "order among them"},
+                 "order among them",
+                 add_asset_setup_systems},
     AssemblyStep{"S2", "setup_scene_view (battle runtime): Startup, after the main camera spawn"},
     AssemblyStep{"U2", "resize_scene_view (battle runtime): Update"},
     AssemblyStep{"U3",

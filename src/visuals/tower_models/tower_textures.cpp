@@ -80,7 +80,7 @@ Surface surface_of(SurfaceKind kind) {
                     const float crack = std::abs(2.0f * tiling_fbm(u, v, 3, coarse_seeds) - 1.0f);
                     return std::clamp(crack * 8.0f, 0.0f, 1.0f) * (0.8f + 0.2f * n);
                 },
-                [](float, float, float h) { return glm::vec3(0.5f, 0.49f, 0.46f) + 0.25f * h; }, 2.5f};
+                [](float, float, float h) { return glm::vec3(0.36f, 0.35f, 0.33f) + 0.2f * h; }, 2.5f};
     case SurfaceKind::wood_grain:
     case SurfaceKind::wood:
         return {[](float u, float v) {

@@ -2,13 +2,16 @@
 // projectile styles, and how it copes with missing towers, parts and texture files.
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "eng/ecs/world.hpp"
 #include "eng/render/image.hpp"
+#include "state/battle_resources.hpp"
 #include "visuals/tower_models/part_catalogue.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/tower_models/tower_textures.hpp"
@@ -228,4 +231,47 @@ TEST(TowerTextures, BannerHemAndTrimTakeTheGoldColour) {
     const glm::vec3 vein = ew::vein_texel(1234);
     EXPECT_EQ(vein.r, vein.g);
     EXPECT_GE(vein.r, 0.3f);
+}
+
+TEST(BuildTowerMeshLibrary, TheStartUpSystemInsertsTheLibraryFromTheConfiguration) {
+    struct Case {
+        const char* name;
+        bool with_config;
+        std::size_t accents;
+    };
+    const Case cases[] = {{"configuration with towers", true, 2}, {"no configuration: no towers", false, 0}};
+    for (const Case& c : cases) {
+        eng::World world;
+        world.insert_resource(eng::Assets<eng::Image>{});
+        world.insert_resource(eng::Assets<eng::Mesh>{});
+        world.insert_resource(eng::Assets<eng::StandardMaterial>{});
+        std::vector<std::string> errors;
+        eng::Log log;
+        log.sink = [&](eng::LogLevel level, std::string_view text) {
+            if (level == eng::LogLevel::Error)
+                errors.emplace_back(text);
+        };
+        world.insert_resource(log);
+        if (c.with_config) {
+            auto config = std::make_shared<ew::sim::GameConfig>();
+            config->towers = {tower("arbalest", "#C08040"), tower("catapult", "#806040")};
+            world.insert_resource(ew::ConfigResource{config});
+        }
+        ew::build_tower_mesh_library(world);
+        const TowerMeshLibrary* lib = world.get_resource<const TowerMeshLibrary>();
+        ASSERT_NE(lib, nullptr) << c.name;
+        EXPECT_EQ(lib->accents.size(), c.accents) << c.name;
+        EXPECT_EQ(lib->meshes.size(), 76u) << c.name;
+        EXPECT_TRUE(errors.empty()) << c.name;
+    }
+
+    // Without the asset stores nothing can be built: an error, and no library.
+    eng::World bare;
+    std::vector<std::string> errors;
+    eng::Log log;
+    log.sink = [&](eng::LogLevel, std::string_view text) { errors.emplace_back(text); };
+    bare.insert_resource(log);
+    ew::build_tower_mesh_library(bare);
+    EXPECT_FALSE(bare.has_resource<TowerMeshLibrary>());
+    EXPECT_EQ(errors.size(), 1u);
 }

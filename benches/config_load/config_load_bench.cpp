@@ -1,11 +1,17 @@
 // Time to load a large generated config.json: about 1,000 tower types, 1,000 enemy types and 200
-// levels, in a mix of object and array forms with tagged values throughout (target: under 20 ms).
+// levels, in a mix of object and array forms with tagged values throughout (target: under 20 ms),
+// and what the file costs on top of parsing: loading it from disk should take at most 1.2 times
+// parsing the same text in memory. Both are timed as medians of repeated runs and their ratio is
+// printed last.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "ew/json/writer.hpp"
 #include "ew/sim/config/load_config.hpp"
@@ -345,9 +351,42 @@ void BM_LoadConfigFile(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 
-BENCHMARK(BM_ParseConfig)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadConfigFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseConfig)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_LoadConfigFile)->Unit(benchmark::kMillisecond)->Repetitions(7);
+
+// Prints as usual and keeps each benchmark's median (or, run without repetitions, its one
+// figure) for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> ms;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
+                ms[name] = run.GetAdjustedRealTime();
+        }
+    }
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto memory = reporter.ms.find("BM_ParseConfig");
+    const auto file = reporter.ms.find("BM_LoadConfigFile");
+    if (memory != reporter.ms.end() && file != reporter.ms.end() && memory->second > 0.0)
+        std::printf(
+            "config_load: in memory %.2f ms, through the file %.2f ms, ratio %.3f (target at most 1.2)\n",
+            memory->second, file->second, file->second / memory->second);
+    return 0;
+}

@@ -24,6 +24,8 @@ TEST(JsonString, EscapesAreDecoded) {
         {R"("\u0041\u00e9\u20AC")", "A\xC3\xA9\xE2\x82\xAC"},
         {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
         {R"("x\u0000y")", std::string("x\0y", 3)},
+        {R"("\u001f\u001F")", "\x1F\x1F"}, // escaped, the last control character is fine
+        {"\" \x7F\"", " \x7F"},            // space and DEL are plain text
         {"\"caf\xC3\xA9 \xE2\x9C\x93\"", "caf\xC3\xA9 \xE2\x9C\x93"},
     };
     for (const Case& c : cases) {
@@ -46,10 +48,16 @@ TEST(JsonString, MalformedStringsFail) {
         {R"("\ud83dx")", ErrorKind::Syntax, "lone leading surrogate in hex escape"},
         {R"("\ud83d\u0041")", ErrorKind::Syntax, "lone leading surrogate in hex escape"},
         {R"("\ude00")", ErrorKind::Syntax, "lone trailing surrogate in hex escape"},
+        {R"("\uDC00")", ErrorKind::Syntax, "lone trailing surrogate in hex escape"}, // first of the range
+        {R"("\uDFFF")", ErrorKind::Syntax, "lone trailing surrogate in hex escape"}, // last of the range
         {R"("\x")", ErrorKind::Syntax, "invalid escape"},
         {R"("\u12G4")", ErrorKind::Syntax, "invalid escape"},
         {"\"a\tb\"", ErrorKind::Syntax, "control character (\\u0000-\\u001F) found while parsing a string"},
         {"\"a\nb\"", ErrorKind::Syntax, "control character (\\u0000-\\u001F) found while parsing a string"},
+        {"\"a\x1F\"", ErrorKind::Syntax, "control character (\\u0000-\\u001F) found while parsing a string"},
+        // the same limit once an escape has sent the scan to the decoding path
+        {"\"\\n\x1F\"", ErrorKind::Syntax,
+         "control character (\\u0000-\\u001F) found while parsing a string"},
         {"\"abc", ErrorKind::Eof, "EOF while parsing a string"},
         {R"("\u00)", ErrorKind::Eof, "EOF while parsing a string"},
         {"\"\xC3\"", ErrorKind::Syntax, "invalid UTF-8 in string"},

@@ -106,4 +106,22 @@ TEST(JsonWriter, ControlCharactersAreEscaped) {
     EXPECT_EQ(w.text(), "\"a\\u0001\\tb\\\\\"");
 }
 
+TEST(JsonWriter, EscapingStopsAtTheLastControlCharacter) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"\x1E", "\"\\u001e\""},
+        {"\x1F", "\"\\u001f\""},
+        {" ", "\" \""},
+        {"\x7F", "\"\x7F\""},
+    };
+    for (const Case& c : cases) {
+        Writer w;
+        w.string(c.text);
+        EXPECT_EQ(w.text(), c.written) << static_cast<int>(c.text[0]);
+    }
+}
+
 } // namespace

@@ -157,6 +157,15 @@ TEST_F(Offers, OffersAreDrawnByWeight) {
          3,
          true,
          {relic_card(Relic::IronWalls), boon("catapult", Boon::Honed), boon("arbalest", Boon::Thrifty)}},
+        // One draw whose second and third picks fall on relics only when they weigh 1.5.
+        {1,
+         3,
+         true,
+         {boon("arbalest", Boon::Thrifty), relic_card(Relic::FieldMedic), relic_card(Relic::KindredSpirits)}},
+        {1,
+         3,
+         false,
+         {boon("arbalest", Boon::Thrifty), boon("catapult", Boon::Honed), relic_card(Relic::WarChest)}},
     };
     for (const Case& c : cases) {
         run.seed = c.draws == 3 ? 77 : 5;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ew/run/offers.hpp"
 #include "ew/run/run_state.hpp"
 #include "run_fixtures.hpp"
 
@@ -55,6 +56,13 @@ TEST_F(RoadMoves, ABattleDeeperOnTheMapIsExchangedForTheNodesBeforeIt) {
     const auto* shop = std::get_if<Pending::Shop>(&run.pending.value);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->offers.size(), 5u);
+    // Drawn with relics weighed as for an elite: the plain weights would draw other cards (Bounty
+    // Hunter fourth instead of Arcane Focus first).
+    const std::vector<Card> elite_weights = {
+        relic_card(Relic::ArcaneFocus), *boon_card(config, "catapult", Boon::Honed),
+        *power_card(config, "time_rift"), *tower_card(config, "plague_mortar"),
+        *boon_card(config, "frost_obelisk", Boon::Farsight)};
+    EXPECT_EQ(shop->offers, elite_weights);
     EXPECT_EQ(shop->sold, std::vector<bool>(5, false));
     EXPECT_FALSE(shop->healed);
     EXPECT_EQ(run.draws, 2u) << "the merchant's offers take two draw generators";

@@ -108,6 +108,9 @@ TEST(EnemyReader, Failures) {
             "model_scale": 1, "move_anim": 0, "death_anim": 0})";
     expect_failures<EnemyConfig>({
         {no_speed_no_model, ErrorKind::MissingField, "speed", "missing field `speed`"},
+        {R"({"id": "g", "name": "G", "speed": 1, "gold_reward": 1, "damage_to_base": 1, "color_hex": "#000000",
+            "model": "m", "model_scale": 1, "move_anim": 0, "death_anim": 0})",
+         ErrorKind::MissingField, "health", "missing field `health`"},
         {enemy(R"("armor": null)"), ErrorKind::InvalidType, "", "invalid type: null, expected f32"},
         {enemy(R"("ghost": null)"), ErrorKind::InvalidType, "", "invalid type: null, expected a boolean"},
         {enemy(R"("immune": null)"), ErrorKind::InvalidType, "", "invalid type: null, expected a sequence"},

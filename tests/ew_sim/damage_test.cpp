@@ -182,6 +182,23 @@ TEST(HitEffects, SlowKeepsTheLargestAndRestartsItsTimer) {
     EXPECT_EQ(e.slow_timer, 3.0f);
 }
 
+TEST(HitEffects, StunKeepsTheLongerOfItsTimerAndTheNewDuration) {
+    struct Case {
+        float timer;
+        float stun;
+        float after;
+    };
+    const Case cases[] = {{0.0f, 3.0f, 3.0f}, {0.5f, 3.0f, 3.0f}, {5.0f, 3.0f, 5.0f}, {3.0f, 3.0f, 3.0f}};
+    for (const Case& c : cases) {
+        GameConfig config = basic_config();
+        Sim sim = make_sim(config);
+        sim.spawn_enemy(0, 0, 0, 1.0f);
+        sim.enemies[0].stun_timer = c.timer;
+        sim.apply_hit_effects(0, hit_with({Special{Special::Stun{c.stun}}}), 20.0f);
+        EXPECT_EQ(sim.enemies[0].stun_timer, c.after) << c.timer << " then " << c.stun;
+    }
+}
+
 TEST(HitEffects, SpecialsLeaveTheirStatus) {
     Sim sim = one_enemy();
     SimEnemy& e = sim.enemies[0];

@@ -150,6 +150,26 @@ TEST(BossPhases, TwoPhasesInOneStep) {
     EXPECT_EQ(sim.enemies[2].distance, 2.0f - 0.8f);
 }
 
+TEST(BossPhases, APhaseStartsStrictlyBelowItsFraction) {
+    struct Case {
+        float health;
+        std::uint64_t phase;
+    };
+    // 1000 health with its one phase below half.
+    const Case cases[] = {{501.0f, 0}, {500.0f, 0}, {499.0f, 1}};
+    for (const Case& c : cases) {
+        GameConfig config = standing_config();
+        EnemyConfig boss = make_enemy("tyrant", 1000.0f, 0.0f);
+        boss.boss = BossConfig{"The Tyrant", {BossPhase{0.5f, 2.0f, 0.0f, std::nullopt}}};
+        auto t = add_type(config, boss);
+        Sim sim = make_sim(config);
+        sim.spawn_enemy(t, 0, 0, 2.0f);
+        sim.enemies[0].health = c.health;
+        sim.step(sixtieth);
+        EXPECT_EQ(sim.enemies[0].boss_phase, c.phase) << c.health;
+    }
+}
+
 TEST(Ethereal, CycleAndShortPeriods) {
     GameConfig c = standing_config();
     c.enemies[0].ethereal = Ethereal{2.0f, 0.5f};

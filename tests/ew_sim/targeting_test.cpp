@@ -53,6 +53,24 @@ TEST(Targeting, ModesAndTheirTies) {
     }
 }
 
+TEST(Targeting, AnEnemyAtExactlyTheReachIsInRange) {
+    struct Case {
+        float range;
+        float distance; // along the path; 4.0 stands 1 unit from the tower, 4.5 a little more
+        bool targeted;
+    };
+    const Case cases[] = {{1.0f, 4.0f, true}, {0.999f, 4.0f, false}, {1.0f, 4.5f, false}, {2.0f, 4.0f, true}};
+    for (const Case& c : cases) {
+        GameConfig config = field();
+        config.towers[0].range = c.range;
+        Sim sim = make_sim(config);
+        build(sim, 0, {4, 3});
+        spawn_at(sim, c.distance);
+        sim.step(sixtieth);
+        EXPECT_EQ(sim.towers[0].target.has_value(), c.targeted) << c.range << " at " << c.distance;
+    }
+}
+
 TEST(Targeting, FlyersAndBurrowersNeedTheRightTower) {
     GameConfig c = field();
     EnemyConfig bat = make_enemy("bat", 1e6f, 0.0f);

@@ -138,6 +138,14 @@ TEST(SaveCodec, AcceptedForms) {
              s.difficulty = 0;
              return s;
          }},
+        {R"([5, {}, "easy", {}, 2])",
+         [] {
+             SaveData s;
+             s.unlocked_levels = 8; // not even when it holds a campaign number
+             s.difficulty = 0;
+             s.settings.loadout.clear();
+             return s;
+         }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parsed(c.text), c.expected()) << c.text;

@@ -26,6 +26,20 @@ TEST(Migration, CurrentCampaignOpensPastTheBestLevel) {
     EXPECT_EQ(save.unlocked_levels, 7u);
 }
 
+TEST(Migration, CurrentCampaignKeepsTheLargerUnlockCount) {
+    struct Case {
+        const char* text;
+        std::uint64_t unlocked;
+    };
+    const Case cases[] = {
+        {R"({"campaign": 2, "unlocked_levels": 9, "stars": {"2:easy": 1}})", 9}, // stored count is larger
+        {R"({"campaign": 2, "unlocked_levels": 4, "stars": {"2:easy": 1}})", 4}, // the two agree
+        {R"({"campaign": 2, "unlocked_levels": 3, "stars": {"2:easy": 1}})", 4}, // the stars open more
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parsed(c.text).unlocked_levels, c.unlocked) << c.text;
+}
+
 TEST(Migration, OldCampaignMovesStarsToTheirNewLevels) {
     SaveData save = parsed(R"({"campaign": 1, "unlocked_levels": 3, "stars": {
         "0:easy": 3, "2:hard": 2, "5:normal": 1, "6:easy": 3, "x:easy": 2, "easy": 1}})");

@@ -144,6 +144,17 @@ TEST_F(BoardScreenshot, ThreeTowersAndWalkingEnemiesAtTheStartPose) {
 
     // The board fills the middle of the view; the sky shows at the top corners.
     EXPECT_NE(shot.at(shot.width / 2, shot.height / 2), shot.at(4, 4));
+
+    // The window shows the scene image beneath the UI: same picture, pixel for pixel.
+    const auto& window = world().resource<const eng::PrimaryWindow>();
+    const auto shown = world().resource<const eng::RenderDevice>().renderer->read_pixels(
+        eng::RenderTarget{}, window.physical_size);
+    ASSERT_TRUE(shown.ok()) << shown.error();
+    ASSERT_TRUE(eng::write_png((out / "board_in_window.png").string(), shown.value().width,
+                               shown.value().height, shown.value().rgba)
+                    .ok());
+    for (const glm::uvec2 p : {glm::uvec2(480, 270), glm::uvec2(4, 4), glm::uvec2(300, 200)})
+        EXPECT_EQ(shown.value().at(p.x, p.y), shot.at(p.x, p.y)) << p.x << "," << p.y;
 }
 
 } // namespace

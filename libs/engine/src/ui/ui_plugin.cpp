@@ -329,6 +329,7 @@ bool render_ui(World& w, glm::ivec2 target) {
     }
     const Assets<Image>* images = w.get_resource<const Assets<Image>>();
     const UiLinkedTextures* linked = w.get_resource<const UiLinkedTextures>();
+    std::vector<std::uint32_t> rendered;
     for (const auto& [e, id] : st.ids) {
         NodeData& d = st.doc.data(id);
         if (!d.image) {
@@ -342,8 +343,10 @@ bool render_ui(World& w, glm::ivec2 target) {
             auto it = linked->textures.find(h.id);
             return it == linked->textures.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
         }();
+        d.image->rendered = live.has_value();
         if (live) {
             texture = *live;
+            rendered.push_back(texture);
         } else if (h.valid()) {
             auto it = st.textures.find(h.id);
             const Image* img = images ? images->get(h) : nullptr;
@@ -359,6 +362,7 @@ bool render_ui(World& w, glm::ivec2 target) {
         d.image->texture = texture;
     }
     st.doc.build_draw_list(st.draw_list);
+    st.renderer->set_rendered_textures(std::move(rendered));
     st.renderer->draw(st.draw_list, st.fonts, target);
     return true;
 }

@@ -285,3 +285,55 @@ TEST(LevelFraming, FramesTheFirstBoardAndEachNewLevel) {
 }
 
 } // namespace
+
+namespace {
+
+// The control system in an app: it reads the world's input, clocks, panels and shake.
+struct CameraApp {
+    ew::testing::BattleApp a{ew::testing::battle_sim()};
+    CameraApp() {
+        a.world().insert_resource(eng::InputState{});
+        a.world().insert_resource(ew::SelectedBuild{});
+        ew::add_main_camera_spawn(a.app);
+        ew::add_camera_control(a.app);
+        a.enter(ew::GameState::Gameplay);
+        a.app.update();
+    }
+    MainCamera orbit() { return std::get<0>(*a.world().query<const MainCamera>().single()); }
+    eng::Transform transform() {
+        return std::get<1>(*a.world().query<const MainCamera, const eng::Transform>().single());
+    }
+    eng::InputState& input() { return a.world().resource<eng::InputState>(); }
+};
+
+TEST(CameraControlSystem, ReadsKeysWheelPanelsAndShakeFromTheWorld) {
+    CameraApp c;
+    c.input().keys.press(eng::KeyCode::KeyW);
+    c.a.app.update();
+    EXPECT_LT(c.orbit().focus.z, 0.0f) << "W moves the focus forward";
+    c.input().keys.release_all();
+
+    c.a.world().resource<ew::PointerOverUi>().over = true;
+    c.input().scroll.delta = {0.0f, 2.0f};
+    c.a.app.update();
+    EXPECT_EQ(c.orbit().distance, 28.0f) << "the wheel over a panel";
+    c.a.world().resource<ew::PointerOverUi>().over = false;
+    c.a.app.update();
+    EXPECT_EQ(c.orbit().distance, 24.0f);
+    c.input().scroll.delta = {0.0f, 0.0f};
+
+    c.a.world().resource<ew::CameraShake>().trauma = 1.0f;
+    c.a.app.update();
+    const float trauma = c.a.world().resource<const ew::CameraShake>().trauma;
+    EXPECT_LT(trauma, 1.0f);
+    EXPECT_NE(c.transform().translation, ew::orbit_translation(c.orbit())) << "shaken";
+
+    c.a.world().resource<ew::FieldGuide>().open = true;
+    const eng::Transform held = c.transform();
+    c.input().keys.press(eng::KeyCode::KeyD);
+    c.a.app.update();
+    EXPECT_EQ(c.transform(), held);
+    EXPECT_EQ(c.a.world().resource<const ew::CameraShake>().trauma, trauma) << "the shake waits too";
+}
+
+} // namespace

@@ -39,6 +39,15 @@ inline sim::Sim battle_sim(sim::GameConfig config = battle_config()) {
     return sim::testing::make_sim(std::move(config));
 }
 
+// An empty board of a size, for the geometry rules.
+inline MapGrid board(std::uint64_t width, std::uint64_t depth, float cell) {
+    MapGrid b;
+    b.width = width;
+    b.depth = depth;
+    b.cell_size = cell;
+    return b;
+}
+
 struct BattleApp {
     eng::App app;
 

@@ -13,14 +13,7 @@ using ew::CameraInput;
 using ew::DragPan;
 using ew::MainCamera;
 using ew::MapGrid;
-
-MapGrid board(std::uint64_t width, std::uint64_t depth, float cell) {
-    MapGrid b;
-    b.width = width;
-    b.depth = depth;
-    b.cell_size = cell;
-    return b;
-}
+using ew::testing::board;
 
 TEST(CameraOrbit, StartsAtItsDocumentedPoseLookingAtTheFocus) {
     const MainCamera start;

@@ -11,6 +11,7 @@ namespace {
 
 using ew::MapGrid;
 using ew::sim::Cell;
+using ew::testing::board;
 
 ew::sim::Grid grid_of(std::uint64_t width, std::uint64_t depth, float cell,
                       std::vector<std::pair<std::uint64_t, std::uint64_t>> waypoints) {
@@ -89,14 +90,6 @@ TEST(MapLayout, StartUpBuildsTheFirstBattlesBoard) {
     a.app.update();
     EXPECT_EQ(a.world().resource<const MapGrid>().width, 10u);
     EXPECT_EQ(a.world().query<const ew::PendingEnvironment>().count(), 1u);
-}
-
-MapGrid board(std::uint64_t width, std::uint64_t depth, float cell) {
-    MapGrid b;
-    b.width = width;
-    b.depth = depth;
-    b.cell_size = cell;
-    return b;
 }
 
 TEST(BoardGeometry, CellCentres) {

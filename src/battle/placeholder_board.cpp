@@ -109,7 +109,8 @@ void show_placeholder_ground(eng::World& world) {
     // The ground sits just under the board plane so the tiles on it never flicker.
     eng::Transform ground = eng::Transform::from_xyz(0.0f, board_height - 0.15f, 0.0f);
     ground.scale = glm::vec3(w + 2.0f * c, 0.2f, d + 2.0f * c);
-    spawn_shape(world, a.unit_box, a.grass, ground, PlaceholderGround{}, MapTile{});
+    // Flat pieces cast no shadow: on a board this wide a self-shadowed ground shimmers far away.
+    spawn_shape(world, a.unit_box, a.grass, ground, PlaceholderGround{}, MapTile{}, eng::NotShadowCaster{});
     const MapGrid layout = *board;
     for (std::uint64_t x = 0; x < layout.width; ++x) {
         for (std::uint64_t y = 0; y < layout.depth; ++y) {
@@ -137,14 +138,19 @@ void show_placeholder_ground(eng::World& world) {
             }
             eng::Transform tile = eng::Transform::from_xyz(at.x, board_height - 0.05f + height * 0.5f, at.y);
             tile.scale = glm::vec3(c * 0.96f, height, c * 0.96f);
-            spawn_shape(world, a.unit_box, material, tile, PlaceholderGround{}, MapTile{});
+            if (height < 0.1f)
+                spawn_shape(world, a.unit_box, material, tile, PlaceholderGround{}, MapTile{},
+                            eng::NotShadowCaster{});
+            else
+                spawn_shape(world, a.unit_box, material, tile, PlaceholderGround{}, MapTile{});
         }
     }
     for (const sim::Cell& cell : layout.shrines) {
         const glm::vec2 at = cell_centre(layout, cell);
         eng::Transform tile = eng::Transform::from_xyz(at.x, board_height + 0.01f, at.y);
         tile.scale = glm::vec3(c * 0.7f, 0.06f, c * 0.7f);
-        spawn_shape(world, a.unit_box, a.shrine, tile, PlaceholderGround{}, MapTile{});
+        spawn_shape(world, a.unit_box, a.shrine, tile, PlaceholderGround{}, MapTile{},
+                    eng::NotShadowCaster{});
     }
 }
 

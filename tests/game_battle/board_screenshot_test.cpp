@@ -19,6 +19,7 @@
 #include "eng/ui/world_anchor.hpp"
 #include "save/save_data.hpp"
 #include "shell/app_assembly.hpp"
+#include "startup/startup_data.hpp"
 
 namespace {
 
@@ -155,6 +156,49 @@ TEST_F(BoardScreenshot, ThreeTowersAndWalkingEnemiesAtTheStartPose) {
                     .ok());
     for (const glm::uvec2 p : {glm::uvec2(480, 270), glm::uvec2(4, 4), glm::uvec2(300, 200)})
         EXPECT_EQ(shown.value().at(p.x, p.y), shot.at(p.x, p.y)) << p.x << "," << p.y;
+}
+
+} // namespace
+
+namespace {
+
+// The whole game as assembled at start-up, with the shipped data: the first level's board turns
+// slowly behind the (not yet built) main menu.
+TEST(AssembledBoard, TheFirstLevelShowsBehindTheMenu) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    ::setenv("EW_CAPTURE_DIR", "", 1); // never touch a real save folder
+    ew::StartupData data;
+    data.config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
+    data.first = ew::build_first_battle(data.config, data.save).value();
+    eng::App app;
+    eng::WindowSettings window;
+    window.width = 960;
+    window.height = 540;
+    window.visible = false;
+    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
+    if (!app.world().has_resource<eng::RenderDevice>())
+        GTEST_SKIP() << "no GL renderer here";
+    ew::assemble_game(app, std::move(data));
+    for (int i = 0; i < 5; ++i)
+        app.update();
+    const ew::MapGrid& board = app.world().resource<const ew::MapGrid>();
+    EXPECT_GT(board.width, 0u);
+    const auto orbit = app.world().query<const ew::MainCamera>().single();
+    ASSERT_TRUE(orbit.has_value());
+    EXPECT_FLOAT_EQ(std::get<0>(*orbit).distance, ew::framing_distance(board));
+    const auto& primary = app.world().resource<const eng::PrimaryWindow>();
+    const auto shown =
+        app.world().resource<const eng::RenderDevice>().renderer->read_pixels(eng::RenderTarget{}, primary.physical_size);
+    ASSERT_TRUE(shown.ok()) << shown.error();
+    const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "game_battle";
+    std::filesystem::create_directories(out);
+    ASSERT_TRUE(eng::write_png((out / "first_level_behind_menu.png").string(), shown.value().width,
+                               shown.value().height, shown.value().rgba)
+                    .ok());
+    EXPECT_NE(shown.value().at(480, 270), shown.value().at(4, 4)) << "the board in the middle, sky around";
+    app.world().remove_resource<eng::RenderDevice>();
+    ::unsetenv("EW_CAPTURE_DIR");
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "battle/battle_registration.hpp"
+#include "battle/map_layout.hpp"
+#include "battle/sim_bridge.hpp"
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
 #include "eng/diagnostics/frame_time.hpp"
@@ -24,6 +27,12 @@ namespace {
 template <class P>
 void add_plugin(eng::App& app, StartupData&) {
     app.add_plugins(P{});
+}
+
+// A registration that needs nothing from start-up.
+template <void (*add)(eng::App&)>
+void app_only(eng::App& app, StartupData&) {
+    add(app);
 }
 
 // A resource that starts at its default value.
@@ -85,6 +94,7 @@ void add_hit_stops(eng::App& app, StartupData&) {
 
 // The start-up asset systems; each area adds its own, in no order among them.
 void add_asset_setup_systems(eng::App& app, StartupData&) {
+    add_main_camera_spawn(app);
     app.add_systems(eng::Startup, ENG_SYSTEM(build_tower_mesh_library));
 }
 
@@ -100,7 +110,8 @@ constexpr std::array steps = {
     AssemblyStep{"P3",
                  "SimBridgePlugin (battle runtime): fixed step 1/60 s, FrameEvents, SimEntities, "
                  "init_map_layout at Startup, step_simulation in FixedUpdate, collect_frame_events then "
-                 "mirror_sim_state before SimVisualsSet"},
+                 "mirror_sim_state before SimVisualsSet",
+                 add_plugin<SimBridgePlugin>},
     AssemblyStep{"P4", "GameCenterPlugin: platform achievements hook and the all-stars check",
                  add_plugin<GameCenterPlugin>},
     AssemblyStep{"P5",
@@ -126,28 +137,34 @@ constexpr std::array steps = {
     AssemblyStep{"R8", "GameSpeed: 1", insert_default<GameSpeed>},
     AssemblyStep{"R9", "FpsDisplay: a repeating 0.25 s timer, 60 frames per second shown",
                  insert_default<FpsDisplay>},
-    AssemblyStep{"R10", "MapGrid (battle runtime, map layout): empty lists, zero sizes"},
+    AssemblyStep{"R10", "MapGrid (battle runtime, map layout): empty lists, zero sizes",
+                 insert_default<MapGrid>},
     AssemblyStep{"R11", "SelectedBuild: none", insert_default<SelectedBuild>},
     AssemblyStep{"R12", "SelectedEntity: none", insert_default<SelectedEntity>},
     AssemblyStep{"R13", "HoverCell: none", insert_default<HoverCell>},
     AssemblyStep{"C1", "EnemyAnimations (battle runtime), CameraShake (visual effects)"},
-    AssemblyStep{"C2", "PlaySfx registered as a message, SfxLimiter (battle runtime, sound)"},
+    AssemblyStep{"C2", "PlaySfx registered as a message, SfxLimiter (battle runtime, sound)",
+                 app_only<add_sound_requests>},
 
     // System groups, in this order.
-    AssemblyStep{"E1", "play_victory_sound (battle runtime): OnEnter(Victory), one PlaySfx victory (19)"},
-    AssemblyStep{"E2", "play_defeat_sound (battle runtime): OnEnter(GameOver), one PlaySfx defeat (20)"},
+    AssemblyStep{"E1", "play_victory_sound (battle runtime): OnEnter(Victory), one PlaySfx victory (19)",
+                 app_only<add_victory_sound>},
+    AssemblyStep{"E2", "play_defeat_sound (battle runtime): OnEnter(GameOver), one PlaySfx defeat (20)",
+                 app_only<add_defeat_sound>},
     AssemblyStep{"U1", "select_music, play_sfx (battle runtime, music and sound): Update, no order"},
     AssemblyStep{"S1",
                  "asset_setup_systems: main camera spawn, load_audio_assets, build_environment_assets, "
                  "build_tower_mesh_library, build_shared_effect_assets, build_effect_assets: Startup, no "
                  "order among them",
                  add_asset_setup_systems},
-    AssemblyStep{"S2", "setup_scene_view (battle runtime): Startup, after the main camera spawn"},
-    AssemblyStep{"U2", "resize_scene_view (battle runtime): Update"},
+    AssemblyStep{"S2", "setup_scene_view (battle runtime): Startup, after the main camera spawn",
+                 app_only<add_scene_view_setup>},
+    AssemblyStep{"U2", "resize_scene_view (battle runtime): Update", app_only<add_scene_view_resize>},
     AssemblyStep{"U3",
                  "fullscreen keys, apply_window_mode (menus), the screen capture (visual effects): Update, "
                  "chain"},
-    AssemblyStep{"U4", "sim_visual_systems (battle runtime): its three groups chained, all in SimVisualsSet"},
+    AssemblyStep{"U4", "sim_visual_systems (battle runtime): its three groups chained, all in SimVisualsSet",
+                 app_only<add_sim_visual_systems>},
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet"},
     AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet"},
     AssemblyStep{"U7", "effect_systems (battle runtime): the two enemy animation systems, chained"},
@@ -162,11 +179,12 @@ constexpr std::array steps = {
     AssemblyStep{"U10",
                  "flag_cinematics_on_change (shell, needs TerrainShape and Cinematics), showcase_build, "
                  "run_cinematics (visual effects): chain, before camera_control"},
-    AssemblyStep{"U11", "camera_control (battle runtime): Update"},
-    AssemblyStep{"U12", "frame_level_camera (battle runtime): Update"},
+    AssemblyStep{"U11", "camera_control (battle runtime): Update", app_only<add_camera_control>},
+    AssemblyStep{"U12", "frame_level_camera (battle runtime): Update", app_only<add_level_framing>},
     AssemblyStep{"U13", "close_field_guide (panels): Update"},
     AssemblyStep{"U14", "update_placement_preview (HUD): Update"},
-    AssemblyStep{"U15", "handle_grid_click (battle runtime, grid input): Update, no set, order or condition"},
+    AssemblyStep{"U15", "handle_grid_click (battle runtime, grid input): Update, no set, order or condition",
+                 app_only<add_grid_input>},
     AssemblyStep{"U16", "spin_tower_parts (tower models): Update"},
     AssemblyStep{"U17", "swing_throw_arms (tower models): Update"},
     AssemblyStep{"U18", "rebuild_tower_models, animate_grow (tower models): Update, chain"},

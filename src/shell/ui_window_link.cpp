@@ -23,11 +23,25 @@ void feed_ui_window(eng::World& world) {
     }
 }
 
+// Images that a camera draws into are shown live: the UI gets the renderer's texture of each.
+void link_scene_images(eng::World& world) {
+    const auto* device = world.get_resource<const eng::RenderDevice>();
+    if (device == nullptr)
+        return;
+    auto& linked = world.init_resource<eng::ui::UiLinkedTextures>().textures;
+    linked.clear();
+    world.query<const eng::ui::UiImage>().each([&](const eng::ui::UiImage& image) {
+        if (const std::uint32_t texture = device->gl_texture_of(image.image); texture != 0)
+            linked[image.image.id] = texture;
+    });
+}
+
 void draw_ui(eng::World& world) {
     const auto* window = world.get_resource<const eng::PrimaryWindow>();
     if (window == nullptr || !world.has_resource<eng::WindowHandle>() || window->physical_size.x == 0 ||
         window->physical_size.y == 0)
         return;
+    link_scene_images(world);
     eng::ui::render_ui(world, glm::ivec2(window->physical_size));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the player has picked on the board: a build card, a tower, the cell under the pointer.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,16 @@ struct SelectedBuild {
 // The entity of the selected tower.
 struct SelectedEntity {
     std::optional<eng::Entity> entity;
+};
+
+// The ability (as the battle's ability command numbers it) waiting for a target point on the board.
+struct AbilityTargeting {
+    std::optional<std::uint64_t> ability;
+};
+
+// Set while the pointer is over a panel that keeps clicks and the wheel off the board.
+struct PointerOverUi {
+    bool over = false;
 };
 
 // The board cell and point (at the board's height) under the pointer.

@@ -138,6 +138,24 @@ TEST(Schedule, MissingResourceParameterFailsTheSystemOnly) {
     EXPECT_NE(log->warnings[0].find("does not exist"), std::string::npos);
 }
 
+// An optional resource parameter lets the system run either way and tells which.
+TEST(Schedule, OptionalResourceParameterRunsWithAndWithoutIt) {
+    struct Window {
+        int height = 0;
+    };
+    eng::App app;
+    auto log = ecs_test::capture_log(app.world());
+    std::vector<int> seen;
+    app.add_systems(eng::Update, [&](eng::OptRes<Window> w) { seen.push_back(w ? w->height : -1); });
+    app.update();
+    app.insert_resource(Window{720});
+    app.update();
+    app.world().remove_resource<Window>();
+    app.update();
+    EXPECT_EQ(seen, (std::vector<int>{-1, 720, -1}));
+    EXPECT_TRUE(log->warnings.empty());
+}
+
 // Local state belongs to one registered system; the same function added twice has two.
 TEST(Schedule, LocalStateIsPerSystem) {
     eng::App app;

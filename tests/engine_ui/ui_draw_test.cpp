@@ -8,6 +8,7 @@
 
 #include "test_nodes.hpp"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,6 +186,26 @@ TEST_F(UiDraw, ShapesLandWhereTheyAreLaidOut) {
         SCOPED_TRACE(p.what);
         EXPECT_RGB_NEAR(pixel(p.x, p.y), p.r, p.g, p.b);
     }
+}
+
+// A camera's image: an sRGB texture whose first row is the bottom one. It shows upright and
+// with its stored bytes, exactly as the camera drew it.
+TEST_F(UiDraw, RenderedImageShowsUprightWithItsStoredColours) {
+    // Two rows: the bottom (first) row dark red, the top one mid grey, as stored bytes.
+    const std::uint8_t rows[] = {120, 20, 20, 255, 120, 20, 20, 255, 128, 128, 128, 255, 128, 128, 128, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    LayoutId picture = add(box(100, 100, 200, 200));
+    doc.data(picture).image = ImageNode{texture, {1.0f, 1.0f, 1.0f, 1.0f}, true};
+    renderer->set_rendered_textures({texture});
+    draw();
+    EXPECT_EQ(pixel(200, 150), glm::ivec4(128, 128, 128, 255)) << "the top row on top";
+    EXPECT_EQ(pixel(200, 250), glm::ivec4(120, 20, 20, 255)) << "the bottom row at the bottom";
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(UiDraw, TextDrawsItsGlyphsAndShadow) {

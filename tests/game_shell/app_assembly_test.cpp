@@ -95,12 +95,14 @@ TEST_F(AssembledGame, ResourcesStartFromStartUpsValues) {
 TEST_F(AssembledGame, HitStopsRunOnlyWithoutTrailerMode) {
     app.update();
     const ew::sim::SimEvent leak{ew::sim::SimEvent::EnemyLeaked{1, 1}};
-    app.world().resource<ew::FrameEvents>().events = {leak};
+    // The battle hands its events to the frame; a leak pending in it reaches the hit-stops.
+    app.world().resource<ew::SimResource>().events = {leak};
     ::setenv("EW_TRAILER", "", 1);
     app.update();
     EXPECT_EQ(res<ew::HitStop>().remaining, 0.0f);
     EXPECT_EQ(res<eng::VirtualTime>().relative_speed(), 1.0);
     ::unsetenv("EW_TRAILER");
+    app.world().resource<ew::SimResource>().events = {leak};
     app.update();
     EXPECT_TRUE(res<ew::HitStop>().active);
     EXPECT_EQ(res<eng::VirtualTime>().relative_speed(), 0.25);

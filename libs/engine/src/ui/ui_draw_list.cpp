@@ -280,7 +280,10 @@ void build_draw_list(const LayoutTree& tree, const UiFrame& frame, const std::ve
             UiInstance& q = e.push(QuadKind::Image, {0.0f, 0.0f, size.x, size.y}, look.image->texture);
             set4(q.radii, radii);
             set4(q.colors[0], look.image->color);
-            set4(q.uv, 0.0f, 0.0f, 1.0f, 1.0f);
+            if (look.image->rendered)
+                set4(q.uv, 0.0f, 1.0f, 1.0f, 0.0f);
+            else
+                set4(q.uv, 0.0f, 0.0f, 1.0f, 1.0f);
         }
         const Edges& b = l.border;
         if (look.border_color && (b.left > 0.0f || b.right > 0.0f || b.top > 0.0f || b.bottom > 0.0f)) {

@@ -328,6 +328,8 @@ bool render_ui(World& w, glm::ivec2 target) {
         st.renderer = std::move(*r);
     }
     const Assets<Image>* images = w.get_resource<const Assets<Image>>();
+    const UiLinkedTextures* linked = w.get_resource<const UiLinkedTextures>();
+    std::vector<std::uint32_t> rendered;
     for (const auto& [e, id] : st.ids) {
         NodeData& d = st.doc.data(id);
         if (!d.image) {
@@ -335,11 +337,23 @@ bool render_ui(World& w, glm::ivec2 target) {
         }
         const Handle<Image> h = st.image_of[id];
         std::uint32_t texture = 0;
-        if (h.valid()) {
+        const auto live = [&]() -> std::optional<std::uint32_t> {
+            if (!linked || !h.valid())
+                return std::nullopt;
+            auto it = linked->textures.find(h.id);
+            return it == linked->textures.end() ? std::nullopt : std::optional<std::uint32_t>(it->second);
+        }();
+        d.image->rendered = live.has_value();
+        if (live) {
+            texture = *live;
+            rendered.push_back(texture);
+        } else if (h.valid()) {
             auto it = st.textures.find(h.id);
+            const Image* img = images ? images->get(h) : nullptr;
             if (it != st.textures.end()) {
                 texture = it->second;
-            } else if (const Image* img = images ? images->get(h) : nullptr) {
+            } else if (img && img->pixels.size() >= std::size_t(img->width) * img->height * 4) {
+                // A render target's image has no pixels of its own; it draws white until linked.
                 texture = st.renderer->upload_image(static_cast<int>(img->width),
                                                     static_cast<int>(img->height), img->pixels.data());
                 st.textures[h.id] = texture;
@@ -348,6 +362,7 @@ bool render_ui(World& w, glm::ivec2 target) {
         d.image->texture = texture;
     }
     st.doc.build_draw_list(st.draw_list);
+    st.renderer->set_rendered_textures(std::move(rendered));
     st.renderer->draw(st.draw_list, st.fonts, target);
     return true;
 }

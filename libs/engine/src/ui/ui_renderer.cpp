@@ -186,6 +186,19 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.instances.data());
 
+    // A rendered image is an sRGB texture holding encoded bytes; read undecoded, it shows as
+    // drawn, like every other UI colour. The setting is put back after the UI is drawn.
+    const bool skip_decode = !rendered_.empty() && epoxy_has_gl_extension("GL_EXT_texture_sRGB_decode");
+    auto set_decode = [&](GLint mode) {
+        glActiveTexture(GL_TEXTURE0);
+        for (std::uint32_t t : rendered_) {
+            glBindTexture(GL_TEXTURE_2D, t);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SRGB_DECODE_EXT, mode);
+        }
+    };
+    if (skip_decode) {
+        set_decode(GL_SKIP_DECODE_EXT);
+    }
     for (const UiBatch& b : list.batches) {
         if (b.count == 0) {
             continue;
@@ -204,6 +217,9 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
         }
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.count));
         ++draw_calls_;
+    }
+    if (skip_decode) {
+        set_decode(GL_DECODE_EXT);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);

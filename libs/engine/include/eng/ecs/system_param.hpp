@@ -6,6 +6,7 @@
 //   Query<Ts...>           a query (see query.hpp)
 //   Res<T>                 read access to a resource (missing: the run fails with a warning)
 //   ResMut<T>              write access that marks changed on write (missing: fails likewise)
+//   OptRes<T>              read access to a resource that may be absent (test it before use)
 //   Local<T>               state private to this system, default-constructed, kept between runs
 //   MessageReader<T>       reads Messages<T> with this system's own cursor
 //   MessageWriter<T>       sends T
@@ -47,6 +48,23 @@ public:
     const T& get() const { return *ref_; }
     bool is_added() const { return ref_.is_added(); }
     bool is_changed() const { return ref_.is_changed(); }
+
+private:
+    Ref<T> ref_;
+};
+
+// For systems that work with or without a resource (a window, an asset set still loading):
+// false when the resource is absent, and the run goes on.
+template <class T>
+class OptRes {
+public:
+    OptRes() = default;
+    explicit OptRes(Ref<T> ref) : ref_(ref) {}
+    explicit operator bool() const { return static_cast<bool>(ref_); }
+    const T& operator*() const { return *ref_; }
+    const T* operator->() const { return ref_.operator->(); }
+    // Null when absent.
+    const T* get() const { return ref_ ? ref_.operator->() : nullptr; }
 
 private:
     Ref<T> ref_;
@@ -153,6 +171,15 @@ struct Param<Res<T>> {
             throw MissingResource(type_name<T>());
         }
         s = Res<T>(r);
+        return s;
+    }
+};
+
+template <class T>
+struct Param<OptRes<T>> {
+    using State = OptRes<T>;
+    static OptRes<T>& fetch(World& w, State& s) {
+        s = OptRes<T>(w.resource_ref<T>());
         return s;
     }
 };

@@ -16,8 +16,10 @@
 #include "eng/ui/ui_text.hpp"
 #include "eng/ui/visuals.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace eng::ui {
 
@@ -89,6 +91,13 @@ struct TextBlock {
 struct UiImage {
     Handle<Image> image;
     Color color = kWhite;
+};
+
+// Live GL textures that another part of the engine draws into, by image asset (a camera's
+// scene image): a UiImage of such an image shows the texture, not the image's own pixels.
+// Whoever links the renderer and the UI refills it every frame before drawing.
+struct UiLinkedTextures {
+    std::unordered_map<AssetId, std::uint32_t> textures;
 };
 
 // The global UI scale: logical UI pixels per window logical pixel.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng::ui {
 
@@ -28,6 +29,10 @@ public:
     std::uint32_t upload_image(int width, int height, const std::uint8_t* rgba);
     void release_image(std::uint32_t texture);
 
+    // Textures drawn by other passes into an sRGB format (see ImageNode::rendered): the next draws
+    // sample their stored bytes as they are, like the UI's own images.
+    void set_rendered_textures(std::vector<std::uint32_t> textures) { rendered_ = std::move(textures); }
+
     // Draws into the bound framebuffer, whose size in pixels is `target`.
     void draw(const UiDrawList& list, const text::FontLibrary& fonts, glm::ivec2 target);
 
@@ -38,6 +43,7 @@ private:
     struct Gl;
     std::unique_ptr<Gl> gl_;
     std::uint32_t draw_calls_ = 0;
+    std::vector<std::uint32_t> rendered_;
 };
 
 } // namespace eng::ui

@@ -109,9 +109,13 @@ struct BoxShadow {
 };
 
 // A texture drawn over the node's box, multiplied by `color`. Texture 0 is plain white.
+// `rendered` marks a texture another GL pass drew into (a camera's image): its rows run bottom
+// to top and its texels are stored sRGB-encoded in an sRGB format, so it is drawn flipped and
+// sampled without decoding, as the UI's own images are.
 struct ImageNode {
     std::uint32_t texture = 0;
     Color color = kWhite;
+    bool rendered = false;
 };
 
 // Scale and rotation (radians, clockwise on screen) about the node's centre, then a

@@ -25,16 +25,21 @@ namespace {
 
 using ew::GameState;
 
+// The engine's facilities with a hidden 960 x 540 window and the game's assets.
+void open_game_window(eng::App& app) {
+    eng::WindowSettings window;
+    window.width = 960;
+    window.height = 540;
+    window.visible = false;
+    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
+}
+
 class BoardScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no display (run under xvfb-run)";
-        eng::WindowSettings window;
-        window.width = 960;
-        window.height = 540;
-        window.visible = false;
-        ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
+        open_game_window(app);
         if (!app.world().has_resource<eng::RenderDevice>())
             GTEST_SKIP() << "no GL renderer here";
         ew::sim::GameConfig config = ew::testing::battle_config();
@@ -172,11 +177,7 @@ TEST(AssembledBoard, TheFirstLevelShowsBehindTheMenu) {
     data.config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
     data.first = ew::build_first_battle(data.config, data.save).value();
     eng::App app;
-    eng::WindowSettings window;
-    window.width = 960;
-    window.height = 540;
-    window.visible = false;
-    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
+    open_game_window(app);
     if (!app.world().has_resource<eng::RenderDevice>())
         GTEST_SKIP() << "no GL renderer here";
     ew::assemble_game(app, std::move(data));
@@ -188,8 +189,8 @@ TEST(AssembledBoard, TheFirstLevelShowsBehindTheMenu) {
     ASSERT_TRUE(orbit.has_value());
     EXPECT_FLOAT_EQ(std::get<0>(*orbit).distance, ew::framing_distance(board));
     const auto& primary = app.world().resource<const eng::PrimaryWindow>();
-    const auto shown =
-        app.world().resource<const eng::RenderDevice>().renderer->read_pixels(eng::RenderTarget{}, primary.physical_size);
+    const auto shown = app.world().resource<const eng::RenderDevice>().renderer->read_pixels(
+        eng::RenderTarget{}, primary.physical_size);
     ASSERT_TRUE(shown.ok()) << shown.error();
     const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "game_battle";
     std::filesystem::create_directories(out);

@@ -32,6 +32,8 @@ void add_default_facilities(eng::App& app, const FacilityOptions& options) {
 }
 
 void assemble_game(eng::App& app, StartupData data) {
+    if (data.window_warning)
+        eng::log_warn(app.world(), *data.window_warning);
     for (const std::string& warning : data.save_warnings)
         eng::log_warn(app.world(), warning);
     run_assembly_steps(app, data);

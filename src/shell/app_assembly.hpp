@@ -27,8 +27,8 @@ struct FacilityOptions {
 // engine's own handling, nothing to set here.
 void add_default_facilities(eng::App& app, const FacilityOptions& options);
 
-// Logs the save's warnings, then adds the game's plugins, state, resources and systems
-// (assembly_steps.hpp).
+// Logs start-up's warnings (the window values', then the save's), then adds the game's plugins,
+// state, resources and systems (assembly_steps.hpp).
 void assemble_game(eng::App& app, StartupData data);
 
 // The program's application with its window. The window, and with it the GL context, is

@@ -19,8 +19,13 @@ namespace ew {
 
 void add_default_facilities(eng::App& app, const FacilityOptions& options) {
     app.add_plugins(eng::CorePlugins{});
-    if (options.open_window)
-        app.add_plugins(eng::WindowPlugin{options.window}, eng::InputPlugin{});
+    if (options.open_window) {
+        app.add_plugins(eng::WindowPlugin{options.window});
+        // Without the window the program stops; nothing more is worth building.
+        if (app.world().has_resource<eng::WindowOpenFailed>())
+            return;
+        app.add_plugins(eng::InputPlugin{});
+    }
     app.add_plugins(eng::AssetPlugin{options.asset_folder});
     if (options.open_window)
         app.add_plugins(eng::RenderPlugin{});
@@ -39,12 +44,15 @@ void assemble_game(eng::App& app, StartupData data) {
     run_assembly_steps(app, data);
 }
 
-void build_game_app(GameApp& game, StartupData data) {
+Result<Unit, std::string> build_game_app(GameApp& game, StartupData data) {
     add_default_facilities(game.app, FacilityOptions{primary_window_settings(data.resolution, data.bench),
                                                      data.asset_folder, true});
+    if (const auto* failed = game.app.world().get_resource<const eng::WindowOpenFailed>())
+        return err("Could not open the game window: " + failed->reason);
     if (const auto* handle = game.app.world().get_resource<const eng::WindowHandle>())
         game.window = handle->window;
     assemble_game(game.app, std::move(data));
+    return Unit{};
 }
 
 int run_game() {
@@ -54,7 +62,10 @@ int run_game() {
         return 1;
     }
     GameApp game;
-    build_game_app(game, std::move(startup).value());
+    if (auto built = build_game_app(game, std::move(startup).value()); !built.ok()) {
+        std::fprintf(stderr, "%s\n", built.error().c_str());
+        return 1;
+    }
     return game.app.run();
 }
 

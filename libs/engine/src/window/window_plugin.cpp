@@ -71,8 +71,9 @@ void WindowPlugin::build(App& app) {
     app.add_message<AppExit>();
     auto opened = Window::open(primary);
     if (!opened.ok()) {
-        // Headless: the app still runs its schedules, nothing is shown.
-        log_warn(app.world(), "no window: " + opened.error());
+        // Reported to the program rather than logged: the game stops with it, a tool may go on
+        // headless, running its schedules with nothing shown.
+        app.insert_resource(WindowOpenFailed{opened.error()});
         return;
     }
     std::shared_ptr<Window> window = std::move(opened).value();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "eng/app/app.hpp"
+#include "eng/app/stop_signals.hpp"
 #include "eng/assets/asset_plugin.hpp"
 #include "eng/audio/audio_plugin.hpp"
 #include "eng/diagnostics/log.hpp"
@@ -56,6 +57,8 @@ Result<Unit, std::string> build_game_app(GameApp& game, StartupData data) {
 }
 
 int run_game() {
+    // Before anything else, so that a stop during start-up ends the program cleanly too.
+    eng::catch_stop_signals();
     auto startup = prepare_startup();
     if (!startup.ok()) {
         std::fprintf(stderr, "%s\n", startup.error().c_str());

@@ -147,6 +147,37 @@ std::optional<int> wait_or_kill(pid_t pid, int seconds) {
     return status;
 }
 
+// A stop signal ends the game cleanly, with the exit status of a normal close. (That a change
+// still pending is written first is checked in process, with the save systems.)
+TEST(Smoke, StopSignalsEndTheGameCleanly) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempFolder tmp;
+        make_asset_root(tmp.path() / "root", ew::test::file_bytes(fixture_config));
+        const fs::path folder = tmp.path() / "home" / "emberwall";
+        ew::test::put_file(folder / "save.json", R"({"gauntlet_runs": 3})");
+        Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt");
+        ASSERT_GT(game.pid, 0);
+        if (const std::optional<int> early = wait_for_exit(game.pid, 4)) {
+            ADD_FAILURE() << "the game ended early, status " << *early << ":\n"
+                          << ew::test::file_bytes(game.stderr_file);
+            continue;
+        }
+        kill(game.pid, signal);
+        const std::optional<int> status = wait_or_kill(game.pid, 30);
+        ASSERT_TRUE(status.has_value()) << "the game did not end after the signal";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << ":\n"
+                                        << ew::test::file_bytes(game.stderr_file);
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << ew::test::file_bytes(game.stderr_file);
+        // The save is as it was, and no write was left half done.
+        EXPECT_EQ(ew::test::file_bytes(folder / "save.json"), R"({"gauntlet_runs": 3})");
+        EXPECT_FALSE(fs::exists(folder / "save.json.tmp"));
+        EXPECT_FALSE(fs::exists(folder / "save.json.bak.tmp"));
+    }
+}
+
 // Without a window the game has nothing to show: it says why and stops at once, rather than run
 // unseen. A video driver without a display, chosen by name, is respected.
 TEST(Smoke, NoWindowStopsWithTheReason) {

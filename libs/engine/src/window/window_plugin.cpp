@@ -90,6 +90,8 @@ void WindowPlugin::build(App& app) {
         app.add_systems(PreUpdate, exit_on_close_request).named("exit_on_close_request");
     app.set_runner([](App& a) {
         for (;;) {
+            if (a.stop_signal_ends_now())
+                return 0;
             auto* handle = a.world().get_resource<WindowHandle>();
             if (handle && handle->window)
                 pump_window_events(a.world(), *handle->window);

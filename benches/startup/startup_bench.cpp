@@ -45,7 +45,10 @@ int run_child() {
         return 1;
     }
     ew::GameApp game;
-    ew::build_game_app(game, std::move(startup).value());
+    if (auto built = ew::build_game_app(game, std::move(startup).value()); !built.ok()) {
+        std::fprintf(stderr, "%s\n", built.error().c_str());
+        return 1;
+    }
     game.app.add_systems(eng::First,
                          [](eng::Res<eng::FrameCount> frames, eng::MessageWriter<eng::AppExit> exit) {
                              if (frames->value == 1) {

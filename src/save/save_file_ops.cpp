@@ -13,7 +13,7 @@ std::string os_error(int code) {
     return std::generic_category().message(code);
 }
 
-// Closes the descriptor on every path out of write_flushed.
+// Closes the descriptor on every path out of write_flushed and flush_folder.
 struct Descriptor {
     int fd = -1;
     ~Descriptor() {
@@ -79,6 +79,15 @@ public:
         std::filesystem::rename(from, to, ec);
         if (ec)
             return err(ec.message());
+        return Unit{};
+    }
+
+    FileOpResult flush_folder(const std::filesystem::path& folder) override {
+        Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (dir.fd < 0)
+            return err(os_error(errno));
+        if (::fsync(dir.fd) != 0)
+            return err(os_error(errno));
         return Unit{};
     }
 };

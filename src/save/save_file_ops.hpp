@@ -30,6 +30,9 @@ public:
     // Renames `from` to `to` in one step, replacing `to`.
     virtual FileOpResult rename_replacing(const std::filesystem::path& from,
                                           const std::filesystem::path& to) = 0;
+    // Flushes the folder's own entries to the disk, so that renames inside it survive a power
+    // loss.
+    virtual FileOpResult flush_folder(const std::filesystem::path& folder) = 0;
 };
 
 // The real files. Stateless; one instance serves every caller.

@@ -59,8 +59,9 @@ std::filesystem::path with_suffix(const std::filesystem::path& path, std::string
 
 SavePaths save_paths(const std::filesystem::path& folder) {
     const std::filesystem::path save = folder / "save.json";
-    return SavePaths{save, with_suffix(save, ".tmp"), with_suffix(save, ".bak"),
-                     with_suffix(save, ".corrupt")};
+    const std::filesystem::path bak = with_suffix(save, ".bak");
+    return SavePaths{save, with_suffix(save, ".tmp"), bak, with_suffix(save, ".corrupt"),
+                     with_suffix(bak, ".tmp")};
 }
 
 } // namespace ew

@@ -32,6 +32,7 @@ struct SavePaths {
     std::filesystem::path tmp;     // the new contents while a write is under way
     std::filesystem::path bak;     // the save the last successful write replaced
     std::filesystem::path corrupt; // the last save found damaged at start-up
+    std::filesystem::path bak_tmp; // the new backup while it is being made
 };
 
 SavePaths save_paths(const std::filesystem::path& folder);

@@ -55,14 +55,22 @@ std::optional<std::string> write_save_to(const SaveData& save, const SaveEnviron
         return failed(written.error());
 
     // Only a save that still reads is worth keeping as the backup. It is copied, not moved, so
-    // that save.json stays in place until the rename below replaces it in one step.
+    // that save.json stays in place until the rename below replaces it in one step; and the copy
+    // is made beside the backup and renamed over it, so that a copy failing part-way leaves the
+    // previous backup whole.
     auto current = files.read_text(paths.save);
     if (current.ok() && codec.parse(current.value()).ok()) {
-        if (auto kept = files.copy_replacing(paths.save, paths.bak); !kept.ok())
+        if (auto copied = files.write_flushed(paths.bak_tmp, current.value()); !copied.ok())
+            return failed(copied.error());
+        if (auto kept = files.rename_replacing(paths.bak_tmp, paths.bak); !kept.ok())
             return failed(kept.error());
     }
     if (auto replaced = files.rename_replacing(paths.tmp, paths.save); !replaced.ok())
         return failed(replaced.error());
+    // The renames live in the folder's entries; until those reach the disk a power loss can
+    // bring back the old names.
+    if (auto flushed = files.flush_folder(*folder); !flushed.ok())
+        return failed(flushed.error());
     return std::nullopt;
 }
 

@@ -5,8 +5,9 @@
 //
 // Reading never fails: a damaged save.json is copied to save.json.corrupt and the backup is
 // tried, then a fresh save is used. Writing goes through save.json.tmp, flushed to the disk; the
-// previous save.json is copied to save.json.bak only when it is still a good save, and the
-// temporary file then replaces save.json in one rename, so save.json is readable at every step.
+// previous save.json is copied to save.json.bak.tmp, flushed and renamed over save.json.bak only
+// when it is still a good save, and the temporary file then replaces save.json in one rename, so
+// save.json and the previous backup are readable at every step. The folder is flushed last.
 
 #include <filesystem>
 #include <optional>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "eng/app/app.hpp"
+#include "eng/app/stop_signals.hpp"
 #include "eng/assets/asset_plugin.hpp"
 #include "eng/audio/audio_plugin.hpp"
 #include "eng/diagnostics/log.hpp"
@@ -19,8 +20,13 @@ namespace ew {
 
 void add_default_facilities(eng::App& app, const FacilityOptions& options) {
     app.add_plugins(eng::CorePlugins{});
-    if (options.open_window)
-        app.add_plugins(eng::WindowPlugin{options.window}, eng::InputPlugin{});
+    if (options.open_window) {
+        app.add_plugins(eng::WindowPlugin{options.window});
+        // Without the window the program stops; nothing more is worth building.
+        if (app.world().has_resource<eng::WindowOpenFailed>())
+            return;
+        app.add_plugins(eng::InputPlugin{});
+    }
     app.add_plugins(eng::AssetPlugin{options.asset_folder});
     if (options.open_window)
         app.add_plugins(eng::RenderPlugin{});
@@ -32,27 +38,37 @@ void add_default_facilities(eng::App& app, const FacilityOptions& options) {
 }
 
 void assemble_game(eng::App& app, StartupData data) {
+    if (data.window_warning)
+        eng::log_warn(app.world(), *data.window_warning);
     for (const std::string& warning : data.save_warnings)
         eng::log_warn(app.world(), warning);
     run_assembly_steps(app, data);
 }
 
-void build_game_app(GameApp& game, StartupData data) {
+Result<Unit, std::string> build_game_app(GameApp& game, StartupData data) {
     add_default_facilities(game.app, FacilityOptions{primary_window_settings(data.resolution, data.bench),
                                                      data.asset_folder, true});
+    if (const auto* failed = game.app.world().get_resource<const eng::WindowOpenFailed>())
+        return err("Could not open the game window: " + failed->reason);
     if (const auto* handle = game.app.world().get_resource<const eng::WindowHandle>())
         game.window = handle->window;
     assemble_game(game.app, std::move(data));
+    return Unit{};
 }
 
 int run_game() {
+    // Before anything else, so that a stop during start-up ends the program cleanly too.
+    eng::catch_stop_signals();
     auto startup = prepare_startup();
     if (!startup.ok()) {
         std::fprintf(stderr, "%s\n", startup.error().c_str());
         return 1;
     }
     GameApp game;
-    build_game_app(game, std::move(startup).value());
+    if (auto built = build_game_app(game, std::move(startup).value()); !built.ok()) {
+        std::fprintf(stderr, "%s\n", built.error().c_str());
+        return 1;
+    }
     return game.app.run();
 }
 

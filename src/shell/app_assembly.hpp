@@ -5,6 +5,7 @@
 #include <string>
 
 #include "eng/window/window_settings.hpp"
+#include "ew/core/result.hpp"
 #include "startup/startup_data.hpp"
 
 #include "eng/app/app.hpp"
@@ -23,12 +24,13 @@ struct FacilityOptions {
 
 // The engine's default facilities: time and transforms, assets from the asset folder, scenes and
 // animation, UI, sound, and (unless headless) the window with its frame loop, input and the
-// renderer. A failing system is logged as a warning and the frame goes on: that is the
-// engine's own handling, nothing to set here.
+// renderer. When the window cannot be opened only the core and the window's failure are added.
+// A failing system is logged as a warning and the frame goes on: that is the engine's own
+// handling, nothing to set here.
 void add_default_facilities(eng::App& app, const FacilityOptions& options);
 
-// Logs the save's warnings, then adds the game's plugins, state, resources and systems
-// (assembly_steps.hpp).
+// Logs start-up's warnings (the window values', then the save's), then adds the game's plugins,
+// state, resources and systems (assembly_steps.hpp).
 void assemble_game(eng::App& app, StartupData data);
 
 // The program's application with its window. The window, and with it the GL context, is
@@ -40,8 +42,9 @@ struct GameApp {
 };
 
 // The application of the program from start-up's values: the default facilities with the
-// window of start-up's settings, then the game.
-void build_game_app(GameApp& game, StartupData data);
+// window of start-up's settings, then the game. Fails with the message to stop with when the
+// window cannot be opened.
+Result<Unit, std::string> build_game_app(GameApp& game, StartupData data);
 
 // The whole program: start-up, assembly and the frame loop. Returns the exit status.
 int run_game();

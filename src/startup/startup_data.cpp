@@ -51,7 +51,9 @@ Result<StartupData, std::string> prepare_startup() {
     data.save = std::move(loaded.data);
     data.save_warnings = std::move(loaded.warnings);
     data.first = EW_TRY(build_first_battle(data.config, data.save));
-    data.resolution = window_override_from_env();
+    WindowOverride window = window_override_from_env();
+    data.resolution = window.resolution;
+    data.window_warning = std::move(window.warning);
     data.bench = env_flag("EW_BENCH");
     data.asset_folder = path_text(root / "assets");
     return data;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct StartupData {
     std::vector<std::string> save_warnings; // to log once the application exists
     FirstBattle first;
     WindowResolution resolution;
-    bool bench = false;       // EW_BENCH: present without vertical sync
-    std::string asset_folder; // the asset root's "assets" folder, as text
+    std::optional<std::string> window_warning; // an unusable EW_WINDOW or EW_WINDOW_SCALE, to log
+    bool bench = false;                        // EW_BENCH: present without vertical sync
+    std::string asset_folder;                  // the asset root's "assets" folder, as text
 };
 
 // Reads config.json at `path`; the error is the whole message to stop with.

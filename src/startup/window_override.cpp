@@ -44,6 +44,29 @@ bool is_decimal_number(std::string_view t) {
     return i == t.size();
 }
 
+// Text that reads as a float at all: a decimal number (possibly too large or too small for a
+// float) or one of the infinity and not-a-number spellings.
+bool reads_as_float(std::string_view text) {
+    if (is_decimal_number(text))
+        return true;
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool side_fits(double side, std::uint32_t least) {
+    return side >= least && side <= max_window_side;
+}
+
+// Both the physical window and the logical canvas the screens are laid out on must fit.
+bool size_fits(std::uint32_t width, std::uint32_t height, float scale) {
+    const double w = width, h = height;
+    return side_fits(w, min_window_width) && side_fits(h, min_window_height) &&
+           side_fits(w / scale, min_window_width) && side_fits(h / scale, min_window_height);
+}
+
 } // namespace
 
 std::optional<std::uint32_t> parse_window_dimension(std::string_view text) {
@@ -88,19 +111,33 @@ std::optional<float> parse_window_scale(std::string_view text) {
     return value;
 }
 
-WindowResolution window_override(std::optional<std::string_view> window,
-                                 std::optional<std::string_view> scale) {
+WindowOverride window_override(std::optional<std::string_view> window,
+                               std::optional<std::string_view> scale) {
     const auto size = window ? parse_window_size(*window) : std::nullopt;
     if (!size)
-        return WindowResolution{};
-    WindowResolution r;
-    r.physical_width = size->first;
-    r.physical_height = size->second;
-    r.scale_factor_override = (scale ? parse_window_scale(*scale) : std::nullopt).value_or(1.0f);
-    return r;
+        return {};
+    WindowOverride out;
+    std::optional<float> factor = scale ? parse_window_scale(*scale) : std::nullopt;
+    if (!factor && scale && reads_as_float(*scale))
+        out.warning = "EW_WINDOW_SCALE=" + std::string(*scale) +
+                      " is no usable scale (it must be finite and above zero); using 1";
+    if (!size_fits(size->first, size->second, factor.value_or(1.0f))) {
+        std::string value = "EW_WINDOW=" + std::string(*window);
+        if (factor)
+            value += " with EW_WINDOW_SCALE=" + std::string(*scale);
+        const std::string most = std::to_string(max_window_side);
+        out.warning = value + " is no usable window (it must be from " + std::to_string(min_window_width) +
+                      "x" + std::to_string(min_window_height) + " to " + most + "x" + most +
+                      " before and after scaling); using 1280x720";
+        return out;
+    }
+    out.resolution.physical_width = size->first;
+    out.resolution.physical_height = size->second;
+    out.resolution.scale_factor_override = factor.value_or(1.0f);
+    return out;
 }
 
-WindowResolution window_override_from_env() {
+WindowOverride window_override_from_env() {
     const std::optional<std::string> window = env_text("EW_WINDOW");
     const std::optional<std::string> scale = env_text("EW_WINDOW_SCALE");
     const auto view = [](const std::optional<std::string>& text) {

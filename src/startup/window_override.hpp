@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ew {
@@ -26,12 +27,26 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> parse_window_size(std::st
 // can use) is refused.
 std::optional<float> parse_window_scale(std::string_view text);
 
+// The sides a window can have, in physical pixels and in logical ones (physical / scale): smaller
+// leaves no room for the game's screens, larger is refused by the display or overflows it.
+inline constexpr std::uint32_t min_window_width = 320;
+inline constexpr std::uint32_t min_window_height = 240;
+inline constexpr std::uint32_t max_window_side = 16384;
+
+struct WindowOverride {
+    WindowResolution resolution;
+    // Set when a value read as a number but no window can have it; names the value and what is
+    // used instead. Text that is no number at all falls back silently.
+    std::optional<std::string> warning;
+};
+
 // The resolution for the two variables' values (none: unset or not valid text). The scale is
 // only looked at with a valid size; without one the default 1280 x 720 with no override stands.
-WindowResolution window_override(std::optional<std::string_view> window,
-                                 std::optional<std::string_view> scale);
+// A scale that is a number but not finite and above zero becomes 1; a size whose physical or
+// logical sides lie outside min_window_* to max_window_side gives the default record.
+WindowOverride window_override(std::optional<std::string_view> window, std::optional<std::string_view> scale);
 
 // The same from the process environment; EW_WINDOW_SCALE is not read without a valid EW_WINDOW.
-WindowResolution window_override_from_env();
+WindowOverride window_override_from_env();
 
 } // namespace ew

@@ -18,6 +18,34 @@ struct Counter {
     int n = 0;
 };
 
+// Notes its name in a shared list when it goes.
+template <int N>
+struct Dropped {
+    std::shared_ptr<std::vector<int>> log;
+    Dropped(std::shared_ptr<std::vector<int>> l) : log(std::move(l)) {}
+    Dropped(Dropped&&) = default;
+    Dropped& operator=(Dropped&&) = default;
+    ~Dropped() {
+        if (log)
+            log->push_back(N);
+    }
+};
+
+// A resource may use one inserted before it (a renderer the window's GL context), so the world
+// drops them newest first, whatever their types; a replaced resource keeps its place.
+TEST(World, ResourcesAreDroppedNewestFirst) {
+    auto log = std::make_shared<std::vector<int>>();
+    {
+        eng::World w;
+        w.insert_resource(Dropped<3>{log});
+        w.insert_resource(Dropped<1>{log});
+        w.insert_resource(Dropped<4>{log});
+        w.insert_resource(Dropped<2>{log});
+        w.insert_resource(Dropped<1>{log}); // a new value, in the old place
+    }
+    EXPECT_EQ(*log, (std::vector<int>{2, 4, 1, 3}));
+}
+
 TEST(World, StaleIdsNeverReachAReusedSlot) {
     eng::World w;
     eng::Entity a = w.spawn(A{1});

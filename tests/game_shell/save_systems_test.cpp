@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "../save/temp_folder.hpp"
 #include "eng/app/app.hpp"
+#include "eng/app/stop_signals.hpp"
 #include "eng/diagnostics/log.hpp"
 
 namespace {
@@ -54,6 +56,23 @@ TEST_F(SaveSystems, InsertionIsNoChangeButTheNextChangeIsWritten) {
     ASSERT_TRUE(fs::exists(save_file()));
     EXPECT_NE(ew::test::file_bytes(save_file()).find("\"gauntlet_runs\": 4"), std::string::npos);
     EXPECT_TRUE(warnings->empty());
+}
+
+// A stop signal ends the frame loop only after one more frame, so a change made since the save
+// was last written still reaches the file.
+TEST_F(SaveSystems, AStopSignalWritesAPendingChangeFirst) {
+    app.add_message<eng::AppExit>();
+    app.update();
+    app.world().resource<ew::SaveData>().gauntlet_runs = 9; // after this frame's write
+    eng::clear_stop_signal();
+    eng::catch_stop_signals();
+    std::raise(SIGTERM);
+    const int code = app.run();
+    std::signal(SIGTERM, SIG_DFL);
+    eng::clear_stop_signal();
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(fs::exists(save_file()));
+    EXPECT_NE(ew::test::file_bytes(save_file()).find("\"gauntlet_runs\": 9"), std::string::npos);
 }
 
 TEST_F(SaveSystems, ChangedSettingsReachTheSaveAndTheFile) {

@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,19 +43,36 @@ struct Running {
     fs::path stderr_file;
 };
 
+// Changes to the environment the game starts with: variables to add ("NAME=value") and the names
+// of variables to leave out.
+struct EnvChange {
+    std::vector<std::string> add;
+    std::vector<std::string> remove;
+};
+
 // Starts the program from an unrelated working folder with the asset root, save folder and a
 // silent sound device set in its environment.
-Running start_game(const fs::path& root, const fs::path& config_home, const fs::path& stderr_file) {
+Running start_game(const fs::path& root, const fs::path& config_home, const fs::path& stderr_file,
+                   const EnvChange& change = {}) {
     std::vector<std::string> env;
+    const auto removed = [&](const std::string& entry) {
+        for (const std::string& name : change.remove) {
+            if (entry.starts_with(name + "="))
+                return true;
+        }
+        return false;
+    };
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
         if (!entry.starts_with("EW_") && !entry.starts_with("XDG_CONFIG_HOME=") &&
-            !entry.starts_with("SDL_AUDIODRIVER="))
+            !entry.starts_with("SDL_AUDIODRIVER=") && !entry.starts_with("SDL_VIDEODRIVER=") &&
+            !removed(entry))
             env.push_back(entry);
     }
     env.push_back("EW_ASSET_ROOT=" + root.string());
     env.push_back("XDG_CONFIG_HOME=" + config_home.string());
     env.push_back("SDL_AUDIODRIVER=dummy");
+    env.insert(env.end(), change.add.begin(), change.add.end());
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -116,6 +135,98 @@ TEST(Smoke, RunsUntilAskedToCloseAndExitsCleanly) {
     }
     // Nothing changed the save, so nothing was written.
     EXPECT_FALSE(fs::exists(tmp.path() / "home" / "emberwall" / "save.json"));
+}
+
+// Waits up to `seconds` for the game to end by itself; kills it when it does not.
+std::optional<int> wait_or_kill(pid_t pid, int seconds) {
+    const std::optional<int> status = wait_for_exit(pid, seconds);
+    if (!status) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return status;
+}
+
+// A stop signal ends the game cleanly, with the exit status of a normal close. (That a change
+// still pending is written first is checked in process, with the save systems.)
+TEST(Smoke, StopSignalsEndTheGameCleanly) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempFolder tmp;
+        make_asset_root(tmp.path() / "root", ew::test::file_bytes(fixture_config));
+        const fs::path folder = tmp.path() / "home" / "emberwall";
+        ew::test::put_file(folder / "save.json", R"({"gauntlet_runs": 3})");
+        Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt");
+        ASSERT_GT(game.pid, 0);
+        if (const std::optional<int> early = wait_for_exit(game.pid, 4)) {
+            ADD_FAILURE() << "the game ended early, status " << *early << ":\n"
+                          << ew::test::file_bytes(game.stderr_file);
+            continue;
+        }
+        kill(game.pid, signal);
+        const std::optional<int> status = wait_or_kill(game.pid, 30);
+        ASSERT_TRUE(status.has_value()) << "the game did not end after the signal";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << ":\n"
+                                        << ew::test::file_bytes(game.stderr_file);
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << ew::test::file_bytes(game.stderr_file);
+        // The save is as it was, and no write was left half done.
+        EXPECT_EQ(ew::test::file_bytes(folder / "save.json"), R"({"gauntlet_runs": 3})");
+        EXPECT_FALSE(fs::exists(folder / "save.json.tmp"));
+        EXPECT_FALSE(fs::exists(folder / "save.json.bak.tmp"));
+    }
+}
+
+// Without a window the game has nothing to show: it says why and stops at once, rather than run
+// unseen. A video driver without a display, chosen by name, is respected.
+TEST(Smoke, NoWindowStopsWithTheReason) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    const struct {
+        const char* name;
+        EnvChange env;
+        std::string detail; // in the message
+    } cases[] = {
+        {"OpenGL older than 3.3", {{"MESA_GL_VERSION_OVERRIDE=3.0"}, {}}, "OpenGL 3.0"},
+        {"no display", {{}, {"DISPLAY", "WAYLAND_DISPLAY"}}, "no display"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        make_asset_root(tmp.path() / "root", ew::test::file_bytes(fixture_config));
+        fs::create_directories(tmp.path() / "home");
+        Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt", c.env);
+        ASSERT_GT(game.pid, 0);
+        // Start-up takes well under a second here; the game must not linger after it.
+        const std::optional<int> status = wait_or_kill(game.pid, 10);
+        ASSERT_TRUE(status.has_value()) << "the game kept running without a window";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_NE(WEXITSTATUS(*status), 0);
+        const std::string message = ew::test::file_bytes(game.stderr_file);
+        EXPECT_NE(message.find("Could not open the game window: "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.detail), std::string::npos) << message;
+    }
+
+    // Asked for by name, the off-screen driver runs the game without a display until it is
+    // stopped.
+    TempFolder tmp;
+    make_asset_root(tmp.path() / "root", ew::test::file_bytes(fixture_config));
+    fs::create_directories(tmp.path() / "home");
+    Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt",
+                              {{"SDL_VIDEODRIVER=offscreen"}, {"DISPLAY", "WAYLAND_DISPLAY"}});
+    ASSERT_GT(game.pid, 0);
+    if (const std::optional<int> early = wait_for_exit(game.pid, 3)) {
+        const std::string message = ew::test::file_bytes(game.stderr_file);
+        // Some machines have no GL for the off-screen driver; it must still not be the
+        // no-display refusal.
+        EXPECT_EQ(message.find("no display"), std::string::npos) << message;
+        return;
+    }
+    kill(game.pid, SIGTERM);
+    const std::optional<int> status = wait_or_kill(game.pid, 30);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ew::test::file_bytes(game.stderr_file);
 }
 
 // The fixture with its level list emptied.

@@ -42,6 +42,7 @@ TEST(SavePaths, SiblingsOfSaveJson) {
     EXPECT_EQ(p.tmp, fs::path("/x/emberwall/save.json.tmp"));
     EXPECT_EQ(p.bak, fs::path("/x/emberwall/save.json.bak"));
     EXPECT_EQ(p.corrupt, fs::path("/x/emberwall/save.json.corrupt"));
+    EXPECT_EQ(p.bak_tmp, fs::path("/x/emberwall/save.json.bak.tmp"));
 }
 
 } // namespace

@@ -35,10 +35,12 @@ SaveData with_levels(std::uint64_t n) {
     return save;
 }
 
-// The real files, except that one named operation fails; records the operations made.
+// The real files, except that one named operation fails; records the operations made, each as
+// its name and the file it makes or changes ("rename_replacing save.json.bak"). A failing write
+// gets half of its text into the file first, as a full disk would leave it.
 class FlakyOps final : public SaveFileOps {
 public:
-    std::string fail_on;
+    std::string fail_on; // an operation's name alone, or with its file
     std::vector<std::string> calls;
 
     Result<std::string, FileError> read_text(const fs::path& path) override {
@@ -46,24 +48,32 @@ public:
         return real().read_text(path);
     }
     FileOpResult create_folders(const fs::path& folder) override {
-        return step("create_folders", [&] { return real().create_folders(folder); });
+        return step("create_folders", folder, [&] { return real().create_folders(folder); });
     }
     FileOpResult write_flushed(const fs::path& path, std::string_view text) override {
-        return step("write_flushed", [&] { return real().write_flushed(path, text); });
+        if (fails("write_flushed", path))
+            (void)real().write_flushed(path, text.substr(0, text.size() / 2));
+        return step("write_flushed", path, [&] { return real().write_flushed(path, text); });
     }
     FileOpResult copy_replacing(const fs::path& from, const fs::path& to) override {
-        return step("copy_replacing", [&] { return real().copy_replacing(from, to); });
+        return step("copy_replacing", to, [&] { return real().copy_replacing(from, to); });
     }
     FileOpResult rename_replacing(const fs::path& from, const fs::path& to) override {
-        return step("rename_replacing", [&] { return real().rename_replacing(from, to); });
+        return step("rename_replacing", to, [&] { return real().rename_replacing(from, to); });
+    }
+    FileOpResult flush_folder(const fs::path& folder) override {
+        return step("flush_folder", folder, [&] { return real().flush_folder(folder); });
     }
 
 private:
     static SaveFileOps& real() { return posix_save_file_ops(); }
+    bool fails(const std::string& name, const fs::path& file) const {
+        return fail_on == name || fail_on == name + " " + file.filename().string();
+    }
     template <typename F>
-    FileOpResult step(const std::string& name, F&& run) {
-        calls.push_back(name);
-        if (name == fail_on)
+    FileOpResult step(const std::string& name, const fs::path& file, F&& run) {
+        calls.push_back(name + " " + file.filename().string());
+        if (fails(name, file))
             return err(std::string("Input/output error"));
         return run();
     }
@@ -171,9 +181,18 @@ TEST_F(SaveStore, BackupHoldsThePreviousWrite) {
     ASSERT_EQ(write(with_levels(3)), std::nullopt);
     EXPECT_EQ(file_bytes(paths.save), "good 3");
     EXPECT_EQ(file_bytes(paths.bak), "good 2");
+    ops.calls.clear();
     ASSERT_EQ(write(with_levels(4)), std::nullopt);
     EXPECT_EQ(file_bytes(paths.bak), "good 3");
-    EXPECT_EQ(ops.calls.back(), "rename_replacing");
+    // Each file is whole on the disk before a rename puts it in place, and the folder's entries
+    // are flushed once both renames are made.
+    const std::vector<std::string> sequence = {
+        "create_folders emberwall",        "write_flushed save.json.tmp",    "read save.json",
+        "write_flushed save.json.bak.tmp", "rename_replacing save.json.bak", "rename_replacing save.json",
+        "flush_folder emberwall",
+    };
+    EXPECT_EQ(ops.calls, sequence);
+    EXPECT_FALSE(fs::exists(paths.bak_tmp));
 }
 
 TEST_F(SaveStore, DamagedOrUnreadableSaveIsNeverMadeTheBackup) {
@@ -187,12 +206,24 @@ TEST_F(SaveStore, DamagedOrUnreadableSaveIsNeverMadeTheBackup) {
 }
 
 TEST_F(SaveStore, AFailedStepIsReportedOnceAndLeavesTheOldSaveReadable) {
+    enum class Tmp { Absent, Half, Whole }; // what save.json.tmp holds of the new save afterwards
     struct Case {
         const char* step;
-        bool tmp_left; // the new contents stay in save.json.tmp
+        Tmp tmp;
+        std::uint64_t save, bak; // the levels save.json and save.json.bak hold afterwards
     };
-    for (const Case& c : {Case{"create_folders", false}, Case{"write_flushed", false},
-                          Case{"copy_replacing", true}, Case{"rename_replacing", true}}) {
+    // Before each write save.json holds 5 and save.json.bak holds 4; the write is of 6. Up to the
+    // rename over save.json.bak both keep what they held, the backup included.
+    const Case cases[] = {
+        {"create_folders", Tmp::Absent, 5, 4},
+        {"write_flushed save.json.tmp", Tmp::Half, 5, 4},
+        {"write_flushed save.json.bak.tmp", Tmp::Whole, 5, 4},
+        {"rename_replacing save.json.bak", Tmp::Whole, 5, 4},
+        {"rename_replacing save.json", Tmp::Whole, 5, 5},
+        // The new save is in place but may not outlast a power loss: still reported.
+        {"flush_folder", Tmp::Absent, 6, 5},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         fs::remove_all(folder);
         put_file(paths.save, "good 5");
@@ -203,19 +234,21 @@ TEST_F(SaveStore, AFailedStepIsReportedOnceAndLeavesTheOldSaveReadable) {
         EXPECT_EQ(write(with_levels(6)),
                   "Could not write save file " + paths.save.string() + ": Input/output error");
         // The write stopped at the failing step.
-        EXPECT_EQ(ops.calls.back(), c.step);
-        EXPECT_EQ(file_bytes(paths.save), "good 5");
-        EXPECT_EQ(load().data, with_levels(5));
-        EXPECT_EQ(fs::exists(paths.tmp), c.tmp_left);
-        if (c.tmp_left) {
-            EXPECT_EQ(file_bytes(paths.tmp), "good 6");
+        EXPECT_EQ(ops.calls.back().rfind(c.step, 0), 0u) << ops.calls.back();
+        EXPECT_EQ(file_bytes(paths.save), "good " + std::to_string(c.save));
+        EXPECT_EQ(file_bytes(paths.bak), "good " + std::to_string(c.bak));
+        EXPECT_EQ(load().data, with_levels(c.save));
+        EXPECT_EQ(fs::exists(paths.tmp), c.tmp != Tmp::Absent);
+        if (c.tmp != Tmp::Absent) {
+            EXPECT_EQ(file_bytes(paths.tmp), c.tmp == Tmp::Whole ? "good 6" : "goo");
         }
 
         // Nothing is retried; the next write, with the fault gone, completes.
         ops.fail_on.clear();
         EXPECT_EQ(write(with_levels(7)), std::nullopt);
         EXPECT_EQ(file_bytes(paths.save), "good 7");
-        EXPECT_EQ(file_bytes(paths.bak), "good 5");
+        EXPECT_EQ(file_bytes(paths.bak), "good " + std::to_string(c.save));
+        EXPECT_FALSE(fs::exists(paths.bak_tmp));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "eng/app/app.hpp"
 
+#include "eng/app/stop_signals.hpp"
+
 #include "eng/diagnostics/log.hpp"
 #include "eng/time/time_plugin.hpp"
 #include "eng/transform/transform_plugin.hpp"
@@ -101,11 +103,28 @@ std::optional<int> App::exit_requested() const {
     return code;
 }
 
+bool App::stop_signal_ends_now() {
+    if (!stop_signal_received()) {
+        return false;
+    }
+    const FrameCount* frames = world_.get_resource<const FrameCount>();
+    if (frames == nullptr || frames->value == 0 || !world_.has_resource<Messages<AppExit>>()) {
+        return true;
+    }
+    if (!exit_requested()) {
+        world_.send(AppExit{0});
+    }
+    return false;
+}
+
 int App::run() {
     if (runner_) {
         return runner_(*this);
     }
     while (true) {
+        if (stop_signal_ends_now()) {
+            return 0;
+        }
         update();
         if (auto code = exit_requested()) {
             return *code;

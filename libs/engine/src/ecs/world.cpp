@@ -12,6 +12,16 @@ World::World() = default;
 World::~World() {
     // Queued commands may own components; drop them before the storages go.
     own_queue_.clear();
+    // A resource may use one inserted before it (the renderer's GL objects need the window's
+    // context), so the newest goes first.
+    std::vector<ResourceEntry*> entries;
+    entries.reserve(resources_.size());
+    for (auto& [key, entry] : resources_)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const ResourceEntry* a, const ResourceEntry* b) { return a->order > b->order; });
+    for (ResourceEntry* entry : entries)
+        entry->value.reset();
 }
 
 Entity World::spawn_empty() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include "sdl_key_map.hpp"
 
@@ -32,10 +34,52 @@ int to_points(std::uint32_t logical, float scale) {
     return std::max(1, static_cast<int>(std::lround(static_cast<float>(logical) * scale)));
 }
 
+// SDL falls back to a window nobody can see when it finds no display. That is only wanted when
+// asked for by name (SDL_VIDEODRIVER, or the hint set in code).
+ew::Result<ew::Unit, std::string> check_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy")
+        return ew::Unit{};
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr)
+        return ew::Unit{};
+    return ew::err("no display to open it on (SDL found none and fell back to its " + name +
+                   " video driver; set SDL_VIDEODRIVER=" + name + " to run without a display)");
+}
+
+// "<major>.<minor>" leads the version text of desktop GL ("3.0 Mesa 22.3.6").
+bool at_least_3_3(const char* version) {
+    int major = 0, minor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 3 || (major == 3 && minor >= 3);
+}
+
+const char* current_gl_version() {
+    return reinterpret_cast<const char*>(glGetString(GL_VERSION));
+}
+
+// The OpenGL version the driver offers when asked for no particular one, for the message when
+// the context the engine needs cannot be made; the probe's context is gone again on return.
+std::string offered_gl_version(SDL_Window* window) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GLContext probe = SDL_GL_CreateContext(window);
+    if (!probe)
+        return std::string("no OpenGL context at all (") + SDL_GetError() + ")";
+    SDL_GL_MakeCurrent(window, probe);
+    const char* version = current_gl_version();
+    std::string out = version ? std::string("OpenGL ") + version : "an OpenGL of unknown version";
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(probe);
+    return out;
+}
+
 } // namespace
 
 ew::Result<std::unique_ptr<Window>, std::string> Window::open(const WindowSettings& settings) {
     EW_TRY(init_video());
+    EW_TRY(check_display());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -60,9 +104,16 @@ ew::Result<std::unique_ptr<Window>, std::string> Window::open(const WindowSettin
     if (!w->window_)
         return ew::err(std::string("window creation failed: ") + SDL_GetError());
     w->gl_context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->gl_context_)
-        return ew::err(std::string("OpenGL 3.3 core context creation failed: ") + SDL_GetError());
+    if (!w->gl_context_) {
+        const std::string why = SDL_GetError();
+        return ew::err("the OpenGL 3.3 core context could not be made (" + why + "); the driver offers " +
+                       offered_gl_version(w->window_));
+    }
     SDL_GL_MakeCurrent(w->window_, w->gl_context_);
+    // A driver may hand out an older context than asked for rather than refuse.
+    if (const char* version = current_gl_version(); !at_least_3_3(version))
+        return ew::err(std::string("OpenGL 3.3 is needed; the driver offers OpenGL ") +
+                       (version ? version : "of unknown version"));
     w->set_present_mode(settings.present_mode);
     w->focused_ = (SDL_GetWindowFlags(w->window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     return w;

@@ -71,8 +71,9 @@ void WindowPlugin::build(App& app) {
     app.add_message<AppExit>();
     auto opened = Window::open(primary);
     if (!opened.ok()) {
-        // Headless: the app still runs its schedules, nothing is shown.
-        log_warn(app.world(), "no window: " + opened.error());
+        // Reported to the program rather than logged: the game stops with it, a tool may go on
+        // headless, running its schedules with nothing shown.
+        app.insert_resource(WindowOpenFailed{opened.error()});
         return;
     }
     std::shared_ptr<Window> window = std::move(opened).value();
@@ -89,6 +90,8 @@ void WindowPlugin::build(App& app) {
         app.add_systems(PreUpdate, exit_on_close_request).named("exit_on_close_request");
     app.set_runner([](App& a) {
         for (;;) {
+            if (a.stop_signal_ends_now())
+                return 0;
             auto* handle = a.world().get_resource<WindowHandle>();
             if (handle && handle->window)
                 pump_window_events(a.world(), *handle->window);

@@ -114,6 +114,11 @@ public:
     void set_runner(std::function<int(App&)> runner) { runner_ = std::move(runner); }
     // The code of the first AppExit sent and still buffered, if any.
     std::optional<int> exit_requested() const;
+    // For a frame loop, before each frame: after a stop signal (stop_signals.hpp) sends
+    // AppExit{0}, so that the coming frame is the last and finishes what the one before began.
+    // True when the loop should end at once with 0 instead: no frame has run yet, so there is
+    // nothing to finish, or the app has no AppExit messages to end on.
+    bool stop_signal_ends_now();
 
     // Runs one schedule now (nothing when it has no systems).
     void run_schedule(ScheduleLabel label);

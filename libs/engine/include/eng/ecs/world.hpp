@@ -188,6 +188,7 @@ public:
         auto& entry = resources_[type_key<T>()];
         entry.value = ErasedPtr(new T(std::move(value)), [](void* p) { delete static_cast<T*>(p); });
         entry.ticks = ChangeTicks{t, t};
+        entry.order = next_resource_order_++;
         return *static_cast<T*>(entry.value.get());
     }
     // Inserts T built from `args` only when absent; returns the resource either way.
@@ -315,6 +316,7 @@ private:
     struct ResourceEntry {
         ErasedPtr value{nullptr, [](void*) {}};
         ChangeTicks ticks;
+        std::uint64_t order = 0; // of insertion: the world drops its resources newest first
     };
     struct EntitySlot {
         std::uint32_t generation = 0;
@@ -364,6 +366,7 @@ private:
     std::vector<std::uint32_t> holey_; // storages with removals since the last maintain()
     std::vector<bool> holey_listed_;
     std::unordered_map<TypeKey, ResourceEntry> resources_;
+    std::uint64_t next_resource_order_ = 0;
 
     Tick change_tick_ = 1;
     SystemTicks ticks_{0, 1};

@@ -35,6 +35,13 @@ struct WindowHandle {
     std::shared_ptr<Window> window;
 };
 
+// In place of WindowHandle when the window or its GL context could not be made: what failed,
+// for the program to report. The app then has no frame loop of the window; a program that needs
+// the window stops rather than run.
+struct WindowOpenFailed {
+    std::string reason;
+};
+
 struct WindowPlugin {
     WindowSettings primary;
     bool exit_on_close = true;

@@ -159,32 +159,33 @@ float TerrainShape::pool_depth(float x, float z) const {
 
 float TerrainShape::height(float x, float z) const {
     const float g = road_depth((x + half_width) / cell_size, (z + half_depth) / cell_size);
-    const float ox = max_f(std::fabs(x) - half_width, 0.0f);
-    const float oz = max_f(std::fabs(z) - half_depth, 0.0f);
-    const float w = oz * oz + ox * ox;
-    const float out = std::sqrt(w);
-    float hills = 0.0f;
-    if (w != 0.0f) {
-        const float n = world_fbm(0.12f * x, 0.12f * z, 3, 7);
-        const float ramp = min_f(out / kHillRamp, 1.0f);
-        const float base = (n * 0.9f + 0.35f) * (ramp * ramp);
-        // Hills vanish within 2 units of a road end and reach full height 6 units away.
-        float flatten = 1.0f;
-        if (!anchor_points.empty()) {
-            flatten = std::numeric_limits<float>::max();
-            for (const Point3& a : anchor_points) {
-                const float dx = x - a.x;
-                const float dz = z - a.z;
-                const float reach = clamp_f((std::sqrt(dx * dx + dz * dz) - 2.0f) * 0.25f, 0.0f, 1.0f);
-                flatten = min_f(flatten, reach);
-            }
-        }
-        hills = base * flatten * 1.6f;
-    }
+    const float out = board_distance(*this, x, z);
+    const float hills = out != 0.0f ? flattened_hills(*this, x, z, out) * 1.6f : 0.0f;
     const float groove_t = clamp_f(g / 0.3f, 0.0f, 1.0f);
     const float groove = (3.0f - 2.0f * groove_t) * (groove_t * groove_t) * -0.12f;
     const float rim = clamp_f((out - 7.5f) / 1.2f, 0.0f, 1.0f);
     return groove + kBoardHeight + hills - pool_depth(x, z) * kLiquidDepth[liquid] - 3.0f * rim * rim;
+}
+
+float board_distance(const TerrainShape& shape, float x, float z) {
+    const float ox = max_f(std::fabs(x) - shape.half_width, 0.0f);
+    const float oz = max_f(std::fabs(z) - shape.half_depth, 0.0f);
+    return std::sqrt(ox * ox + oz * oz);
+}
+
+float flattened_hills(const TerrainShape& shape, float x, float z, float out) {
+    const float n = world_fbm(0.12f * x, 0.12f * z, 3, 7);
+    const float ramp = min_f(out / kHillRamp, 1.0f);
+    const float base = (n * 0.9f + 0.35f) * (ramp * ramp);
+    if (shape.anchor_points.empty())
+        return base;
+    float flatten = std::numeric_limits<float>::max();
+    for (const Point3& a : shape.anchor_points) {
+        const float dx = x - a.x;
+        const float dz = z - a.z;
+        flatten = min_f(flatten, clamp_f((std::sqrt(dx * dx + dz * dz) - 2.0f) * 0.25f, 0.0f, 1.0f));
+    }
+    return base * flatten;
 }
 
 std::vector<Point3> blocked_cell_centres(const TerrainShape& shape) {

@@ -74,6 +74,14 @@ struct TerrainShape {
     float pool_depth(float x, float z) const;
 };
 
+// Distance of a world point from the board's rectangle; 0 on the board.
+float board_distance(const TerrainShape& shape, float x, float z);
+
+// The unscaled hills a distance `out` off the board, flattened near the road ends: noise
+// ramped up over the first 4.95 units, none within 2 units of a road end, full 6 units away.
+// The height field and the baked rock take their own share of it.
+float flattened_hills(const TerrainShape& shape, float x, float z, float out);
+
 // Centres of the blocked cells at the board's height, column by column.
 std::vector<Point3> blocked_cell_centres(const TerrainShape& shape);
 

@@ -87,6 +87,21 @@ TEST(TileableFbm, TileMatchesItselfAcrossItsEdges) {
     }
 }
 
+// Periods that are not powers of two wrap by the remainder, powers of two by a mask: both must
+// continue the lattice the same way below zero.
+TEST(ValueNoise, OddAndPowerOfTwoPeriodsWrapAlike) {
+    for (std::int32_t period : {3, 4, 5, 24, 65536}) {
+        for (float x : {-7.25f, -0.5f, 0.75f, 9.5f}) {
+            const float p = static_cast<float>(period);
+            EXPECT_EQ(value_noise(x, 0.25f, period, 3), value_noise(x + p, 0.25f, period, 3))
+                << period << " " << x;
+        }
+    }
+    // Saturated cells far out of range stay defined.
+    (void)value_noise(3e9f, -3e9f, 7, 1);
+    (void)value_noise(-2147483648.0f, 2147483520.0f, 65536, 1);
+}
+
 TEST(ValueNoiseDeathTest, ZeroPeriodStopsTheProgram) {
     EXPECT_DEATH(value_noise(0.5f, 0.5f, 0, 1), "period");
 }

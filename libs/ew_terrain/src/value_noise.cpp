@@ -1,6 +1,7 @@
 #include "ew/terrain/value_noise.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "ew/core/arith.hpp"
 #include "ew/terrain/precondition.hpp"
@@ -20,10 +21,28 @@ float mix_to_unit(std::uint32_t c) {
     return static_cast<float>(r) / 16777215.0f;
 }
 
-// Euclidean remainder: negative cells continue the lattice instead of mirroring it at 0.
+// Euclidean remainder: negative cells continue the lattice instead of mirroring it at 0. Every
+// period in use is a power of two, where the remainder is a mask (the same result, without the
+// division that would dominate the noise's cost).
 std::int32_t wrap(std::int32_t i, std::int32_t period) {
+    if ((period & (period - 1)) == 0)
+        return i & (period - 1);
     const std::int32_t m = i % period;
     return m < 0 ? m + period : m;
+}
+
+// floor() converted with saturation (NaN gives 0), without a call into the maths library.
+std::int32_t floor_index(float x) {
+    if (x != x)
+        return 0;
+    if (x >= 2147483648.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (x < -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    std::int32_t i = static_cast<std::int32_t>(x);
+    if (static_cast<float>(i) > x)
+        --i; // below -2^31 + 1 every float is whole, so this never steps past the minimum
+    return i;
 }
 
 float corner(std::int32_t column, std::int32_t row, std::uint32_t seed) {
@@ -35,8 +54,8 @@ float corner(std::int32_t column, std::int32_t row, std::uint32_t seed) {
 
 float value_noise(float x, float y, std::int32_t period, std::uint32_t seed) {
     require(period >= 1, "value_noise needs a period of at least 1");
-    const std::int32_t ix = trunc_sat<std::int32_t>(std::floor(x));
-    const std::int32_t iy = trunc_sat<std::int32_t>(std::floor(y));
+    const std::int32_t ix = floor_index(x);
+    const std::int32_t iy = floor_index(y);
     const float fx = x - static_cast<float>(ix);
     const float fy = y - static_cast<float>(iy);
     const std::int32_t x0 = wrap(ix, period);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "ew/sim/config/load_config.hpp"
@@ -55,10 +56,12 @@ int main(int argc, char** argv) {
     for (std::uint32_t threads : {1u, 2u, 4u, 8u}) {
         std::atomic<std::uint32_t> progress{0};
         std::atomic<bool> cancel{false};
+        const std::clock_t cpu_start = std::clock();
         const auto start = std::chrono::steady_clock::now();
         const auto maps = bake_surface_maps(level.shape, palette, level.theme, {progress, cancel}, threads);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double cpu_ms = 1000.0 * double(std::clock() - cpu_start) / CLOCKS_PER_SEC;
         if (!maps.ok()) {
             std::fprintf(stderr, "terrain_bake: %s\n", maps.error().message.c_str());
             return 1;
@@ -66,8 +69,10 @@ int main(int argc, char** argv) {
         if (threads == 1)
             single_ms = ms;
         const double speedup = single_ms / ms;
-        std::printf("threads %u: %8.1f ms  speed-up %.2f (target %.1f)\n", threads, ms, speedup,
-                    0.8 * threads);
+        // CPU time over wall time shows how many cores the bake really got: on a busy machine
+        // the speed-up is bounded by it rather than by the bake.
+        std::printf("threads %u: %8.1f ms  speed-up %.2f (target %.1f)  cpu %8.1f ms, %.2f cores busy\n",
+                    threads, ms, speedup, 0.8 * threads, cpu_ms, cpu_ms / ms);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ew/core/arith.hpp"
+#include "floor_index.hpp"
 
 namespace ew::terrain {
 namespace {
@@ -23,7 +24,7 @@ Salts salts(std::uint32_t seed) {
 }
 
 std::int32_t grid_index(float v, float cell) {
-    return trunc_sat<std::int32_t>(std::floor(v / cell));
+    return floor_index(v / cell);
 }
 
 float distance(float x, float z, float px, float pz) {

@@ -8,6 +8,7 @@
 #include "ew/terrain/precondition.hpp"
 #include "ew/terrain/shading_math.hpp"
 #include "ew/terrain/value_noise.hpp"
+#include "floor_index.hpp"
 
 namespace ew::terrain {
 namespace {
@@ -16,10 +17,6 @@ constexpr float kBoardHeight = 0.3f;
 // One float step above the nearest float to 4.95: the hills' full-height distance as the
 // ground has always been shaped.
 const float kHillRamp = std::bit_cast<float>(0x409E6667u);
-
-std::int32_t floor_index(float v) {
-    return trunc_sat<std::int32_t>(std::floor(v));
-}
 
 bool mask_at(const TerrainShape& s, const std::vector<std::uint8_t>& mask, std::int64_t c, std::int64_t r) {
     if (c < 0 || r < 0 || c >= s.width || r >= s.depth)

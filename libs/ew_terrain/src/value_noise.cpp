@@ -1,10 +1,10 @@
 #include "ew/terrain/value_noise.hpp"
 
 #include <cmath>
-#include <limits>
 
 #include "ew/core/arith.hpp"
 #include "ew/terrain/precondition.hpp"
+#include "floor_index.hpp"
 
 namespace ew::terrain {
 namespace {
@@ -29,20 +29,6 @@ std::int32_t wrap(std::int32_t i, std::int32_t period) {
         return i & (period - 1);
     const std::int32_t m = i % period;
     return m < 0 ? m + period : m;
-}
-
-// floor() converted with saturation (NaN gives 0), without a call into the maths library.
-std::int32_t floor_index(float x) {
-    if (x != x)
-        return 0;
-    if (x >= 2147483648.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (x < -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    std::int32_t i = static_cast<std::int32_t>(x);
-    if (static_cast<float>(i) > x)
-        --i; // below -2^31 + 1 every float is whole, so this never steps past the minimum
-    return i;
 }
 
 float corner(std::int32_t column, std::int32_t row, std::uint32_t seed) {

@@ -1,4 +1,4 @@
-#include "save/hex_color.hpp"
+#include "ew/core/hex_color.hpp"
 
 #include <cstdint>
 

@@ -1,0 +1,35 @@
+#pragma once
+// Complete mip chains computed on the CPU for every texture the game generates or assembles,
+// so the renderer never builds mip levels at run time.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace ew::terrain {
+
+// RGBA8 bytes of level 0 followed directly by every smaller level down to 1 × 1.
+struct MipChain {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t levels = 0; // level 0 included
+};
+
+// Each level halves both sides (integer division, at least 1) and averages 2 × 2 blocks of the
+// one before; a side of odd length drops its last column or row. In normal-map mode the
+// averaged RGB is renormalised as a unit vector.
+MipChain build_mip_chain(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level0,
+                         bool normal_map);
+
+// A baked surface map ready for the renderer: its whole chain and how it is encoded. The
+// renderer samples it linearly between levels with clamp-to-edge addressing.
+struct MapImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool srgb = true; // colour and glow maps; the normal map is linear
+    MipChain mips;
+};
+
+MapImage surface_map_image(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level0,
+                           bool srgb);
+
+} // namespace ew::terrain

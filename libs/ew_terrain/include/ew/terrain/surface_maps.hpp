@@ -1,0 +1,109 @@
+#pragma once
+// The terrain's look baked once per level into a colour map, a normal map and an optional glow
+// map covering the board and a 9-unit margin. Rows are split into bands that bake in parallel
+// on scoped worker threads; progress goes to a shared per-mille counter and a cancel flag is
+// checked between rows, so an abandoned bake stops within a row.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ew/core/result.hpp"
+#include "ew/terrain/mip_chain.hpp"
+#include "ew/terrain/terrain_shape.hpp"
+#include "ew/terrain/theme_palette.hpp"
+
+namespace ew::terrain {
+
+// World units of ground beyond the board's half extents covered by the maps.
+inline constexpr float kMapMargin = 9.0f;
+inline constexpr float kTexelsPerUnit = 64.0f;
+inline constexpr std::uint32_t kMaxMapSide = 4096;
+
+// Where the maps lie and how many texels they have. Texel (c, r) stands for the world point
+// ((c + 0.5) / width × size_x + min_x, (r + 0.5) / rows × size_z + min_z).
+struct SurfaceMapGeometry {
+    std::uint32_t width = 0;
+    std::uint32_t rows = 0;
+    float min_x = 0.0f;
+    float min_z = 0.0f;
+    float size_x = 0.0f;
+    float size_z = 0.0f;
+};
+
+// 64 texels per world unit, at most kMaxMapSide a side.
+SurfaceMapGeometry surface_map_geometry(const TerrainShape& shape);
+
+struct SurfaceMaps {
+    MapImage color_map;               // sRGB, alpha 255
+    MapImage normal_map;              // linear, alpha 255
+    std::optional<MapImage> glow_map; // sRGB; only for palettes with a glow colour
+    std::array<float, 2> origin{};    // minimum corner (x, z)
+    std::array<float, 2> size{};      // covered size (x, z)
+};
+
+enum class BakeErrorKind {
+    EmptyMap,          // zero width or zero rows: nothing to cut into bands
+    BadRectangle,      // the covered rectangle is not finite
+    Cancelled,         // the cancel flag was raised
+    WorkerFailed,      // a band's work failed; the others stopped at their next row
+    ThreadStartFailed, // the system refused a worker thread
+};
+
+struct BakeError {
+    BakeErrorKind kind;
+    std::string message;
+};
+
+// The bake's links to its owner: the per-mille progress shown by the loading screen and the
+// flag that abandons the bake.
+struct BakeControl {
+    std::atomic<std::uint32_t>& progress;
+    const std::atomic<bool>& cancel;
+};
+
+// One worker per hardware thread, 4 when the count cannot be read.
+std::uint32_t bake_thread_count();
+
+struct BandSplit {
+    std::uint32_t rows_per_band = 0;
+    std::uint32_t bands = 0; // at most the thread count; the last band may be shorter
+};
+
+Result<BandSplit, BakeError> split_into_bands(std::uint32_t rows, std::uint32_t threads);
+
+// Progress after `done` finished rows of the workers: 0 to 850.
+std::uint32_t row_progress(std::uint32_t done, std::uint32_t rows);
+// Progress after normal-pass row `row`: 850 to below 980.
+std::uint32_t normal_pass_progress(std::uint32_t row, std::uint32_t rows);
+
+// Runs row_job for every row, each band of rows on its own scoped thread, and returns once all
+// have ended. Every finished row advances the progress counter. A row job that throws ends its
+// band and makes the others stop at their next row; its message comes back as WorkerFailed.
+Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
+                                     const std::function<void(std::uint32_t row)>& row_job);
+
+// The normal map from the relief field, on the calling thread; x spacing serves both axes.
+Result<std::vector<std::uint8_t>, BakeError>
+normal_map_bytes(const std::vector<float>& relief, const SurfaceMapGeometry& geometry, BakeControl control);
+
+// An sRGB-encoded byte of a value clamped to 0..1.
+std::uint8_t srgb_byte(float v);
+
+// Bakes the three maps of a level over its whole covered rectangle.
+Result<SurfaceMaps, BakeError> bake_surface_maps(const TerrainShape& shape, const ThemePalette& palette,
+                                                 std::string_view theme, BakeControl control,
+                                                 std::uint32_t threads = bake_thread_count());
+
+// The same over any rectangle and resolution (tests bake small windows of a level).
+Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& geometry,
+                                                      const TerrainShape& shape, const ThemePalette& palette,
+                                                      std::string_view theme, BakeControl control,
+                                                      std::uint32_t threads);
+
+} // namespace ew::terrain

@@ -1,0 +1,130 @@
+#include "ew/terrain/surface_maps.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ew/core/arith.hpp"
+#include "ew/terrain/texel_shading.hpp"
+
+namespace ew::terrain {
+namespace {
+
+std::uint32_t map_side(float size) {
+    return std::min(trunc_sat<std::uint32_t>(size * kTexelsPerUnit), kMaxMapSide);
+}
+
+std::uint8_t unit_byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(round_sat<std::int32_t>(v * 255.0f), 0, 255));
+}
+
+} // namespace
+
+SurfaceMapGeometry surface_map_geometry(const TerrainShape& shape) {
+    SurfaceMapGeometry g;
+    g.min_x = -kMapMargin - shape.half_width;
+    g.min_z = -kMapMargin - shape.half_depth;
+    g.size_x = 2.0f * (shape.half_width + kMapMargin);
+    g.size_z = 2.0f * (shape.half_depth + kMapMargin);
+    g.width = map_side(g.size_x);
+    g.rows = map_side(g.size_z);
+    return g;
+}
+
+std::uint8_t srgb_byte(float v) {
+    const float c = clamp_f(v, 0.0f, 1.0f);
+    const float encoded = c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+    return unit_byte(encoded);
+}
+
+Result<std::vector<std::uint8_t>, BakeError>
+normal_map_bytes(const std::vector<float>& relief, const SurfaceMapGeometry& geometry, BakeControl control) {
+    const std::uint32_t w = geometry.width, rows = geometry.rows;
+    std::vector<std::uint8_t> bytes(std::size_t(w) * rows * 4, 0);
+    const float spacing = geometry.size_x / static_cast<float>(w);
+    const auto R = [&](std::uint32_t r, std::uint32_t c) { return relief[std::size_t(r) * w + c]; };
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        if (control.cancel.load(std::memory_order_relaxed))
+            return err(BakeError{BakeErrorKind::Cancelled, "terrain bake: cancelled"});
+        const std::uint32_t up = r == 0 ? 0 : r - 1;
+        const std::uint32_t down = std::min(r + 1, rows - 1);
+        for (std::uint32_t c = 0; c < w; ++c) {
+            const std::uint32_t left = c == 0 ? 0 : c - 1;
+            const std::uint32_t right = std::min(c + 1, w - 1);
+            // At the edges the difference spans one texel but is still divided by two spacings.
+            const float nx = (R(r, right) - R(r, left)) / (2.0f * spacing) * 0.01f * -2.2f;
+            const float nz = (R(down, c) - R(up, c)) / (2.0f * spacing) * 0.01f * -2.2f;
+            const float length = std::sqrt(nx * nx + nz * nz + 1.0f);
+            std::uint8_t* out = bytes.data() + (std::size_t(r) * w + c) * 4;
+            out[0] = unit_byte((nx / length) * 0.5f + 0.5f);
+            out[1] = unit_byte((nz / length) * 0.5f + 0.5f);
+            out[2] = unit_byte((1.0f / length) * 0.5f + 0.5f);
+            out[3] = 255;
+        }
+        if (r % 64 == 0)
+            control.progress.store(normal_pass_progress(r, rows), std::memory_order_relaxed);
+    }
+    return bytes;
+}
+
+Result<SurfaceMaps, BakeError> bake_surface_maps(const TerrainShape& shape, const ThemePalette& palette,
+                                                 std::string_view theme, BakeControl control,
+                                                 std::uint32_t threads) {
+    return bake_surface_maps_over(surface_map_geometry(shape), shape, palette, theme, control, threads);
+}
+
+Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& geometry,
+                                                      const TerrainShape& shape, const ThemePalette& palette,
+                                                      std::string_view theme, BakeControl control,
+                                                      std::uint32_t threads) {
+    const std::uint32_t w = geometry.width, rows = geometry.rows;
+    const bool finite = std::isfinite(geometry.min_x) && std::isfinite(geometry.min_z) &&
+                        std::isfinite(geometry.size_x) && std::isfinite(geometry.size_z);
+    if (!finite)
+        return err(
+            BakeError{BakeErrorKind::BadRectangle, "terrain bake: the covered rectangle is not finite"});
+    if (w == 0 || rows == 0)
+        return err(BakeError{BakeErrorKind::EmptyMap, "terrain bake: the map would have " +
+                                                          std::to_string(w) + " x " + std::to_string(rows) +
+                                                          " texels"});
+    const TexelOptions options = texel_options(theme, palette);
+    const GroundColors colors = ground_colors(palette);
+    const std::size_t texels = std::size_t(w) * rows;
+    std::vector<std::uint8_t> color(texels * 4, 0);
+    std::vector<std::uint8_t> glow(texels * 4, 0);
+    std::vector<float> relief(texels, 0.0f);
+
+    const float fw = static_cast<float>(w), fr = static_cast<float>(rows);
+    const auto bake_row = [&](std::uint32_t r) {
+        const float z = (static_cast<float>(r) + 0.5f) / fr * geometry.size_z + geometry.min_z;
+        for (std::uint32_t c = 0; c < w; ++c) {
+            const float x = (static_cast<float>(c) + 0.5f) / fw * geometry.size_x + geometry.min_x;
+            const TexelSample s = bake_texel(shape, x, z, colors, options);
+            const std::size_t i = std::size_t(r) * w + c;
+            const std::uint8_t g = srgb_byte(s.glow_amount);
+            glow[i * 4 + 0] = g;
+            glow[i * 4 + 1] = g;
+            glow[i * 4 + 2] = g;
+            glow[i * 4 + 3] = 255;
+            color[i * 4 + 0] = srgb_byte(s.color.r);
+            color[i * 4 + 1] = srgb_byte(s.color.g);
+            color[i * 4 + 2] = srgb_byte(s.color.b);
+            color[i * 4 + 3] = 255;
+            relief[i] = s.relief;
+        }
+    };
+    EW_TRY(run_in_bands(rows, threads, control, bake_row));
+    std::vector<std::uint8_t> normals = EW_TRY(normal_map_bytes(relief, geometry, control));
+    relief = {};
+
+    SurfaceMaps maps;
+    if (palette.glow)
+        maps.glow_map = surface_map_image(w, rows, glow, true);
+    glow = {};
+    maps.color_map = surface_map_image(w, rows, color, true);
+    maps.normal_map = surface_map_image(w, rows, normals, false);
+    maps.origin = {geometry.min_x, geometry.min_z};
+    maps.size = {geometry.size_x, geometry.size_z};
+    return maps;
+}
+
+} // namespace ew::terrain

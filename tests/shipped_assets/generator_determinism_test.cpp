@@ -1,5 +1,5 @@
 // The generators give the same bytes every run: each is run twice into fresh folders on a
-// small share of its work (a few sound kinds, one model) and the files are compared.
+// small share of its work (a few sound kinds, two models, the icons) and the files are compared.
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +45,7 @@ TEST(GeneratorDeterminism, TwoRunsWriteTheSameBytes) {
     const Case cases[] = {
         {"sfxgen", EW_SFXGEN, "--only arrow,stone_impact,ui_click,beam_ignite", 8},
         {"modelgen", EW_MODELGEN, "--only raider,spider", 2},
+        {"icongen", EW_ICONGEN, std::string("\"") + EW_SOURCE_DIR + "/config.json\"", 81},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

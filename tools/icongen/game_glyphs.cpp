@@ -10,9 +10,6 @@ using glm::vec2;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-const vec2 kCentre{0.5f, 0.5f};
-
 // "#RRGGBB" to sRGB 0..1; anything else gives cream.
 glm::vec3 hex_colour(const std::string& text) {
     std::string s = text;

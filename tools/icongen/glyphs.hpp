@@ -10,6 +10,9 @@
 
 namespace ew::tools {
 
+inline constexpr float kPi = 3.14159265f;
+inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
 // A fixed icon ("gold", "pause", "trait_boss", ...); none for a name without a drawing.
 std::optional<Glyph> ui_glyph(std::string_view name);
 

@@ -11,9 +11,6 @@ using glm::vec2;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-const vec2 kCentre{0.5f, 0.5f};
-
 Glyph heart(glm::vec3 c) {
     Sdf h = unite(unite(circle({0.36f, 0.4f}, 0.17f), circle({0.64f, 0.4f}, 0.17f)),
                   polygon({{0.21f, 0.47f}, {0.79f, 0.47f}, {0.5f, 0.84f}}));

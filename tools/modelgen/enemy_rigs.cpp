@@ -172,7 +172,7 @@ EnemyModel raider() {
     const int skin = b.mat("Skin", 0xC89070), leather = b.mat("Leather", 0x6B4A2E);
     const int cloth = b.mat("Scarf", 0x8C2F23), metal = b.mat("Iron", 0x8A8F96, 0.4f, 0.8f);
     const int boots = b.mat("Boots", 0x3A2A1E);
-    BipedShape s;
+    const BipedShape s;
     const auto j = biped(b, s, skin, leather, leather, boots);
     b.box(j.spine, {0.0f, s.torso * 0.8f, 0.0f}, {s.width * 1.05f, 0.08f, s.depth * 1.1f}, cloth);
     b.cone(j.head, {0.0f, s.head * 1.0f, -0.01f}, {s.head * 1.05f, s.head * 0.45f, s.head * 1.05f}, metal);
@@ -186,11 +186,7 @@ EnemyModel knight() {
     Build b("knight", Gait::Biped);
     const int steel = b.mat("Steel", 0x9AA3AD, 0.35f, 0.9f), tabard = b.mat("Tabard", 0x2F3B59);
     const int wood = b.mat("ShieldWood", 0x6B5A3A), dark = b.mat("Visor", 0x1A1C20, 0.5f, 0.5f);
-    BipedShape s;
-    s.width = 0.4f;
-    s.depth = 0.24f;
-    s.limb = 0.12f;
-    s.head = 0.24f;
+    const BipedShape s{.width = 0.4f, .depth = 0.24f, .head = 0.24f, .limb = 0.12f};
     const auto j = biped(b, s, steel, steel, steel, dark);
     b.box(j.spine, {0.0f, s.torso * 0.25f, 0.02f}, {s.width * 0.9f, s.torso * 0.7f, s.depth * 1.08f}, tabard);
     b.box(j.head, {0.0f, s.head * 0.55f, s.head * 0.42f}, {s.head * 0.7f, 0.04f, 0.04f}, dark);
@@ -208,14 +204,13 @@ EnemyModel ghoul() {
     Build b("ghoul", Gait::Biped);
     const int skin = b.mat("PaleSkin", 0x9DA88A), rags = b.mat("Rags", 0x4A4A3A);
     const int eye = b.glow("Eyes", 0xD8F060, 3.0f), claws = b.mat("Claws", 0x2A2A24);
-    BipedShape s;
-    s.leg = 0.36f;
-    s.torso = 0.36f;
-    s.width = 0.3f;
-    s.head = 0.2f;
-    s.limb = 0.08f;
-    s.arm = 0.56f; // long arms nearly to the ground
-    s.hunch = 0.14f;
+    const BipedShape s{.leg = 0.36f,
+                       .torso = 0.36f,
+                       .width = 0.3f,
+                       .head = 0.2f,
+                       .limb = 0.08f,
+                       .arm = 0.56f,
+                       .hunch = 0.14f};
     const auto j = biped(b, s, skin, skin, rags, claws);
     b.box(j.root, {0.0f, -0.08f, 0.0f}, {s.width * 0.85f, 0.2f, s.depth * 1.05f}, rags);
     b.eyes(j.head, {0.0f, s.head * 0.5f, 0.0f}, s.head, eye);
@@ -230,11 +225,7 @@ EnemyModel shaman() {
     const int robe = b.mat("Robe", 0x5A4632), bone = b.mat("BoneMask", 0xE0D6BC);
     const int skin = b.mat("Skin", 0x7A6A58), wood = b.mat("Staff", 0x6B4A2E);
     const int gem = b.glow("Gem", 0x7CFF9A, 4.0f), feather = b.mat("Feathers", 0x2E5A4A);
-    BipedShape s;
-    s.leg = 0.4f;
-    s.width = 0.3f;
-    s.limb = 0.085f;
-    s.hunch = 0.05f;
+    const BipedShape s{.leg = 0.4f, .width = 0.3f, .limb = 0.085f, .hunch = 0.05f};
     const auto j = biped(b, s, skin, robe, robe, robe);
     // The robe falls from the waist as a cone over the legs.
     b.cone(j.root, {0.0f, -0.12f, 0.0f}, {0.44f, 0.5f, 0.36f}, robe);
@@ -251,15 +242,14 @@ EnemyModel golem() {
     Build b("golem", Gait::Biped);
     const int stone = b.mat("Stone", 0x8A8A85, 0.95f), dark = b.mat("DarkStone", 0x5E5E5A, 0.95f);
     const int eye = b.glow("Core", 0xFFB347, 3.0f);
-    BipedShape s;
-    s.leg = 0.42f;
-    s.torso = 0.55f;
-    s.width = 0.62f;
-    s.depth = 0.4f;
-    s.head = 0.22f;
-    s.limb = 0.2f;
-    s.arm = 0.62f;
-    s.hunch = 0.12f;
+    const BipedShape s{.leg = 0.42f,
+                       .torso = 0.55f,
+                       .width = 0.62f,
+                       .depth = 0.4f,
+                       .head = 0.22f,
+                       .limb = 0.2f,
+                       .arm = 0.62f,
+                       .hunch = 0.12f};
     const auto j = biped(b, s, stone, stone, dark, dark);
     for (int i = 0; i < 2; ++i) {
         b.box(j.arm[i], {0.0f, 0.02f, 0.0f}, glm::vec3(s.limb * 1.6f), dark);
@@ -274,15 +264,14 @@ EnemyModel tunneler() {
     Build b("tunneler", Gait::Biped);
     const int hide = b.mat("Hide", 0x7A5A3A), claw = b.mat("Claws", 0x3A3A3A, 0.5f, 0.4f);
     const int lamp = b.glow("Lamp", 0xE0B050, 3.0f), nose = b.mat("Snout", 0xC07A6A);
-    BipedShape s;
-    s.leg = 0.26f;
-    s.torso = 0.34f;
-    s.width = 0.46f;
-    s.depth = 0.34f;
-    s.head = 0.26f;
-    s.limb = 0.13f;
-    s.arm = 0.36f;
-    s.hunch = 0.1f;
+    const BipedShape s{.leg = 0.26f,
+                       .torso = 0.34f,
+                       .width = 0.46f,
+                       .depth = 0.34f,
+                       .head = 0.26f,
+                       .limb = 0.13f,
+                       .arm = 0.36f,
+                       .hunch = 0.1f};
     const auto j = biped(b, s, hide, hide, hide, claw);
     b.ball(j.spine, {0.0f, s.torso * 0.45f, -0.04f}, {s.width * 1.2f, s.torso * 1.1f, s.depth * 1.3f}, hide);
     b.ball(j.head, {0.0f, s.head * 0.35f, s.head * 0.5f}, glm::vec3(0.1f), nose);
@@ -300,15 +289,14 @@ EnemyModel warchief() {
     const int skin = b.mat("Skin", 0x6E8A4E), leather = b.mat("Armour", 0x5A3A26);
     const int metal = b.mat("Iron", 0x7C7F84, 0.4f, 0.8f), horn = b.mat("Horn", 0xE8DCC0);
     const int cape = b.mat("Cape", 0x8E1E1E), eye = b.glow("Eyes", 0xFF5030, 2.0f);
-    BipedShape s;
-    s.leg = 0.44f;
-    s.torso = 0.5f;
-    s.width = 0.52f;
-    s.depth = 0.3f;
-    s.head = 0.26f;
-    s.limb = 0.15f;
-    s.arm = 0.5f;
-    s.hunch = 0.06f;
+    const BipedShape s{.leg = 0.44f,
+                       .torso = 0.5f,
+                       .width = 0.52f,
+                       .depth = 0.3f,
+                       .head = 0.26f,
+                       .limb = 0.15f,
+                       .arm = 0.5f,
+                       .hunch = 0.06f};
     const auto j = biped(b, s, skin, leather, leather, metal);
     for (int i = 0; i < 2; ++i) {
         b.ball(j.arm[i], {0.0f, 0.02f, 0.0f}, {s.limb * 2.0f, s.limb * 1.4f, s.limb * 2.0f}, metal);
@@ -330,14 +318,13 @@ EnemyModel barrow_king() {
     const int bronze = b.mat("Armour", 0x5C4A32, 0.45f, 0.7f), bone = b.mat("Bone", 0xD8CCB0);
     const int gold = b.mat("Gold", 0xD9A93A, 0.3f, 1.0f), cape = b.mat("Cape", 0x3A2A4A);
     const int eye = b.glow("Eyes", 0x7FC8FF, 4.0f);
-    BipedShape s;
-    s.leg = 0.46f;
-    s.torso = 0.48f;
-    s.width = 0.46f;
-    s.depth = 0.26f;
-    s.head = 0.24f;
-    s.limb = 0.12f;
-    s.arm = 0.48f;
+    const BipedShape s{.leg = 0.46f,
+                       .torso = 0.48f,
+                       .width = 0.46f,
+                       .depth = 0.26f,
+                       .head = 0.24f,
+                       .limb = 0.12f,
+                       .arm = 0.48f};
     const auto j = biped(b, s, bone, bronze, bronze, bronze);
     crown(b, j.head, s.head, gold);
     b.eyes(j.head, {0.0f, s.head * 0.5f, 0.0f}, s.head, eye);
@@ -355,15 +342,14 @@ EnemyModel demon_king() {
     const int hide = b.mat("Hide", 0x5A1A14), plate = b.mat("Plate", 0x2A2226, 0.4f, 0.8f);
     const int horn = b.mat("Horn", 0xD8C8A8), wing = b.mat("Wings", 0x3A1410);
     const int fire = b.glow("Fire", 0xFF4A14, 5.0f);
-    BipedShape s;
-    s.leg = 0.48f;
-    s.torso = 0.52f;
-    s.width = 0.54f;
-    s.depth = 0.32f;
-    s.head = 0.26f;
-    s.limb = 0.15f;
-    s.arm = 0.52f;
-    s.hunch = 0.05f;
+    const BipedShape s{.leg = 0.48f,
+                       .torso = 0.52f,
+                       .width = 0.54f,
+                       .depth = 0.32f,
+                       .head = 0.26f,
+                       .limb = 0.15f,
+                       .arm = 0.52f,
+                       .hunch = 0.05f};
     const auto j = biped(b, s, hide, plate, hide, plate);
     horns(b, j.head, s.head, 0.36f, horn);
     b.eyes(j.head, {0.0f, s.head * 0.5f, 0.0f}, s.head, fire);
@@ -454,14 +440,13 @@ EnemyModel harpy() {
     const int skin = b.mat("Skin", 0xC9A27E), feathers = b.mat("Feathers", 0x7A5C8C);
     const int wing = b.mat("Wings", 0x5E4470), talon = b.mat("Talons", 0x333333);
     const int hair = b.mat("Hair", 0x2A1E30);
-    BipedShape s;
-    s.leg = 0.3f;
-    s.torso = 0.32f;
-    s.width = 0.26f;
-    s.depth = 0.18f;
-    s.head = 0.2f;
-    s.limb = 0.07f;
-    s.arm = 0.3f;
+    const BipedShape s{.leg = 0.3f,
+                       .torso = 0.32f,
+                       .width = 0.26f,
+                       .depth = 0.18f,
+                       .head = 0.2f,
+                       .limb = 0.07f,
+                       .arm = 0.3f};
     const auto j = biped(b, s, skin, feathers, feathers, talon);
     b.cone(j.head, {0.0f, s.head * 0.45f, -s.head * 0.35f}, {s.head * 0.9f, s.head * 1.3f, s.head * 0.5f},
            hair, tilt_x(2.4f));
@@ -475,15 +460,14 @@ EnemyModel imp() {
     const int skin = b.mat("Skin", 0xB8402A), wing = b.mat("Wings", 0x5A1E14);
     const int horn = b.mat("Horns", 0x2A1A14), eye = b.glow("Eyes", 0xFFD040, 4.0f);
     const int ember = b.glow("Embers", 0xFF5A1F, 3.0f);
-    BipedShape s;
-    s.leg = 0.22f;
-    s.torso = 0.24f;
-    s.width = 0.22f;
-    s.depth = 0.16f;
-    s.head = 0.22f;
-    s.limb = 0.06f;
-    s.arm = 0.24f;
-    s.hunch = 0.04f;
+    const BipedShape s{.leg = 0.22f,
+                       .torso = 0.24f,
+                       .width = 0.22f,
+                       .depth = 0.16f,
+                       .head = 0.22f,
+                       .limb = 0.06f,
+                       .arm = 0.24f,
+                       .hunch = 0.04f};
     const auto j = biped(b, s, skin, skin, skin, horn);
     horns(b, j.head, s.head, 0.14f, horn);
     b.eyes(j.head, {0.0f, s.head * 0.5f, 0.0f}, s.head, eye);

@@ -15,6 +15,8 @@ packages=(
     # engine layer: window, input, audio device, GL entry points, maths, images, Vorbis,
     # glTF and fonts
     libsdl2-dev libepoxy-dev libglm-dev libstb-dev libtinygltf-dev libfreetype-dev
+    # asset generators: Ogg Vorbis encoding of the synthesised sounds and music
+    libvorbis-dev
     # headless display and software GL for the tests
     xvfb xauth libgl1-mesa-dri
     # fallback font face

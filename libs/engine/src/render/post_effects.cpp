@@ -119,7 +119,8 @@ void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
     const glm::uvec2 ao_size = half_resolution ? glm::max(t.size / 2u, glm::uvec2(1)) : t.size;
     ensure_color_target(t.ao_raw, ao_size, GL_R8, GL_UNSIGNED_BYTE);
     ensure_color_target(t.ao_blurred, ao_size, GL_R8, GL_UNSIGNED_BYTE);
-    ensure_color_target(t.resolved, t.size, GL_RGBA16F, GL_HALF_FLOAT);
+    // Full floats, as the HDR image: software GL converts half floats the slow way.
+    ensure_color_target(t.resolved, t.size, GL_RGBA32F, GL_FLOAT);
 
     bind_output({t.ao_raw.framebuffer.get(), ao_size, false});
     glUseProgram(p.ssao.get());

@@ -22,6 +22,13 @@ vec3 view_pos(vec2 uv) {
     return p.xyz / p.w;
 }
 
+// The view depth alone: a projection's z and w rows hold no x or y terms, so neither does the
+// inverse's, and the depth needs two of its sixteen products.
+float view_z(vec2 uv) {
+    float z = texture(u_depth, uv).r * 2.0 - 1.0;
+    return (u_inv_proj[2][2] * z + u_inv_proj[3][2]) / (u_inv_proj[2][3] * z + u_inv_proj[3][3]);
+}
+
 void main() {
     float depth = texture(u_depth, v_uv).r;
     if (depth >= 1.0) { out_color = vec4(1.0); return; }
@@ -39,7 +46,7 @@ void main() {
         vec3 s = p + tbn * u_kernel[i] * u_radius;
         vec4 clip = u_proj_m * vec4(s, 1.0);
         vec2 suv = clip.xy / clip.w * 0.5 + 0.5;
-        float scene_z = view_pos(suv).z;
+        float scene_z = view_z(suv);
         float diff = scene_z - s.z; // > 0: the scene is in front of the sample
         float range = clamp(u_thickness * 4.0 / max(diff, 1e-4), 0.0, 1.0);
         occlusion += (diff > 0.02 ? 1.0 : 0.0) * range;

@@ -358,4 +358,14 @@ void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out) {
     draw_fullscreen(p);
 }
 
+void run_encoded_scale(const PostPrograms& p, GLuint source, const PassOutput& out) {
+    bind_output(out);
+    glUseProgram(p.blit[0].get());
+    bind_texture(0, source);
+    // The bytes go out as they are: no second encoding.
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    draw_fullscreen(p);
+    glEnable(GL_FRAMEBUFFER_SRGB);
+}
+
 } // namespace eng

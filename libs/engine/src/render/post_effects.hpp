@@ -63,5 +63,7 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out);
 
 void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out);
+// Copies an image of display-range bytes, encoded already, filtered to the output's size.
+void run_encoded_scale(const PostPrograms& p, GLuint source, const PassOutput& out);
 
 } // namespace eng

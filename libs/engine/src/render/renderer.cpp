@@ -336,6 +336,13 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
             run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam,
                           PassOutput{ldr.framebuffer.get(), size, true});
             run_fxaa(s.post, ldr.texture.get(), size, final_out);
+        } else if (scene_size != size) {
+            // Graded at the scene's size, then scaled up: the composite costs several filtered
+            // copies per pixel, and the scene has under half the target's pixels.
+            ColorTarget& ldr = ensure_color_target(targets->ldr, scene_size, GL_RGBA8, GL_UNSIGNED_BYTE);
+            run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam,
+                          PassOutput{ldr.framebuffer.get(), scene_size, true});
+            run_encoded_scale(s.post, ldr.texture.get(), final_out);
         } else {
             run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam, final_out);
         }

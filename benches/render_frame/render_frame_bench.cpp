@@ -11,6 +11,8 @@
 // less than the wall clock) and the rasteriser threads used; run with LP_NUM_THREADS=2 (and
 // taskset) for a small laptop.
 //
+// RENDER_BENCH_SCREENSHOT=file.png saves a battle frame, to compare builds by eye.
+//
 // Run under a display (xvfb-run on machines without one).
 
 #include <dirent.h>
@@ -422,6 +424,14 @@ void BM_BattleFrame(benchmark::State& state) {
             state.SkipWithError("render failed");
             return;
         }
+    }
+    // RENDER_BENCH_SCREENSHOT=file.png saves one frame at a fixed time, to compare the
+    // pictures of two builds. It comes after the timed frames, so they are not disturbed.
+    if (const char* path = std::getenv("RENDER_BENCH_SCREENSHOT")) {
+        const bool drawn = battle_frame(*b, 1.0f, kKeepAll, run.still_view, stats);
+        if (!drawn ||
+            !b->renderer->save_screenshot(path, b->view.camera.target, b->window->physical_size()).ok())
+            std::fprintf(stderr, "render bench: no screenshot\n");
     }
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     int threads = 0;

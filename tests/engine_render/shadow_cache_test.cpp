@@ -112,8 +112,9 @@ TEST_F(ShadowCacheTest, StillCastersAreDrawnOnceAndTheMapStaysExact) {
     save(settled, "shadow_cache_settled");
     EXPECT_EQ(differing_pixels(first, settled), 0);
 
-    // A view that moves on moves the cascades: the kept casters are drawn again for it.
-    view_ = look_at({0.5f, 7, 7}, {0.5f, 0, 0.5f});
+    // A view that moves on by more than the cascades' grid step moves them: the kept casters
+    // are drawn again for it.
+    view_ = look_at({3.0f, 7, 7}, {3.0f, 0, 0.5f});
     view_.camera.target.texture = target_;
     EXPECT_GT(frame(r, c.scene), 0u);
     EXPECT_EQ(differing_pixels(pixels(r), fresh_picture({1.5f, 0, 0}, 2.0f, true, "shadow_cache_moved_view")),

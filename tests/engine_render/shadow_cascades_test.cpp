@@ -1,5 +1,8 @@
 // Cascade split distances and the fit of each cascade to its slice of the view.
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -43,27 +46,70 @@ TEST(ShadowCascades, RangeTable) {
     }
 }
 
+namespace {
+
+// How far outside its cascade's box a corner of the view's slice lands, in the box's own
+// units: at most 1 when the whole slice is inside.
+float farthest_slice_corner(const Cascade& cascade, const CascadeRange& range, const CameraView& view,
+                            float aspect) {
+    const float tan_y = 0.41421357f, tan_x = tan_y * aspect;
+    float farthest = 0.0f;
+    for (float d : {range.near, range.far})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const glm::vec4 w =
+                    view.world_from_view * glm::vec4(sx * tan_x * d, sy * tan_y * d, -d, 1.0f);
+                const glm::vec4 p = cascade.light_view_proj * w;
+                for (int a = 0; a < 3; ++a)
+                    farthest = std::max(farthest, std::fabs(p[a]));
+            }
+    return farthest;
+}
+
+} // namespace
+
 TEST(ShadowCascades, EachSliceFitsInsideItsBox) {
     CameraView view;
     view.world_from_view = glm::inverse(glm::lookAt(glm::vec3(0, 22, 17), glm::vec3(0), glm::vec3(0, 1, 0)));
     const glm::vec3 light = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));
     const auto cascades = fit_cascades(CascadeShadowConfig{}, view, 16.0f / 9.0f, light, 1024, 90.0f);
     ASSERT_EQ(cascades.size(), 2u);
-    const float tan_y = 0.41421357f, tan_x = tan_y * 16.0f / 9.0f;
     const auto ranges = cascade_ranges(CascadeShadowConfig{});
     for (std::size_t c = 0; c < 2; ++c) {
         EXPECT_GT(cascades[c].texel_world_size, 0.0f);
-        for (float d : {ranges[c].near, ranges[c].far})
-            for (float sx : {-1.0f, 1.0f})
-                for (float sy : {-1.0f, 1.0f}) {
-                    const glm::vec4 w =
-                        view.world_from_view * glm::vec4(sx * tan_x * d, sy * tan_y * d, -d, 1.0f);
-                    const glm::vec4 p = cascades[c].light_view_proj * w;
-                    for (int a = 0; a < 3; ++a) {
-                        EXPECT_LE(p[a], 1.0f + 1e-4f) << "cascade " << c;
-                        EXPECT_GE(p[a], -1.0f - 1e-4f) << "cascade " << c;
-                    }
-                }
+        EXPECT_LE(farthest_slice_corner(cascades[c], ranges[c], view, 16.0f / 9.0f), 1.0f + 1e-4f)
+            << "cascade " << c;
     }
     EXPECT_GT(cascades[1].texel_world_size, cascades[0].texel_world_size) << "far cascades are coarser";
+}
+
+// A camera panning slowly keeps each cascade's matrix for many frames (so the maps need not be
+// redrawn), and wherever the grid puts the box, the slice stays inside it.
+TEST(ShadowCascades, APanningCameraKeepsItsCascadesForManyFramesAndStaysCovered) {
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));
+    const float aspect = 16.0f / 9.0f;
+    const auto ranges = cascade_ranges(CascadeShadowConfig{});
+    for (std::uint32_t map_size : {512u, 1024u, 2048u}) {
+        std::vector<glm::mat4> previous;
+        int changes = 0;
+        const int frames = 120;
+        for (int f = 0; f < frames; ++f) {
+            // 0.05 world units a frame along x and a little along z: a slow scroll.
+            const glm::vec3 eye =
+                glm::vec3(0.05f, 0.0f, 0.02f) * static_cast<float>(f) + glm::vec3(0, 22, 17);
+            CameraView view;
+            view.world_from_view =
+                glm::inverse(glm::lookAt(eye, eye - glm::vec3(0, 22, 17), glm::vec3(0, 1, 0)));
+            const auto cascades = fit_cascades(CascadeShadowConfig{}, view, aspect, light, map_size, 90.0f);
+            ASSERT_EQ(cascades.size(), 2u);
+            for (std::size_t c = 0; c < 2; ++c) {
+                if (!previous.empty() && previous[c] != cascades[c].light_view_proj)
+                    ++changes;
+                ASSERT_LE(farthest_slice_corner(cascades[c], ranges[c], view, aspect), 1.0f + 1e-4f)
+                    << "map " << map_size << " frame " << f << " cascade " << c;
+            }
+            previous = {cascades[0].light_view_proj, cascades[1].light_view_proj};
+        }
+        EXPECT_LT(changes, 2 * frames / 8) << "map " << map_size << ": both cascades held most frames";
+    }
 }

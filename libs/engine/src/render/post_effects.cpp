@@ -72,12 +72,13 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
     p.bloom_up = EW_TRY(fullscreen("bloom upsample", shaders::kBloomUpsampleFragment));
     p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
-    p.ao_resolve = EW_TRY(fullscreen("ambient occlusion resolve", shaders::kAoResolveFragment));
     p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
     p.ssao_kernel = make_kernel();
     std::vector<std::pair<const gl::Program*, const char*>> samplers = {
-        {&p.bloom_up, "u_source"}, {&p.ssao, "u_depth"},  {&p.ssao_blur, "u_source"},
-        {&p.ao_resolve, "u_hdr"},  {&p.fxaa, "u_source"},
+        {&p.bloom_up, "u_source"},
+        {&p.ssao, "u_depth"},
+        {&p.ssao_blur, "u_source"},
+        {&p.fxaa, "u_source"},
     };
     for (const gl::Program& b : p.blit)
         samplers.emplace_back(&b, "u_source");
@@ -88,9 +89,6 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
         glUseProgram(prog->get());
         glUniform1i(loc(*prog, name), 0);
     }
-    glUseProgram(p.ao_resolve.get());
-    glUniform1i(loc(p.ao_resolve, "u_ambient"), 1);
-    glUniform1i(loc(p.ao_resolve, "u_ao"), 2);
     glUseProgram(0);
     return p;
 }
@@ -119,7 +117,6 @@ void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
     const glm::uvec2 ao_size = half_resolution ? glm::max(t.size / 2u, glm::uvec2(1)) : t.size;
     ensure_color_target(t.ao_raw, ao_size, GL_R8, GL_UNSIGNED_BYTE);
     ensure_color_target(t.ao_blurred, ao_size, GL_R8, GL_UNSIGNED_BYTE);
-    ensure_color_target(t.resolved, t.size, GL_RGBA16F, GL_HALF_FLOAT);
 
     bind_output({t.ao_raw.framebuffer.get(), ao_size, false});
     glUseProgram(p.ssao.get());
@@ -139,12 +136,6 @@ void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
     bind_texture(0, t.ao_raw.texture.get());
     draw_fullscreen(p);
 
-    bind_output({t.resolved.framebuffer.get(), t.size, false});
-    glUseProgram(p.ao_resolve.get());
-    bind_texture(0, t.hdr.get());
-    bind_texture(1, t.ambient.get());
-    bind_texture(2, t.ao_blurred.texture.get());
-    draw_fullscreen(p);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -211,6 +202,7 @@ enum CompositeFeature : std::uint32_t {
     kCompSections = 1u << 3,
     kCompSectionFirst = 4, // two bits per section from here: contrast, gamma
     kCompUpscale = 1u << 10,
+    kCompOcclusion = 1u << 11,
 };
 
 std::array<const ColorGradingSection*, 3> grading_sections(const ColorGrading& g) {
@@ -233,6 +225,8 @@ std::string composite_defines(std::uint32_t features) {
         d += "#define SECTIONS\n";
     if (features & kCompUpscale)
         d += "#define UPSCALE\n";
+    if (features & kCompOcclusion)
+        d += "#define OCCLUSION\n";
     for (std::uint32_t i = 0; i < 3; ++i) {
         const std::uint32_t bits = features >> (kCompSectionFirst + 2 * i);
         d += "#define SECTION" + std::to_string(i) + "_CONTRAST " + ((bits & 1u) ? "true" : "false") + "\n";
@@ -272,14 +266,17 @@ const gl::Program* composite_program(PostPrograms& p, std::uint32_t features) {
             glUseProgram(it->second.get());
             glUniform1i(loc(it->second, "u_hdr"), 0);
             glUniform1i(loc(it->second, "u_bloom"), 1);
+            glUniform1i(loc(it->second, "u_ambient"), 2);
+            glUniform1i(loc(it->second, "u_ao"), 3);
         }
     }
     return it->second ? &it->second : nullptr;
 }
 
 // The composite's variant for a camera: which grading steps are not neutral, and the output.
-std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_srgb, bool upscale) {
-    std::uint32_t f = upscale ? kCompUpscale : 0u;
+std::uint32_t composite_features(const Camera& camera, bool bloom, bool occlusion, bool encode_srgb,
+                                 bool upscale) {
+    std::uint32_t f = (upscale ? kCompUpscale : 0u) | (occlusion ? kCompOcclusion : 0u);
     if (bloom)
         f |= kCompBloom;
     if (encode_srgb)
@@ -308,10 +305,11 @@ std::uint32_t composite_features(const Camera& camera, bool bloom, bool encode_s
 } // namespace
 
 void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloom_texture, float bloom_mix,
-                   const Camera& camera, const PassOutput& out) {
+                   const OcclusionImages& occlusion, const Camera& camera, const PassOutput& out) {
     const bool bloom = bloom_texture != 0 && bloom_mix > 0.0f;
-    const gl::Program* prog =
-        composite_program(p, composite_features(camera, bloom, out.encode_srgb, hdr_size != out.size));
+    const bool occluded = occlusion.ambient != 0 && occlusion.occlusion != 0;
+    const gl::Program* prog = composite_program(
+        p, composite_features(camera, bloom, occluded, out.encode_srgb, hdr_size != out.size));
     if (!prog)
         return;
     bind_output(out);
@@ -334,6 +332,10 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
     glUniform1fv(loc(*prog, "u_section_lift"), 3, lift);
     bind_texture(0, hdr);
     bind_texture(1, bloom_texture);
+    if (occluded) {
+        bind_texture(2, occlusion.ambient);
+        bind_texture(3, occlusion.occlusion);
+    }
     draw_fullscreen(p);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -355,6 +357,16 @@ void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out) {
     glUseProgram(p.blit[out.encode_srgb ? 1 : 0].get());
     bind_texture(0, source);
     draw_fullscreen(p);
+}
+
+void run_encoded_scale(const PostPrograms& p, GLuint source, const PassOutput& out) {
+    bind_output(out);
+    glUseProgram(p.blit[0].get());
+    bind_texture(0, source);
+    // The bytes go out as they are: no second encoding.
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    draw_fullscreen(p);
+    glEnable(GL_FRAMEBUFFER_SRGB);
 }
 
 } // namespace eng

@@ -25,7 +25,6 @@ struct PostPrograms {
     gl::Program bloom_up;
     gl::Program ssao;
     gl::Program ssao_blur;
-    gl::Program ao_resolve;
     gl::Program fxaa;
     // Composite variants by the features a camera uses, built on first use; 0 marks one that
     // failed to build (reported once).
@@ -44,7 +43,7 @@ struct PassOutput {
 
 std::uint32_t ssao_sample_count(SsaoQuality quality, std::uint32_t cap);
 
-// Writes the blurred occlusion into t.ao_blurred, then the occluded HDR image into t.resolved.
+// Writes the blurred occlusion into t.ao_blurred; the composite takes it out of the image.
 void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
               const ScreenSpaceAmbientOcclusion& s, std::uint32_t samples, bool half_resolution);
 
@@ -54,14 +53,23 @@ float bloom_blend_factor(const Bloom& bloom, std::uint32_t level, std::uint32_t 
 // Builds the bloom chain from `source`; returns the weight the composite blends level 0 with.
 float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloom& bloom, bool cheap);
 
-// An HDR image smaller than the output is scaled up on the way (filtered).
+// The main pass's ambient share and the occlusion of it (0: no occlusion to apply).
+struct OcclusionImages {
+    GLuint ambient = 0;
+    GLuint occlusion = 0;
+};
+
+// An HDR image smaller than the output is scaled up on the way (filtered). Occlusion is taken
+// out of the ambient share here rather than in a pass of its own: one image less to write.
 void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloom_texture, float bloom_mix,
-                   const Camera& camera, const PassOutput& out);
+                   const OcclusionImages& occlusion, const Camera& camera, const PassOutput& out);
 
 // `source` holds sRGB-encoded bytes in a plain (not sRGB) texture; the result is written to
 // `out` byte for byte, whatever the target's format.
 void run_fxaa(const PostPrograms& p, GLuint source, glm::uvec2 source_size, const PassOutput& out);
 
 void run_blit(const PostPrograms& p, GLuint source, const PassOutput& out);
+// Copies an image of display-range bytes, encoded already, filtered to the output's size.
+void run_encoded_scale(const PostPrograms& p, GLuint source, const PassOutput& out);
 
 } // namespace eng

@@ -313,12 +313,13 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     glDisable(GL_DEPTH_TEST);
 
     if (targets) {
-        GLuint hdr = targets->hdr.get();
+        const GLuint hdr = targets->hdr.get();
+        OcclusionImages occlusion;
         if (cam.ssao) {
             run_ssao(s.post, *targets, f.proj, *cam.ssao,
                      ssao_sample_count(cam.ssao->quality, s.settings.ssao_sample_cap),
                      s.settings.ssao_half_resolution);
-            hdr = targets->resolved.texture.get();
+            occlusion = {targets->ambient.get(), targets->ao_blurred.texture.get()};
         }
         GLuint bloom_tex = 0;
         float bloom_mix = 0.0f;
@@ -333,11 +334,18 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
             // Encoded by the shader into plain bytes: anti-aliasing then reads them without
             // decoding every tap.
             ColorTarget& ldr = ensure_color_target(targets->ldr, size, GL_RGBA8, GL_UNSIGNED_BYTE);
-            run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam,
+            run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, occlusion, cam,
                           PassOutput{ldr.framebuffer.get(), size, true});
             run_fxaa(s.post, ldr.texture.get(), size, final_out);
+        } else if (scene_size != size) {
+            // Graded at the scene's size, then scaled up: the composite costs several filtered
+            // copies per pixel, and the scene has under half the target's pixels.
+            ColorTarget& ldr = ensure_color_target(targets->ldr, scene_size, GL_RGBA8, GL_UNSIGNED_BYTE);
+            run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, occlusion, cam,
+                          PassOutput{ldr.framebuffer.get(), scene_size, true});
+            run_encoded_scale(s.post, ldr.texture.get(), final_out);
         } else {
-            run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, cam, final_out);
+            run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, occlusion, cam, final_out);
         }
         glBindVertexArray(0);
     }

@@ -343,7 +343,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     std::vector<bool> steady(f.cascades.size(), false);
     for (std::size_t c = 0; c < f.cascades.size(); ++c)
         steady[c] = !f.reuse_cascade[c] &&
-                    s.shadows.matrix_ages[c].see(f.cascades[c].light_view_proj) >= kCasterSettleFrames;
+                    s.shadows.matrix_ages[c].see(f.cascades[c].light_view_proj) >= kCascadeSettleFrames;
 
     std::uint32_t frame_features = static_cast<std::uint32_t>(mode) << kFrameOutputShift;
     if (scene.sun)

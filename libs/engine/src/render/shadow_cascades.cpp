@@ -4,10 +4,19 @@
 #include <array>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
+namespace {
+
+// The snapping grid's step in texels: a 32nd of the map's width, at most 32 texels. The box
+// then grows by at most an eighth of its size.
+constexpr float kSnapShare = 32.0f;
+constexpr float kMaxSnapTexels = 32.0f;
+
+} // namespace
 
 std::vector<CascadeRange> cascade_ranges(const CascadeShadowConfig& c) {
     const std::uint32_t n = std::clamp(c.num_cascades, 1u, 4u);
@@ -49,13 +58,18 @@ std::vector<Cascade> fit_cascades(const CascadeShadowConfig& config, const Camer
         for (const glm::vec3& p : corners)
             radius = std::max(radius, glm::length(p - center));
         radius = std::ceil(radius * 16.0f) / 16.0f;
+        // The centre stands on a grid of `snap` texels, so a slowly moving camera keeps the
+        // same matrix for many frames and the shadow map need not be redrawn meanwhile. The
+        // box grows so the slice fits wherever the grid puts the centre (at most a grid
+        // diagonal away); the step is a whole number of texels, so the map does not shimmer.
+        const float snap = std::clamp(std::floor(size / kSnapShare), 1.0f, kMaxSnapTexels);
+        radius /= 1.0f - 2.0f * snap * std::sqrt(3.0f) / size;
         const float texel = 2.0f * radius / size;
+        const float step = snap * texel;
 
-        // Snap the centre to whole texels in light space so the map does not shimmer.
         const glm::mat4 light_view0 = glm::lookAt(glm::vec3(0.0f), dir, up);
         glm::vec3 lc = glm::vec3(light_view0 * glm::vec4(center, 1.0f));
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
+        lc = glm::floor(lc / step) * step;
         const glm::vec3 snapped = glm::vec3(glm::inverse(light_view0) * glm::vec4(lc, 1.0f));
 
         const float back = radius + caster_reach;

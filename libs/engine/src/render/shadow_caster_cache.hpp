@@ -41,8 +41,13 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> current_;
 };
 
-// How many render calls in a row a cascade has kept its matrix: while the view moves, a kept
-// layer would be redrawn every frame and copied for nothing.
+// Render calls a cascade must keep its matrix before its still casters go into the kept
+// layer. While the view moves every frame a kept layer would be redrawn every frame and
+// copied for nothing; but cascades stand on a coarse grid, so a moving camera mostly keeps a
+// matrix for many frames, and one frame held is enough to expect more.
+inline constexpr std::uint32_t kCascadeSettleFrames = 2;
+
+// How many render calls in a row a cascade has kept its matrix.
 struct MatrixAge {
     glm::mat4 matrix{0.0f};
     std::uint32_t frames = 0;

@@ -22,8 +22,7 @@ struct ViewTargets {
     gl::Texture ambient;
     gl::Texture depth;
     gl::Framebuffer main;
-    ColorTarget resolved; // HDR with occlusion applied
-    ColorTarget ldr;      // display range, before anti-aliasing
+    ColorTarget ldr; // display range, before anti-aliasing
     ColorTarget ao_raw;
     ColorTarget ao_blurred;
     std::vector<ColorTarget> bloom;

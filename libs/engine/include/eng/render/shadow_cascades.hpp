@@ -28,7 +28,8 @@ struct Cascade {
 };
 
 // Fits each cascade's slice of the camera frustum with a bounding sphere (stable under camera
-// rotation), snapped to whole texels (stable under camera motion). `light_dir` points from the
+// rotation), its centre snapped to a grid of whole texels (stable under camera motion, and the
+// same matrix while the camera moves less than a grid step). `light_dir` points from the
 // light into the scene; casters up to `caster_reach` behind the slice towards the light are kept.
 std::vector<Cascade> fit_cascades(const CascadeShadowConfig& config, const CameraView& view, float aspect,
                                   glm::vec3 light_dir, std::uint32_t map_size, float caster_reach);

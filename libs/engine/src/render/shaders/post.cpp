@@ -22,6 +22,13 @@ vec3 view_pos(vec2 uv) {
     return p.xyz / p.w;
 }
 
+// The view depth alone: a projection's z and w rows hold no x or y terms, so neither does the
+// inverse's, and the depth needs two of its sixteen products.
+float view_z(vec2 uv) {
+    float z = texture(u_depth, uv).r * 2.0 - 1.0;
+    return (u_inv_proj[2][2] * z + u_inv_proj[3][2]) / (u_inv_proj[2][3] * z + u_inv_proj[3][3]);
+}
+
 void main() {
     float depth = texture(u_depth, v_uv).r;
     if (depth >= 1.0) { out_color = vec4(1.0); return; }
@@ -39,7 +46,7 @@ void main() {
         vec3 s = p + tbn * u_kernel[i] * u_radius;
         vec4 clip = u_proj_m * vec4(s, 1.0);
         vec2 suv = clip.xy / clip.w * 0.5 + 0.5;
-        float scene_z = view_pos(suv).z;
+        float scene_z = view_z(suv);
         float diff = scene_z - s.z; // > 0: the scene is in front of the sample
         float range = clamp(u_thickness * 4.0 / max(diff, 1e-4), 0.0, 1.0);
         occlusion += (diff > 0.02 ? 1.0 : 0.0) * range;
@@ -62,29 +69,17 @@ void main() {
 }
 )GLSL";
 
-// Takes the occluded share of the ambient light back out of the lit image.
-const char* const kAoResolveFragment = R"GLSL(
-in vec2 v_uv;
-out vec4 out_color;
-uniform sampler2D u_hdr;
-uniform sampler2D u_ambient;
-uniform sampler2D u_ao;
-void main() {
-    vec4 c = texture(u_hdr, v_uv);
-    vec3 amb = texture(u_ambient, v_uv).rgb;
-    float ao = texture(u_ao, v_uv).r;
-    out_color = vec4(max(c.rgb - amb * (1.0 - ao), vec3(0.0)), c.a);
-}
-)GLSL";
-
 // Bloom blend, colour grading and tonemapping of the HDR image into display range. What a
-// camera leaves at its neutral value is compiled out: BLOOM, SECTIONS (with SECTION<i>_CONTRAST
+// camera leaves at its neutral value is compiled out: OCCLUSION (the occluded share of the
+// ambient light taken back out), BLOOM, SECTIONS (with SECTION<i>_CONTRAST
 // and SECTION<i>_GAMMA true or false), NEUTRAL (the filmic curve, else a clamp), ENCODE_SRGB.
 const char* const kCompositeFragment = R"GLSL(
 in vec2 v_uv;
 out vec4 out_color;
 uniform sampler2D u_hdr;
 uniform sampler2D u_bloom;
+uniform sampler2D u_ambient;
+uniform sampler2D u_ao;
 uniform float u_bloom_mix;
 uniform mat3 u_color_matrix; // exposure, white balance and hue rotation in one
 uniform vec4 u_global2;      // post saturation, midtones start, midtones end
@@ -107,6 +102,14 @@ void main() {
 #else
     // Same size as the output: one texel per pixel, no filtering needed.
     vec3 c = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
+#ifdef OCCLUSION
+#ifdef UPSCALE
+    vec3 ambient = texture(u_ambient, v_uv).rgb;
+#else
+    vec3 ambient = texelFetch(u_ambient, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
+    c = max(c - ambient * (1.0 - texture(u_ao, v_uv).r), vec3(0.0));
 #endif
 #ifdef BLOOM
     c = mix(c, texture(u_bloom, v_uv).rgb, u_bloom_mix);

@@ -25,7 +25,6 @@ extern const char* const kBloomDownsampleFragment;
 extern const char* const kBloomUpsampleFragment;
 extern const char* const kSsaoFragment;
 extern const char* const kSsaoBlurFragment;
-extern const char* const kAoResolveFragment;
 extern const char* const kCompositeFragment;
 extern const char* const kFxaaFragment;
 extern const char* const kBlitFragment;

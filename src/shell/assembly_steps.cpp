@@ -15,6 +15,8 @@
 #include "state/game_state.hpp"
 #include "state/hit_stop_system.hpp"
 #include "state/selection.hpp"
+#include "ui/banners.hpp"
+#include "ui/game_ui_plugin.hpp"
 
 namespace ew {
 
@@ -82,6 +84,14 @@ void add_hit_stops(eng::App& app, StartupData&) {
         .run_if(trailer_mode_off);
 }
 
+void add_wave_banners(eng::App& app, StartupData&) {
+    app.add_systems(eng::Update, ENG_SYSTEM(show_wave_banners)).in_set(SimVisualsSet{});
+}
+
+void add_banner_animation(eng::App& app, StartupData&) {
+    app.add_systems(eng::Update, ENG_SYSTEM(animate_banners));
+}
+
 void add_save_writing(eng::App& app, StartupData&) {
     app.add_systems(eng::Update, ENG_SYSTEM(sync_settings_to_save), ENG_SYSTEM(write_save)).chain();
 }
@@ -100,7 +110,8 @@ constexpr std::array steps = {
     AssemblyStep{"P5",
                  "GameUiPlugin (menus, HUD and panels): adds FieldGuidePlugin, CodexPlugin, SynergyPlugin, "
                  "GauntletPlugin; creates UiScreen, PointerOverUi, LastVictory, AbilityTargeting; "
-                 "registers G1 to G4"},
+                 "registers G1 to G4",
+                 add_plugin<GameUiPlugin>},
     AssemblyStep{"P6", "GodModePlugin: the GodMode flag", add_plugin<GodModePlugin>},
     AssemblyStep{"P7", "AutopilotPlugin: the Autopilot state", add_plugin<AutopilotPlugin>},
     AssemblyStep{"G0", "GameState from MainMenu, with state-scoped entities", add_game_state},
@@ -200,8 +211,9 @@ constexpr std::array steps = {
     AssemblyStep{"U35", "tutorial_driver, pulse_tutorial_highlight (menus): Update, chain"},
     AssemblyStep{"U36",
                  "show_wave_banners, emit_kill_bursts (shell, need the banner function and Vfx): Update, "
-                 "in SimVisualsSet, before the enemy entity system"},
-    AssemblyStep{"U37", "animate_banners (shell, with the banners): Update"},
+                 "in SimVisualsSet, before the enemy entity system",
+                 add_wave_banners},
+    AssemblyStep{"U37", "animate_banners (shell, with the banners): Update", add_banner_animation},
     AssemblyStep{"C8", "HitStop", create_hit_stop},
     AssemblyStep{"U38", "end_of_battle_show (shell, needs MapGrid, the camera rig and Vfx): Update, before "
                         "camera_control"},

@@ -7,23 +7,24 @@ namespace ew {
 namespace {
 
 std::string build_credits() {
+    // One paragraph per line: the panel wraps them to its width.
     std::string text =
         "TYPEFACES\n"
         "Cinzel, by Natanael Gama. SIL Open Font License 1.1.\n"
         "Inter, by Rasmus Andersson and the Inter project authors. SIL Open Font License 1.1.\n"
-        "DejaVu Sans, by the DejaVu fonts team, for the glyphs the others lack. Bitstream Vera licence.\n"
+        "DejaVu Sans, by the DejaVu fonts team, for the glyphs the others lack. Bitstream Vera Fonts "
+        "licence with DejaVu changes in the public domain.\n"
         "\n"
         "MUSIC\n"
-        "\"Hearthsong\", \"The Long Road\", \"Ember Tide\" and \"Last Light\": composed note by note and\n"
-        "rendered by the game's own music generator. Released with the game under its own licence.\n"
-        "Every track is mixed to the same loudness and looped at a bar line so it can play without end.\n"
+        "Every track is composed and rendered by the game's own music generator and released with the "
+        "game under its licence. The tracks are mixed to one loudness and loop at a bar line.\n"
         "\n"
         "SOUND EFFECTS\n"
-        "\"Siege Engines\", \"Spell Book\" and \"Field Sounds\": synthesised by the game's own sound\n"
-        "generator from noise, oscillators and filters. Released with the game under its own licence.\n"
+        "Every sound is synthesised by the game's own sound generator from noise, oscillators and "
+        "filters, and released with the game under its licence.\n"
         "\n"
         "ICONS\n"
-        "Drawn as vector shapes by the game's own icon generator. Released with the game under its own\n"
+        "Drawn as vector shapes by the game's own icon generator and released with the game under its "
         "licence.\n";
     static const char* const icons[] = {
         "lives",        "gold",          "score",        "wave",       "speed",       "settings",

@@ -16,8 +16,10 @@
 #include "eng/ecs/query.hpp"
 #include "eng/ui/ui_plugin.hpp"
 #include "save/victory_records.hpp"
+#include "ui/banners.hpp"
 #include "ui/menu_overlay.hpp"
 #include "ui/result_screen.hpp"
+#include "ui/tutorial_panel.hpp"
 
 namespace {
 
@@ -188,6 +190,22 @@ TEST_P(Screens, Defeat) {
     shoot("defeat");
     expect_tidy<ew::ResultRoot>();
     expect_inside_window(game->button_labelled("Try on Easy"));
+}
+
+TEST_P(Screens, WaveBannerAndTutorial) {
+    game->perform(ew::UiAction::PlayLevel{0});
+    game->frames(2);
+    const ew::UiAssets& fonts = game->world().resource<const ew::UiAssets>();
+    const ew::BannerSpec wave = ew::wave_banner(2, 12);
+    const eng::Entity banner = ew::spawn_banner(game->world(), fonts, wave.small_text, wave.big_text,
+                                                wave.big_color, wave.seconds, wave.big_first);
+    game->world().get<ew::Banner>(banner)->elapsed = 0.5f; // fully faded in
+    ew::spawn_tutorial_panel(game->world(), 4, fonts);
+    shoot("banner_tutorial");
+    EXPECT_EQ(texts_outside_their_parent(*game, banner), std::vector<std::string>{});
+    // The root spans the window and breathes with its scale; its lines must stay on screen.
+    for (eng::Entity line : eng::children_of(game->world(), banner))
+        expect_inside_window(line);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, Screens,

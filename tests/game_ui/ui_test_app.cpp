@@ -1,5 +1,7 @@
 #include "ui_test_app.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <functional>
 
@@ -71,8 +73,10 @@ eng::Entity UiTestApp::button_labelled(const std::string& label) {
 
 void UiTestApp::click(eng::Entity e) {
     const auto b = box(e);
-    if (!b)
+    if (e.is_null() || !b) {
+        ADD_FAILURE() << "nothing to click";
         return;
+    }
     auto& pointer = world().resource<eng::ui::UiPointer>();
     pointer.position = glm::vec2((*b).x + (*b).z / 2.0f, (*b).y + (*b).w / 2.0f);
     pointer.just_pressed = true;

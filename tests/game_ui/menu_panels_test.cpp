@@ -1,0 +1,166 @@
+// Which menu screen shows in which state, and the roads a player takes with the mouse: from the
+// main menu into a battle, through the pause menu and back.
+
+#include <gtest/gtest.h>
+
+#include "eng/app/state.hpp"
+#include "eng/ecs/query.hpp"
+#include "state/battle_resources.hpp"
+#include "ui/hud_root.hpp"
+#include "ui/menu_overlay.hpp"
+#include "ui_test_app.hpp"
+
+namespace {
+
+using ew::GameState;
+using ew::MenuPanel;
+using ew::MenuScreen;
+
+TEST(MenuPanels, ShownByStateAndScreen) {
+    struct Case {
+        const char* name;
+        GameState state;
+        ew::UiScreen screen;
+        std::vector<MenuPanel> shown;
+    };
+    const Case cases[] = {
+        {"main menu", GameState::MainMenu, {false, false, MenuScreen::MainMenu}, {MenuPanel::MainMenu}},
+        {"settings over the main menu",
+         GameState::MainMenu,
+         {true, false, MenuScreen::MainMenu},
+         {MenuPanel::Settings}},
+        {"level select",
+         GameState::MainMenu,
+         {false, false, MenuScreen::LevelSelect},
+         {MenuPanel::LevelSelect}},
+        {"credits stay under the settings",
+         GameState::MainMenu,
+         {true, false, MenuScreen::Credits},
+         {MenuPanel::Credits, MenuPanel::Settings}},
+        {"the Gauntlet shows none of these", GameState::MainMenu, {false, false, MenuScreen::Gauntlet}, {}},
+        {"playing", GameState::Gameplay, {false, false, MenuScreen::None}, {MenuPanel::Hud}},
+        {"paused", GameState::Paused, {false, false, MenuScreen::None}, {MenuPanel::Pause, MenuPanel::Hud}},
+        {"settings take the pause menu's place",
+         GameState::Paused,
+         {true, false, MenuScreen::None},
+         {MenuPanel::Settings, MenuPanel::Hud}},
+        {"victory",
+         GameState::Victory,
+         {false, false, MenuScreen::None},
+         {MenuPanel::Result, MenuPanel::Hud}},
+        {"defeat",
+         GameState::GameOver,
+         {false, false, MenuScreen::None},
+         {MenuPanel::Result, MenuPanel::Hud}},
+    };
+    const MenuPanel all[] = {MenuPanel::MainMenu, MenuPanel::LevelSelect, MenuPanel::Credits,
+                             MenuPanel::Settings, MenuPanel::Pause,       MenuPanel::Result,
+                             MenuPanel::Hud};
+    for (const Case& c : cases) {
+        std::vector<MenuPanel> shown;
+        for (MenuPanel p : all) {
+            if (ew::menu_panel_shown(p, c.state, c.screen))
+                shown.push_back(p);
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
+}
+
+template <class Marker>
+bool marker_shown(ui_test::UiTestApp& game) {
+    auto all = game.world().query<eng::Entity, eng::With<Marker>>().entities();
+    return all.size() == 1 && game.shown(all.front());
+}
+
+GameState state_of(ui_test::UiTestApp& game) {
+    return game.world().resource<const eng::State<GameState>>().current;
+}
+
+TEST(MenuRoads, FirstFrameShowsOnlyTheMainMenuWithItsValuesWritten) {
+    ui_test::UiTestApp game;
+    EXPECT_TRUE(marker_shown<ew::MainMenuRoot>(game));
+    EXPECT_FALSE(marker_shown<ew::LevelSelectRoot>(game));
+    EXPECT_FALSE(marker_shown<ew::SettingsRoot>(game));
+    EXPECT_FALSE(marker_shown<ew::PauseRoot>(game));
+    EXPECT_FALSE(marker_shown<ew::ResultRoot>(game));
+    int written = 0;
+    game.world().query<const eng::ui::Text, eng::With<ew::SettingValue>>().each(
+        [&](const eng::ui::Text& t) { written += t.value.empty() ? 0 : 1; });
+    EXPECT_EQ(written, 9);
+}
+
+TEST(MenuRoads, MouseFromTheMainMenuIntoABattleAndBack) {
+    ew::SaveData save;
+    save.unlocked_levels = 2;
+    ui_test::UiTestApp game(save);
+    game.click(game.button_labelled("Campaign"));
+    EXPECT_TRUE(marker_shown<ew::LevelSelectRoot>(game));
+    EXPECT_FALSE(marker_shown<ew::MainMenuRoot>(game));
+
+    // A locked card does nothing; an open one starts its level.
+    game.click(game.button_labelled("Redrock Gorge"));
+    EXPECT_EQ(state_of(game), GameState::MainMenu);
+    game.click(game.button_labelled("II"));
+    game.frames(1);
+    EXPECT_EQ(state_of(game), GameState::Gameplay);
+    EXPECT_EQ(game.world().resource<const ew::SimResource>().level, 1u);
+    EXPECT_EQ(game.world().resource<const ew::UiScreen>().screen, MenuScreen::None);
+    EXPECT_FALSE(marker_shown<ew::LevelSelectRoot>(game));
+
+    game.perform(ew::UiAction::Pause{});
+    game.frames(2);
+    EXPECT_EQ(state_of(game), GameState::Paused);
+    EXPECT_TRUE(marker_shown<ew::PauseRoot>(game));
+    game.click(game.button_labelled("Settings"));
+    EXPECT_TRUE(marker_shown<ew::SettingsRoot>(game));
+    EXPECT_FALSE(marker_shown<ew::PauseRoot>(game));
+    game.click(game.button_labelled("Done"));
+    EXPECT_TRUE(marker_shown<ew::PauseRoot>(game));
+    game.click(game.button_labelled("Main Menu"));
+    game.frames(1);
+    EXPECT_EQ(state_of(game), GameState::MainMenu);
+    EXPECT_TRUE(marker_shown<ew::MainMenuRoot>(game));
+    EXPECT_FALSE(marker_shown<ew::PauseRoot>(game));
+}
+
+TEST(MenuRoads, ActionsThatMustNotApply) {
+    ui_test::UiTestApp game;
+    game.perform(ew::UiAction::Pause{});                                          // only while playing
+    game.perform(ew::UiAction::PlayLevel{3});                                     // locked on a fresh save
+    game.perform(ew::UiAction::PlayChallenge{0, ew::sim::ChallengeKind::Heroic}); // not beaten
+    game.frames(2);
+    EXPECT_EQ(state_of(game), GameState::MainMenu);
+    game.perform(ew::UiAction::PlayLevel{0});
+    game.frames(2);
+    game.perform(ew::UiAction::NextLevel{}); // level 1 is still locked
+    game.frames(2);
+    EXPECT_EQ(game.world().resource<const ew::LevelState>().level, 0u);
+}
+
+TEST(MenuRoads, ChallengeIsPlayedOnNormalAndTryOnEasySetsTheDifficulty) {
+    ew::SaveData save;
+    save.difficulty = 2;
+    save.record_victory(0, 2, 1, 16);
+    ui_test::UiTestApp game(save);
+    game.perform(ew::UiAction::PlayChallenge{0, ew::sim::ChallengeKind::Heroic});
+    game.frames(2);
+    EXPECT_EQ(game.world().resource<const ew::SimResource>().difficulty, 1);
+    EXPECT_EQ(game.world().resource<const ew::LevelState>().challenge, ew::sim::ChallengeKind::Heroic);
+    game.perform(ew::UiAction::TryOnEasy{});
+    game.frames(2);
+    EXPECT_EQ(game.world().resource<const ew::SaveData>().difficulty, 0);
+    EXPECT_EQ(game.world().resource<const ew::LevelState>().challenge, ew::sim::ChallengeKind::Heroic);
+}
+
+TEST(MenuRoads, HudRootIsHiddenOnlyInTheMainMenu) {
+    ui_test::UiTestApp game;
+    const eng::Entity hud = game.world().spawn(eng::ui::Node{}, ew::HudRoot{});
+    game.perform(ew::UiAction::Credits{}); // any change of the menus restyles the panels
+    game.frames(1);
+    EXPECT_FALSE(game.shown(hud));
+    game.perform(ew::UiAction::PlayLevel{0});
+    game.frames(2);
+    EXPECT_TRUE(game.shown(hud));
+}
+
+} // namespace

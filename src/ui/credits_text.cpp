@@ -1,5 +1,6 @@
 #include <string>
 
+#include "ui/icon_files.hpp"
 #include "ui/menu_overlay.hpp"
 
 namespace ew {
@@ -26,16 +27,7 @@ std::string build_credits() {
         "ICONS\n"
         "Drawn as vector shapes by the game's own icon generator and released with the game under its "
         "licence.\n";
-    static const char* const icons[] = {
-        "lives",        "gold",          "score",        "wave",       "speed",       "settings",
-        "pause",        "play",          "upgrade",      "sell",       "target",      "close",
-        "star",         "lock",          "exit",         "back",       "trophy",      "defeat",
-        "hourglass",    "castle",        "info",         "flying",     "trait_armor", "trait_shield",
-        "trait_regen",  "trait_heal",    "trait_brood",  "trait_rage", "trait_ghost", "trait_burrow",
-        "trait_freeze", "trait_disable", "trait_embers", "trait_boss", "trait_ward",  "trait_evasive",
-        "trait_plated", "trait_warded",  "codex",        "challenge",
-    };
-    for (const char* name : icons)
+    for (const char* name : fixed_icon_names())
         text += std::string("\n") + name + ": the Emberwall icon generator";
     return text;
 }

@@ -8,7 +8,7 @@ namespace ew {
 
 namespace {
 
-constexpr std::array<const char*, 40> fixed_icon_names = {
+constexpr std::array<const char*, 40> fixed_names = {
     "lives",        "gold",          "score",        "wave",       "speed",       "settings",
     "pause",        "play",          "upgrade",      "sell",       "target",      "close",
     "star",         "lock",          "exit",         "back",       "trophy",      "defeat",
@@ -20,8 +20,13 @@ constexpr std::array<const char*, 40> fixed_icon_names = {
 
 } // namespace
 
+std::span<const char* const> fixed_icon_names() {
+    return fixed_names;
+}
+
 std::vector<std::string> icon_names(const sim::GameConfig& config) {
-    std::vector<std::string> names(fixed_icon_names.begin(), fixed_icon_names.end());
+    const auto fixed = fixed_icon_names();
+    std::vector<std::string> names(fixed.begin(), fixed.end());
     for (const auto& t : config.towers)
         names.push_back("tower_" + t.id);
     for (const auto& e : config.enemies)

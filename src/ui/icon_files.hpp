@@ -2,6 +2,7 @@
 // Which icon images the screens ask for and where their files are.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "ew/sim/config/game_config.hpp"
 
 namespace ew {
+
+// The icons every screen may ask for, whatever the configuration holds, in load order.
+std::span<const char* const> fixed_icon_names();
 
 // The fixed icon names, then "tower_", "enemy_" and "ability_" with every record's id, in
 // configuration order.

@@ -10,37 +10,26 @@ namespace ew {
 const char* const default_challenge_hint =
     "Beat a level to open its challenges below it. Each challenge won is a star for the Codex.";
 
-const char* challenge_name(sim::ChallengeKind kind) {
-    switch (kind) {
-    case sim::ChallengeKind::IronWill:
-        return "Iron Will";
-    case sim::ChallengeKind::Heroic:
-        return "Heroic";
-    case sim::ChallengeKind::OldGuard:
-        return "Old Guard";
-    case sim::ChallengeKind::None:
-        break;
-    }
-    return "";
-}
-
 namespace {
 
-const char* challenge_icon(sim::ChallengeKind kind) {
-    switch (kind) {
-    case sim::ChallengeKind::IronWill:
-        return "lives";
-    case sim::ChallengeKind::Heroic:
-        return "trait_rage";
-    case sim::ChallengeKind::OldGuard:
-        return "tower_arbalest";
-    case sim::ChallengeKind::None:
-        break;
-    }
-    return "challenge";
+struct ChallengeLook {
+    const char* name;
+    const char* icon;
+};
+
+// By kind: Iron Will, Heroic, Old Guard; anything else has no name.
+ChallengeLook challenge_look(sim::ChallengeKind kind) {
+    static constexpr ChallengeLook looks[] = {
+        {"Iron Will", "lives"}, {"Heroic", "trait_rage"}, {"Old Guard", "tower_arbalest"}};
+    const auto i = static_cast<std::size_t>(kind);
+    return i < std::size(looks) ? looks[i] : ChallengeLook{"", "challenge"};
 }
 
 } // namespace
+
+const char* challenge_name(sim::ChallengeKind kind) {
+    return challenge_look(kind).name;
+}
 
 std::string challenge_hint_text(sim::ChallengeKind kind, const sim::GameConfig& config, std::uint64_t level,
                                 bool won) {
@@ -63,7 +52,8 @@ void fill_challenge_row(eng::World& world, eng::Entity row, const UiAssets& asse
                          button_bundle(UiAction::PlayChallenge{static_cast<std::size_t>(level), kind},
                                        ButtonKind::Secondary, n));
         world.insert(b, ChallengeHint{challenge_hint_text(kind, config, level, won)});
-        spawn_icon(world, b, assets, challenge_icon(kind), 14.0f, won ? ui_colors::gold : ui_colors::cream);
+        spawn_icon(world, b, assets, challenge_look(kind).icon, 14.0f,
+                   won ? ui_colors::gold : ui_colors::cream);
         spawn_icon(world, b, assets, "star", 12.0f,
                    won ? ui_colors::gold : eng::ui::Color{1.0f, 1.0f, 1.0f, 0.18f});
     }

@@ -62,16 +62,24 @@ std::string_view level_display_name(std::string_view name) {
     return at == std::string_view::npos ? name : name.substr(at + 2);
 }
 
+std::uint64_t open_level_count(std::uint64_t unlocked_levels) {
+    return std::max<std::uint64_t>(unlocked_levels, 1);
+}
+
 std::uint64_t open_level_count(const SaveData& save) {
-    return std::max<std::uint64_t>(save.unlocked_levels, 1);
+    return open_level_count(save.unlocked_levels);
 }
 
 bool level_open(std::uint64_t level, const SaveData& save) {
     return level < open_level_count(save);
 }
 
+bool ability_available(const sim::AbilityConfig& ability, std::uint64_t unlocked_levels) {
+    return ability.unlock_level < open_level_count(unlocked_levels);
+}
+
 bool ability_available(const sim::AbilityConfig& ability, const SaveData& save) {
-    return ability.unlock_level < open_level_count(save);
+    return ability_available(ability, save.unlocked_levels);
 }
 
 bool ability_selected(const sim::AbilityConfig& ability, const SaveData& save, const GameSettings& settings) {

@@ -33,8 +33,10 @@ std::string roman_numeral(std::uint32_t n);
 std::string_view level_display_name(std::string_view name);
 
 // At least one level is always open, even when the save says none.
+std::uint64_t open_level_count(std::uint64_t unlocked_levels);
 std::uint64_t open_level_count(const SaveData& save);
 bool level_open(std::uint64_t level, const SaveData& save);
+bool ability_available(const sim::AbilityConfig& ability, std::uint64_t unlocked_levels);
 bool ability_available(const sim::AbilityConfig& ability, const SaveData& save);
 // Whether the ability is chosen for battle: available and in the loadout.
 bool ability_selected(const sim::AbilityConfig& ability, const SaveData& save, const GameSettings& settings);

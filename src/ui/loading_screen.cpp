@@ -11,13 +11,6 @@ using eng::ui::px;
 
 namespace {
 
-Node full_screen() {
-    Node n;
-    n.position_type = eng::ui::PositionType::Absolute;
-    n.left = n.right = n.top = n.bottom = px(0.0f);
-    return n;
-}
-
 eng::ui::ColorStop auto_stop(eng::ui::Color c) {
     return {c, eng::ui::auto_val(), 0.5f};
 }
@@ -25,14 +18,14 @@ eng::ui::ColorStop auto_stop(eng::ui::Color c) {
 } // namespace
 
 void build_loading_screen(eng::World& world, eng::Entity root, const UiAssets& fonts) {
-    world.insert(spawn_node(world, root, full_screen()), eng::ui::BackgroundGradient{}, LoadingGlow{},
+    world.insert(spawn_node(world, root, full_screen_node()), eng::ui::BackgroundGradient{}, LoadingGlow{},
                  eng::ui::Pickable::pass_through());
 
     eng::ui::Gradient vignette;
     vignette.kind = eng::ui::Gradient::Kind::Radial;
     vignette.radial.stops = {{eng::ui::kTransparent, percent(40.0f), 0.5f},
                              {{0.0f, 0.0f, 0.0f, 0.65f}, percent(100.0f), 0.5f}};
-    world.insert(spawn_node(world, root, full_screen()), eng::ui::BackgroundGradient{{vignette}},
+    world.insert(spawn_node(world, root, full_screen_node()), eng::ui::BackgroundGradient{{vignette}},
                  eng::ui::Pickable::pass_through());
 
     world.insert(spawn_text(world, root, "", {fonts.heading_font, 18.0f, ui_colors::gold}), LoadingAct{});
@@ -65,7 +58,7 @@ void build_loading_screen(eng::World& world, eng::Entity root, const UiAssets& f
 }
 
 void setup_loading_screen(eng::World& world) {
-    Node n = full_screen();
+    Node n = full_screen_node();
     n.flex_direction = eng::ui::FlexDirection::Column;
     n.justify_content = eng::ui::JustifyContent::Center;
     n.align_items = eng::ui::AlignItems::Center;

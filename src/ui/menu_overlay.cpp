@@ -108,18 +108,11 @@ eng::Entity spawn_settings_row(eng::World& world, eng::Entity parent, const UiAs
 
 namespace {
 
-Node full_screen() {
-    Node n;
-    n.position_type = eng::ui::PositionType::Absolute;
-    n.left = n.right = n.top = n.bottom = px(0.0f);
-    return n;
-}
-
 // The common overlay form: full screen, dimming what is behind it, catching the pointer,
 // centring its one child; hidden until the panel system shows it.
 template <class Marker>
 eng::Entity spawn_overlay(eng::World& world, int z) {
-    Node n = full_screen();
+    Node n = full_screen_node();
     n.justify_content = eng::ui::JustifyContent::Center;
     n.align_items = eng::ui::AlignItems::Center;
     n.display = eng::ui::Display::None;
@@ -145,7 +138,7 @@ void spawn_vignette(eng::World& world) {
     eng::ui::Gradient g;
     g.kind = eng::ui::Gradient::Kind::Radial;
     g.radial.stops = {stop(eng::ui::kTransparent, 55.0f), stop({0.02f, 0.01f, 0.0f, 0.42f}, 100.0f)};
-    world.spawn(full_screen(), eng::ui::BackgroundGradient{{g}}, eng::ui::GlobalZIndex{-20},
+    world.spawn(full_screen_node(), eng::ui::BackgroundGradient{{g}}, eng::ui::GlobalZIndex{-20},
                 eng::ui::Pickable::pass_through());
 }
 

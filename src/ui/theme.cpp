@@ -151,6 +151,13 @@ eng::Entity spawn_node(eng::World& world, eng::Entity parent, eng::ui::Node node
     return attach(world, world.spawn(std::move(node)), parent);
 }
 
+eng::ui::Node full_screen_node() {
+    eng::ui::Node n;
+    n.position_type = eng::ui::PositionType::Absolute;
+    n.left = n.right = n.top = n.bottom = px(0.0f);
+    return n;
+}
+
 eng::Entity spawn_text(eng::World& world, eng::Entity parent, std::string text, const TextLook& look) {
     const eng::Entity e = world.spawn(eng::ui::Node{}, eng::ui::Text{std::move(text)},
                                       eng::ui::TextFont{look.font, look.size, {}},

@@ -111,6 +111,8 @@ eng::Handle<eng::Image> icon(const UiAssets& assets, std::string_view name);
 eng::Entity spawn_panel(eng::World& world, eng::Entity parent, eng::ui::Node node);
 eng::Entity spawn_button(eng::World& world, eng::Entity parent, ButtonBundle bundle);
 eng::Entity spawn_node(eng::World& world, eng::Entity parent, eng::ui::Node node);
+// A node laid over the whole of its parent (the window for a root), out of the flex flow.
+eng::ui::Node full_screen_node();
 
 struct TextLook {
     eng::Handle<eng::FontData> font;

@@ -13,22 +13,18 @@
 #include "eng/time/time.hpp"
 #include "state/battle_resources.hpp"
 #include "state/game_state.hpp"
+#include "ui/level_select.hpp"
 #include "ui/theme.hpp"
 
 namespace ew {
 
 namespace {
 
-std::uint64_t open_levels(const SaveData& save) {
-    return std::max<std::uint64_t>(save.unlocked_levels, 1);
-}
-
-bool ability_available(const sim::GameConfig& config, const std::string& id, std::uint64_t unlocked) {
-    for (const auto& a : config.abilities) {
-        if (a.id == id)
-            return a.unlock_level < std::max<std::uint64_t>(unlocked, 1);
-    }
-    return false;
+// An id that names no ability is never available.
+bool ability_id_available(const sim::GameConfig& config, const std::string& id, std::uint64_t unlocked) {
+    const auto it = std::find_if(config.abilities.begin(), config.abilities.end(),
+                                 [&](const sim::AbilityConfig& a) { return a.id == id; });
+    return it != config.abilities.end() && ability_available(*it, unlocked);
 }
 
 } // namespace
@@ -57,7 +53,7 @@ void toggle_loadout(std::vector<std::string>& loadout, const std::string& abilit
     }
     if (loadout.size() >= 3) {
         auto drop = std::find_if(loadout.begin(), loadout.end(), [&](const std::string& id) {
-            return !ability_available(config, id, unlocked_levels);
+            return !ability_id_available(config, id, unlocked_levels);
         });
         loadout.erase(drop != loadout.end() ? drop : loadout.begin());
     }
@@ -150,7 +146,7 @@ void perform_ui_action(eng::World& world, const UiAction& action) {
         world.resource_mut<LevelState>()->difficulty = d->difficulty;
         world.resource_mut<SaveData>()->difficulty = d->difficulty;
     } else if (const auto* p = action.get<UiAction::PlayLevel>()) {
-        if (p->level >= open_levels(world.resource<const SaveData>()))
+        if (p->level >= open_level_count(world.resource<const SaveData>()))
             return;
         world.resource_mut<UiScreen>()->screen = MenuScreen::None;
         LevelState& level = world.resource_mut<LevelState>().write();
@@ -216,7 +212,7 @@ void perform_ui_action(eng::World& world, const UiAction& action) {
             return;
         const std::uint64_t next = world.resource<const LevelState>().level + 1;
         const auto& config = *world.resource<const ConfigResource>().config;
-        if (next >= config.levels.size() || next >= open_levels(world.resource<const SaveData>()))
+        if (next >= config.levels.size() || next >= open_level_count(world.resource<const SaveData>()))
             return;
         world.resource_mut<LevelState>()->challenge = sim::ChallengeKind::None;
         start_level(world, next);

@@ -17,6 +17,7 @@
 #include "state/selection.hpp"
 #include "ui/banners.hpp"
 #include "ui/game_ui_plugin.hpp"
+#include "ui/window_mode.hpp"
 
 namespace ew {
 
@@ -82,6 +83,10 @@ void add_hit_stops(eng::App& app, StartupData&) {
     app.add_systems(eng::Update, ENG_SYSTEM(apply_hit_stops))
         .in_set(SimVisualsSet{})
         .run_if(trailer_mode_off);
+}
+
+void add_window_mode(eng::App& app, StartupData&) {
+    app.add_systems(eng::Update, ENG_SYSTEM(apply_window_mode));
 }
 
 void add_wave_banners(eng::App& app, StartupData&) {
@@ -150,7 +155,8 @@ constexpr std::array steps = {
     AssemblyStep{"U2", "resize_scene_view (battle runtime): Update"},
     AssemblyStep{"U3",
                  "fullscreen keys, apply_window_mode (menus), the screen capture (visual effects): Update, "
-                 "chain"},
+                 "chain",
+                 add_window_mode},
     AssemblyStep{"U4", "sim_visual_systems (battle runtime): its three groups chained, all in SimVisualsSet"},
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet"},
     AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet"},

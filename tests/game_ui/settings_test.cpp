@@ -7,6 +7,7 @@
 #include "eng/ecs/query.hpp"
 #include "ui/menu_overlay.hpp"
 #include "ui/ui_actions.hpp"
+#include "ui/window_mode.hpp"
 #include "ui_test_app.hpp"
 
 namespace {
@@ -180,6 +181,32 @@ TEST(SettingsPanel, ToggleActionsFlipTheirFlags) {
     EXPECT_NE(after.nature_shadows_enabled, before.nature_shadows_enabled);
     EXPECT_FLOAT_EQ(after.sfx_volume, 1.0f);
     EXPECT_FLOAT_EQ(after.render_scale, 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Headless there is no window: the test gives the game one to steer.
+TEST(WindowModeSetting, FollowsFullScreenAndIgnoresOtherSettings) {
+    ew::SaveData save;
+    save.settings.fullscreen = true;
+    ui_test::UiTestApp game(save);
+    game.world().insert_resource(eng::PrimaryWindow{});
+    auto mode = [&] { return game.world().resource<const eng::PrimaryWindow>().mode; };
+    game.perform(ew::UiAction::CycleMusicVolume{});
+    game.frames(1);
+    EXPECT_EQ(mode(), eng::WindowMode::BorderlessFullscreen);
+    game.perform(ew::UiAction::ToggleFullscreen{});
+    game.frames(1);
+    EXPECT_EQ(mode(), eng::WindowMode::Windowed);
+    // A window the platform put into full screen follows the setting again at its next change.
+    game.world().resource<eng::PrimaryWindow>().mode = eng::WindowMode::BorderlessFullscreen;
+    game.perform(ew::UiAction::CycleMusicVolume{});
+    game.frames(1);
+    EXPECT_EQ(mode(), eng::WindowMode::Windowed);
+    EXPECT_EQ(ew::wanted_window_mode(game.world().resource<const ew::GameSettings>()),
+              eng::WindowMode::Windowed);
 }
 
 } // namespace

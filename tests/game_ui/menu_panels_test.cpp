@@ -5,9 +5,11 @@
 
 #include "eng/app/state.hpp"
 #include "eng/ecs/query.hpp"
+#include "eng/input/input_state.hpp"
 #include "state/battle_resources.hpp"
 #include "ui/hud_root.hpp"
 #include "ui/menu_overlay.hpp"
+#include "ui/theme.hpp"
 #include "ui_test_app.hpp"
 
 namespace {
@@ -161,6 +163,52 @@ TEST(MenuRoads, HudRootIsHiddenOnlyInTheMainMenu) {
     game.perform(ew::UiAction::PlayLevel{0});
     game.frames(2);
     EXPECT_TRUE(game.shown(hud));
+}
+
+} // namespace
+
+namespace {
+
+// Headless there is no input layer: the test lays one key press into the frame.
+void press_escape(ui_test::UiTestApp& game) {
+    eng::InputState input;
+    input.keys.press(eng::KeyCode::Escape);
+    game.world().insert_resource(std::move(input));
+    game.frames(1);
+    game.world().remove_resource<eng::InputState>();
+    game.frames(1);
+}
+
+TEST(MenuRoads, EscapeStepsBack) {
+    ui_test::UiTestApp game;
+    game.perform(ew::UiAction::Credits{});
+    game.perform(ew::UiAction::OpenSettings{});
+    press_escape(game); // out of the settings first
+    EXPECT_FALSE(game.world().resource<const ew::UiScreen>().settings_open);
+    EXPECT_EQ(game.world().resource<const ew::UiScreen>().screen, MenuScreen::Credits);
+    press_escape(game);
+    EXPECT_EQ(game.world().resource<const ew::UiScreen>().screen, MenuScreen::MainMenu);
+    game.perform(ew::UiAction::PlayLevel{0});
+    game.frames(2);
+    press_escape(game);
+    EXPECT_EQ(state_of(game), GameState::Paused);
+    press_escape(game);
+    EXPECT_EQ(state_of(game), GameState::Gameplay);
+}
+
+TEST(PointerOverUi, TrueOverAShownPanelOnly) {
+    ui_test::UiTestApp game;
+    auto over = [&] { return game.world().resource<const ew::PointerOverUi>().value; };
+    auto& pointer = game.world().resource<eng::ui::UiPointer>();
+    pointer.position = glm::vec2(1500.0f, 450.0f); // the field right of the main menu
+    game.frames(2);
+    EXPECT_FALSE(over());
+    game.world().resource<eng::ui::UiPointer>().position = glm::vec2(200.0f, 450.0f);
+    game.frames(2);
+    EXPECT_TRUE(over());
+    game.perform(ew::UiAction::PlayLevel{0}); // the menu hides: the same spot is the field again
+    game.frames(3);
+    EXPECT_FALSE(over());
 }
 
 } // namespace

@@ -51,15 +51,22 @@ void load_ui_assets(eng::World& world) {
     world.insert_resource(std::move(assets));
 }
 
-void settle_missing_icons(eng::World& world) {
-    const auto* settled = world.get_resource<const UiAssets>();
+void settle_missing_icons(eng::World& world, eng::Local<bool> settled) {
+    const auto* current = world.get_resource<const UiAssets>();
     const auto* server = world.get_resource<const eng::AssetServer>();
-    if (settled == nullptr || server == nullptr)
+    if (*settled || current == nullptr || server == nullptr)
         return;
-    const bool any_failed = std::any_of(settled->icons.begin(), settled->icons.end(), [&](const auto& entry) {
-        return entry.second != settled->fallback_icon &&
-               server->load_state(entry.second) == eng::LoadState::Failed;
-    });
+    bool loading = false;
+    bool any_failed = false;
+    for (const auto& [name, handle] : current->icons) {
+        if (handle == current->fallback_icon)
+            continue;
+        const eng::LoadState state = server->load_state(handle);
+        loading = loading || state == eng::LoadState::Loading;
+        any_failed = any_failed || state == eng::LoadState::Failed;
+    }
+    // Once nothing is loading and every failure is swapped, there is nothing left to watch.
+    *settled = !loading && !any_failed;
     if (!any_failed)
         return;
     UiAssets* assets = world.get_resource<UiAssets>();

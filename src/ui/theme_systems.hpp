@@ -14,7 +14,7 @@ namespace ew {
 void load_ui_assets(eng::World& world);
 // Swaps the fallback icon in for icon files that failed to load, in the map and in the images
 // already on screen, so the layout keeps its sizes and nothing draws a bare white square.
-void settle_missing_icons(eng::World& world);
+void settle_missing_icons(eng::World& world, eng::Local<bool> settled);
 void update_pointer_over_ui(eng::World& world);
 // Eases every button's scale toward its HoverScale on the real clock.
 void animate_hover_scale(eng::World& world);

@@ -13,6 +13,7 @@
 #include "eng/time/time.hpp"
 #include "state/battle_resources.hpp"
 #include "state/game_state.hpp"
+#include "state/selection.hpp"
 #include "ui/level_select.hpp"
 #include "ui/theme.hpp"
 
@@ -62,6 +63,11 @@ void toggle_loadout(std::vector<std::string>& loadout, const std::string& abilit
 
 namespace {
 
+void set_clock_paused(eng::World& world, bool paused) {
+    if (auto* clock = world.get_resource<eng::VirtualTime>())
+        paused ? clock->pause() : clock->unpause();
+}
+
 // Builds the level's battle afresh from the configuration as loaded, the owned Codex ranks and
 // the challenge; a challenge is always played on normal. The battle bridge rebuilds the world
 // around a replaced battle.
@@ -81,6 +87,13 @@ void start_level(eng::World& world, std::uint64_t level) {
         return;
     }
     world.resource_mut<SimResource>().set(std::move(battle).value());
+    // A fresh battle starts with nothing selected and the clock running, also when it was left
+    // from the pause menu.
+    if (auto* build = world.get_resource<SelectedBuild>())
+        *build = SelectedBuild{};
+    if (auto* selected = world.get_resource<SelectedEntity>())
+        *selected = SelectedEntity{};
+    set_clock_paused(world, false);
 }
 
 void request_state(eng::World& world, GameState state) {
@@ -108,11 +121,6 @@ void change_settings(eng::World& world, F&& change) {
     GameSettings settings = world.resource<const GameSettings>();
     change(settings);
     world.resource_mut<GameSettings>().set(std::move(settings));
-}
-
-void set_clock_paused(eng::World& world, bool paused) {
-    if (auto* clock = world.get_resource<eng::VirtualTime>())
-        paused ? clock->pause() : clock->unpause();
 }
 
 } // namespace
@@ -205,7 +213,6 @@ void perform_ui_action(eng::World& world, const UiAction& action) {
             world.resource_mut<SaveData>()->difficulty = 0;
         }
         start_level(world, world.resource<const LevelState>().level);
-        set_clock_paused(world, false);
         request_state(world, GameState::Gameplay);
     } else if (action.is<UiAction::NextLevel>()) {
         if (in_run)

@@ -6,6 +6,7 @@
 #include "eng/app/state.hpp"
 #include "eng/ecs/query.hpp"
 #include "eng/input/input_state.hpp"
+#include "eng/time/time.hpp"
 #include "state/battle_resources.hpp"
 #include "ui/hud_root.hpp"
 #include "ui/menu_overlay.hpp"
@@ -209,6 +210,26 @@ TEST(PointerOverUi, TrueOverAShownPanelOnly) {
     game.perform(ew::UiAction::PlayLevel{0}); // the menu hides: the same spot is the field again
     game.frames(3);
     EXPECT_FALSE(over());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MenuRoads, BattleLeftFromThePauseMenuStartsAgainWithTheClockRunning) {
+    ui_test::UiTestApp game;
+    game.perform(ew::UiAction::PlayLevel{0});
+    game.frames(2);
+    game.perform(ew::UiAction::Pause{});
+    game.frames(2);
+    EXPECT_TRUE(game.world().resource<const eng::VirtualTime>().is_paused());
+    game.perform(ew::UiAction::MainMenu{});
+    game.frames(2);
+    EXPECT_EQ(state_of(game), GameState::MainMenu);
+    EXPECT_FALSE(game.world().resource<const eng::VirtualTime>().is_paused());
+    game.perform(ew::UiAction::Pause{}); // nothing to pause in the menus
+    game.frames(1);
+    EXPECT_FALSE(game.world().resource<const eng::VirtualTime>().is_paused());
 }
 
 } // namespace

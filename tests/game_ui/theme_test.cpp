@@ -210,3 +210,54 @@ TEST(Icons, FallbackImageIsASoftShapeWithClearCorners) {
 }
 
 } // namespace
+
+#include <filesystem>
+
+#include "eng/app/app.hpp"
+#include "eng/assets/asset_plugin.hpp"
+#include "eng/assets/asset_server.hpp"
+#include "eng/render/image.hpp"
+#include "state/battle_resources.hpp"
+
+namespace {
+
+// An icon folder holding only "star.png": the missing icons, already on screen or asked for
+// later, end up as the fallback image and the present one keeps its own.
+TEST(Icons, MissingFilesAreSwappedForTheFallback) {
+    const std::filesystem::path folder =
+        std::filesystem::path(EW_TEST_OUTPUT_DIR) / "game_ui" / "icon_folder_fixture";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "icons");
+    ASSERT_TRUE(
+        eng::write_png((folder / "icons" / "star.png").string(), 2, 2, std::vector<std::uint8_t>(16, 200))
+            .ok());
+    eng::App app;
+    app.add_plugins(eng::CorePlugins{}, eng::AssetPlugin{folder});
+    auto config = std::make_shared<ew::sim::GameConfig>();
+    config->towers.resize(1);
+    config->towers[0].id = "../escape";
+    app.insert_resource(ew::ConfigResource{config});
+    app.add_systems(eng::Update, ENG_SYSTEM(ew::settle_missing_icons));
+    eng::World& world = app.world();
+    ew::load_ui_assets(world);
+    const ew::UiAssets& assets = world.resource<const ew::UiAssets>();
+    EXPECT_EQ(assets.icons.count("tower_../escape"), 0u); // refused, never asked of the loader
+    const eng::Entity lock =
+        ew::spawn_icon(world, eng::Entity::null(), assets, "lock", 20.0f, ew::ui_colors::muted);
+    const eng::Entity star =
+        ew::spawn_icon(world, eng::Entity::null(), assets, "star", 20.0f, ew::ui_colors::gold);
+    const auto star_handle = world.get<eng::ui::UiImage>(star)->image;
+    for (int i = 0; i < 4; ++i) {
+        world.resource<const eng::AssetServer>().wait_idle();
+        app.update();
+    }
+    const ew::UiAssets& settled = world.resource<const ew::UiAssets>();
+    EXPECT_EQ(world.get<eng::ui::UiImage>(lock)->image, settled.fallback_icon);
+    EXPECT_EQ(world.get<eng::ui::UiImage>(lock)->color, ew::ui_colors::muted);
+    EXPECT_EQ(world.get<eng::ui::UiImage>(star)->image, star_handle);
+    EXPECT_NE(star_handle, settled.fallback_icon);
+    EXPECT_EQ(ew::icon(settled, "trophy"), settled.fallback_icon);
+    EXPECT_NE(world.resource<const eng::Assets<eng::Image>>().get(settled.fallback_icon), nullptr);
+}
+
+} // namespace

@@ -28,7 +28,7 @@ std::string build_credits() {
         "Drawn as vector shapes by the game's own icon generator and released with the game under its "
         "licence.\n";
     for (const char* name : fixed_icon_names())
-        text += std::string("\n") + name + ": the Emberwall icon generator";
+        text += std::string("\n") + name + ": drawn by the game's own icon generator";
     return text;
 }
 

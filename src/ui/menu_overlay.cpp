@@ -192,19 +192,32 @@ void spawn_credits(eng::World& world, const UiAssets& fonts) {
     const eng::Entity title = spawn_text(world, p, "Credits", {fonts.heading_font, 32.0f, ui_colors::gold});
     world.get<Node>(title)->flex_shrink = 0.0f;
     // The text takes what height is left and scrolls inside it, so the Back button below stays
-    // in the panel at every window size.
+    // in the panel at every window size. A fade over the box's lower edge shows there is more.
+    Node frame;
+    frame.width = percent(100.0f);
+    frame.flex_direction = eng::ui::FlexDirection::Column;
+    frame.min_height = px(0.0f);
+    const eng::Entity framed = spawn_node(world, p, frame);
     Node scroll;
     scroll.width = percent(100.0f);
     scroll.flex_direction = eng::ui::FlexDirection::Column;
-    scroll.flex_shrink = 1.0f;
     scroll.min_height = px(0.0f);
+    scroll.padding.bottom = px(18.0f);
     scroll.overflow = eng::ui::Overflow::scroll_y();
-    const eng::Entity box = spawn_node(world, p, scroll);
+    const eng::Entity box = spawn_node(world, framed, scroll);
     world.insert(box, eng::ui::ScrollPosition{}, eng::ui::Interaction::None, CreditsScroll{});
     const eng::Entity text =
         spawn_text(world, box, credits_text(),
                    {fonts.body_font, 13.0f, ui_colors::muted, false, eng::text::Justify::Center});
     world.get<Node>(text)->flex_shrink = 0.0f;
+    Node fade;
+    fade.position_type = eng::ui::PositionType::Absolute;
+    fade.left = fade.right = fade.bottom = px(0.0f);
+    fade.height = px(28.0f);
+    world.insert(
+        spawn_node(world, framed, fade),
+        vertical_gradient(ui_colors::with_alpha(ui_colors::panel_bottom, 0.0f), ui_colors::panel_bottom),
+        eng::ui::Pickable::pass_through());
     const eng::Entity back =
         spawn_menu_button(world, p, UiAction::MainMenu{}, ButtonKind::Secondary, "Back", fonts, 200.0f);
     world.get<Node>(back)->flex_shrink = 0.0f;

@@ -233,3 +233,37 @@ TEST(MenuRoads, BattleLeftFromThePauseMenuStartsAgainWithTheClockRunning) {
 }
 
 } // namespace
+
+namespace {
+
+// The wheel over the credits moves their text, never past either end.
+TEST(Credits, WheelScrollsWithinTheText) {
+    ui_test::UiTestApp game({}, 1280.0f, 720.0f);
+    game.perform(ew::UiAction::Credits{});
+    game.frames(2);
+    const auto boxes = game.world().query<eng::Entity, eng::With<ew::CreditsScroll>>().entities();
+    ASSERT_EQ(boxes.size(), 1u);
+    const auto b = game.box(boxes[0]);
+    ASSERT_TRUE(b.has_value());
+    game.world().resource<eng::ui::UiPointer>().position = glm::vec2(b->x + b->z / 2, b->y + b->w / 2);
+    auto wheel = [&](float lines) {
+        eng::InputState input;
+        input.scroll.delta.y = lines;
+        game.world().insert_resource(std::move(input));
+        game.frames(1);
+        game.world().remove_resource<eng::InputState>();
+    };
+    auto offset = [&] { return game.world().get<eng::ui::ScrollPosition>(boxes[0])->offset.y; };
+    game.frames(1);
+    wheel(-2.0f); // down two lines
+    EXPECT_FLOAT_EQ(offset(), 80.0f);
+    wheel(5.0f);
+    EXPECT_FLOAT_EQ(offset(), 0.0f);
+    wheel(-1000.0f);
+    const auto* computed = game.world().get<eng::ui::ComputedNode>(boxes[0]);
+    EXPECT_NEAR(offset(), (computed->content_size.y - computed->size.y) * computed->inverse_scale_factor,
+                0.01f);
+    EXPECT_GT(offset(), 80.0f);
+}
+
+} // namespace

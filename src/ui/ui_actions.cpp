@@ -69,7 +69,8 @@ void set_clock_paused(eng::World& world, bool paused) {
 }
 
 // Builds the level's battle afresh from the configuration as loaded, the owned Codex ranks and
-// the challenge; a challenge is always played on normal. The battle bridge rebuilds the world
+// the challenge; a challenge is always played on normal, and a Gauntlet battle owes nothing to
+// the Codex. The battle bridge rebuilds the world
 // around a replaced battle.
 void start_level(eng::World& world, std::uint64_t level) {
     const auto* config = world.get_resource<const ConfigResource>();
@@ -79,8 +80,8 @@ void start_level(eng::World& world, std::uint64_t level) {
     state.level = level;
     const bool fixed_difficulty = state.gauntlet.has_value() || state.challenge != sim::ChallengeKind::None;
     const sim::Difficulty difficulty = fixed_difficulty ? sim::Difficulty{1} : state.difficulty;
-    auto tuned = std::make_shared<const sim::GameConfig>(
-        config->config->with_codex_and_challenge(state.codex, state.challenge));
+    auto tuned = std::make_shared<const sim::GameConfig>(config->config->with_codex_and_challenge(
+        state.gauntlet ? std::vector<std::uint8_t>{} : state.codex, state.challenge));
     auto battle = sim::Sim::create(std::move(tuned), level, difficulty);
     if (!battle.ok()) {
         eng::log_warn(world, "the level could not be started");

@@ -18,6 +18,9 @@
 #include "state/game_state.hpp"
 #include "state/hit_stop_system.hpp"
 #include "state/selection.hpp"
+#include "ui/banners.hpp"
+#include "ui/game_ui_plugin.hpp"
+#include "ui/window_mode.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 
 namespace ew {
@@ -98,6 +101,18 @@ void add_asset_setup_systems(eng::App& app, StartupData&) {
     app.add_systems(eng::Startup, ENG_SYSTEM(build_tower_mesh_library));
 }
 
+void add_window_mode(eng::App& app, StartupData&) {
+    app.add_systems(eng::Update, ENG_SYSTEM(apply_window_mode));
+}
+
+void add_wave_banners(eng::App& app, StartupData&) {
+    app.add_systems(eng::Update, ENG_SYSTEM(show_wave_banners)).in_set(SimVisualsSet{});
+}
+
+void add_banner_animation(eng::App& app, StartupData&) {
+    app.add_systems(eng::Update, ENG_SYSTEM(animate_banners));
+}
+
 void add_save_writing(eng::App& app, StartupData&) {
     app.add_systems(eng::Update, ENG_SYSTEM(sync_settings_to_save), ENG_SYSTEM(write_save)).chain();
 }
@@ -117,7 +132,8 @@ constexpr std::array steps = {
     AssemblyStep{"P5",
                  "GameUiPlugin (menus, HUD and panels): adds FieldGuidePlugin, CodexPlugin, SynergyPlugin, "
                  "GauntletPlugin; creates UiScreen, PointerOverUi, LastVictory, AbilityTargeting; "
-                 "registers G1 to G4"},
+                 "registers G1 to G4",
+                 add_plugin<GameUiPlugin>},
     AssemblyStep{"P6", "GodModePlugin: the GodMode flag", add_plugin<GodModePlugin>},
     AssemblyStep{"P7", "AutopilotPlugin: the Autopilot state", add_plugin<AutopilotPlugin>},
     AssemblyStep{"G0", "GameState from MainMenu, with state-scoped entities", add_game_state},
@@ -162,7 +178,8 @@ constexpr std::array steps = {
     AssemblyStep{"U2", "resize_scene_view (battle runtime): Update", app_only<add_scene_view_resize>},
     AssemblyStep{"U3",
                  "fullscreen keys, apply_window_mode (menus), the screen capture (visual effects): Update, "
-                 "chain"},
+                 "chain",
+                 add_window_mode},
     AssemblyStep{"U4", "sim_visual_systems (battle runtime): its three groups chained, all in SimVisualsSet",
                  app_only<add_sim_visual_systems>},
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet"},
@@ -225,8 +242,9 @@ constexpr std::array steps = {
     AssemblyStep{"U35", "tutorial_driver, pulse_tutorial_highlight (menus): Update, chain"},
     AssemblyStep{"U36",
                  "show_wave_banners, emit_kill_bursts (shell, need the banner function and Vfx): Update, "
-                 "in SimVisualsSet, before the enemy entity system"},
-    AssemblyStep{"U37", "animate_banners (shell, with the banners): Update"},
+                 "in SimVisualsSet, before the enemy entity system",
+                 add_wave_banners},
+    AssemblyStep{"U37", "animate_banners (shell, with the banners): Update", add_banner_animation},
     AssemblyStep{"C8", "HitStop", create_hit_stop},
     AssemblyStep{"U38", "end_of_battle_show (shell, needs MapGrid, the camera rig and Vfx): Update, before "
                         "camera_control"},

@@ -30,6 +30,7 @@ struct AbilityTargeting {
 // Set while the pointer is over a panel that keeps clicks and the wheel off the board.
 struct PointerOverUi {
     bool over = false;
+    friend bool operator==(const PointerOverUi&, const PointerOverUi&) = default;
 };
 
 // The board cell and point (at the board's height) under the pointer.

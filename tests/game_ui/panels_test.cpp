@@ -1,0 +1,74 @@
+// The loading screen and the tutorial panel as built, before anything drives them.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "eng/ecs/hierarchy.hpp"
+#include "eng/ecs/query.hpp"
+#include "eng/ecs/world.hpp"
+#include "ui/loading_screen.hpp"
+#include "ui/tutorial_panel.hpp"
+#include "ui_test_app.hpp"
+
+namespace {
+
+TEST(LoadingScreen, StartsHiddenEmptyAndWithoutGlow) {
+    ui_test::UiTestApp game;
+    eng::World& world = game.world();
+    const auto roots = world.query<eng::Entity, eng::With<ew::LoadingRoot>>().entities();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_FALSE(game.shown(roots[0]));
+    EXPECT_EQ(world.get<eng::ui::GlobalZIndex>(roots[0])->value, 1000);
+    int texts = 0;
+    world
+        .query<const eng::ui::Text, eng::Or<eng::With<ew::LoadingAct>, eng::With<ew::LoadingTitle>,
+                                            eng::With<ew::LoadingTwist>, eng::With<ew::LoadingStatus>>>()
+        .each([&](const eng::ui::Text& t) {
+            EXPECT_EQ(t.value, "");
+            ++texts;
+        });
+    EXPECT_EQ(texts, 4);
+    const auto fills = world.query<const eng::ui::Node, eng::With<ew::LoadingFill>>().entities();
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(world.get<eng::ui::Node>(fills[0])->width, eng::ui::px(0.0f));
+    world.query<const eng::ui::BackgroundGradient, eng::With<ew::LoadingGlow>>().each(
+        [](const eng::ui::BackgroundGradient& g) { EXPECT_TRUE(g.gradients.empty()); });
+    // The track's inner width is the full fill's.
+    const eng::Entity track = eng::parent_of(world, fills[0]);
+    const eng::ui::Node& t = *world.get<eng::ui::Node>(track);
+    EXPECT_FLOAT_EQ(t.width.value - 2 * t.padding.left.value - 2 * t.border.left.value,
+                    ew::loading_fill_full_width);
+}
+
+TEST(TutorialPanel, EachStepHasItsTextAndLaterStepsTheLast) {
+    EXPECT_STREQ(ew::tutorial_step_text(1), "Choose a tower: click the Arbalest below, or press 1.");
+    EXPECT_STREQ(ew::tutorial_step_text(3), "When you are ready, start the first wave.");
+    EXPECT_EQ(std::strncmp(ew::tutorial_step_text(5), "Press B for the field guide", 27), 0);
+    EXPECT_STREQ(ew::tutorial_step_text(6), ew::tutorial_step_text(5));
+    EXPECT_STREQ(ew::tutorial_step_text(255), ew::tutorial_step_text(5));
+    for (std::uint8_t step = 0; step < 5; ++step)
+        EXPECT_STRNE(ew::tutorial_step_text(step), ew::tutorial_step_text(step + 1));
+}
+
+// A long step wraps inside the panel, and the skip button keeps its size and skips.
+TEST(TutorialPanel, LongTextWrapsAndSkipWorks) {
+    ui_test::UiTestApp game;
+    const ew::UiAssets& fonts = game.world().resource<const ew::UiAssets>();
+    const eng::Entity root = ew::spawn_tutorial_panel(game.world(), 5, fonts);
+    game.frames(2);
+    const eng::Entity panel = eng::children_of(game.world(), root).at(0);
+    const auto kids = eng::children_of(game.world(), panel);
+    const auto panel_box = game.box(panel);
+    const auto text_box = game.box(kids.at(0));
+    const auto skip_box = game.box(kids.at(1));
+    ASSERT_TRUE(panel_box && text_box && skip_box);
+    EXPECT_LE(panel_box->z, 560.0f + 0.5f);
+    EXPECT_GT(text_box->w, 30.0f); // more than one line
+    EXPECT_LE(skip_box->x + skip_box->z, panel_box->x + panel_box->z);
+    EXPECT_EQ(ui_test::texts_under(game.world(), kids.at(1)), std::vector<std::string>{"Skip tutorial"});
+    game.click(kids.at(1));
+    EXPECT_TRUE(game.world().resource<const ew::SaveData>().tutorial_done);
+}
+
+} // namespace

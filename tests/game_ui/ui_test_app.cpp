@@ -1,0 +1,124 @@
+#include "ui_test_app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "eng/app/state.hpp"
+#include "eng/assets/asset_server.hpp"
+#include "eng/ecs/hierarchy.hpp"
+#include "eng/ecs/query.hpp"
+#include "eng/ui/ui_components.hpp"
+#include "shell/app_assembly.hpp"
+#include "startup/startup_data.hpp"
+#include "ui/theme.hpp"
+#include "ui/ui_actions.hpp"
+
+namespace ui_test {
+
+namespace {
+
+ew::StartupData shipped_startup(ew::SaveData save) {
+    ew::StartupData data;
+    data.config = ew::load_game_config(std::string(EW_SOURCE_DIR) + "/config.json").value();
+    data.save = std::move(save);
+    data.first = ew::build_first_battle(data.config, data.save).value();
+    return data;
+}
+
+} // namespace
+
+UiTestApp::UiTestApp(ew::SaveData save, float width, float height) {
+    ::setenv("EW_CAPTURE_DIR", "", 1); // never touch a real save folder
+    ::setenv("XDG_CONFIG_HOME", "/nonexistent-emberwall-test", 1);
+    ew::add_default_facilities(app, ew::FacilityOptions{{}, std::string(EW_SOURCE_DIR) + "/assets", false});
+    ew::assemble_game(app, shipped_startup(std::move(save)));
+    resize(width, height);
+    frames(2);
+}
+
+void UiTestApp::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (const auto* server = world().get_resource<const eng::AssetServer>())
+            server->wait_idle();
+        app.update();
+    }
+}
+
+void UiTestApp::resize(float width, float height) {
+    world().resource<eng::ui::UiWindow>() = eng::ui::UiWindow{{width, height}, 1.0f};
+}
+
+void UiTestApp::perform(const ew::UiAction& action) {
+    ew::perform_ui_action(world(), action);
+}
+
+void UiTestApp::set_state(ew::GameState state) {
+    world().resource<eng::NextState<ew::GameState>>().set(state);
+}
+
+eng::Entity UiTestApp::button_labelled(const std::string& label) {
+    eng::Entity found = eng::Entity::null();
+    world().query<eng::Entity, eng::With<ew::ButtonKind>>().each([&](eng::Entity e) {
+        if (!found.is_null() || !shown(e))
+            return;
+        for (const std::string& t : texts_under(world(), e)) {
+            if (t == label)
+                found = e;
+        }
+    });
+    return found;
+}
+
+void UiTestApp::click(eng::Entity e) {
+    const auto b = box(e);
+    if (e.is_null() || !b) {
+        ADD_FAILURE() << "nothing to click";
+        return;
+    }
+    auto& pointer = world().resource<eng::ui::UiPointer>();
+    pointer.position = glm::vec2((*b).x + (*b).z / 2.0f, (*b).y + (*b).w / 2.0f);
+    pointer.just_pressed = true;
+    pointer.held = true;
+    frames(1);
+    auto& release = world().resource<eng::ui::UiPointer>();
+    release.just_pressed = false;
+    release.held = false;
+    frames(1);
+}
+
+std::optional<glm::vec4> UiTestApp::box(eng::Entity e) {
+    const auto* c = world().get<eng::ui::ComputedNode>(e);
+    if (c == nullptr)
+        return std::nullopt;
+    return glm::vec4(c->position.x, c->position.y, c->size.x, c->size.y);
+}
+
+bool UiTestApp::shown(eng::Entity e) {
+    for (eng::Entity at = e; !at.is_null(); at = eng::parent_of(world(), at)) {
+        const auto* node = world().get<eng::ui::Node>(at);
+        if (node != nullptr && node->display == eng::ui::Display::None)
+            return false;
+    }
+    return true;
+}
+
+std::string text_of(const eng::World& world, eng::Entity e) {
+    const auto* t = world.get<eng::ui::Text>(e);
+    return t != nullptr ? t->value : std::string();
+}
+
+std::vector<std::string> texts_under(const eng::World& world, eng::Entity e) {
+    std::vector<std::string> out;
+    std::function<void(eng::Entity)> walk = [&](eng::Entity at) {
+        if (const auto* t = world.get<eng::ui::Text>(at))
+            out.push_back(t->value);
+        for (eng::Entity c : eng::children_of(world, at))
+            walk(c);
+    };
+    walk(e);
+    return out;
+}
+
+} // namespace ui_test

@@ -109,10 +109,9 @@ protected:
         waves = config->levels[battle.level].waves.size();
     }
     void frame_with(std::vector<ew::sim::SimEvent> events) {
-        // No battle bridge here: the events are laid into the frame's list by hand.
-        game.world().resource<ew::FrameEvents>().events = std::move(events);
+        // Laid into the battle's pending events: the bridge hands them to this frame's list.
+        game.world().resource<ew::SimResource>().events = std::move(events);
         game.app.update();
-        game.world().resource<ew::FrameEvents>().events.clear();
     }
     static ew::sim::SimEvent wave_started(std::uint64_t wave) {
         ew::sim::SimEvent e;

@@ -162,7 +162,8 @@ TEST(ResultScreen, RebuiltWhenTheBattleEnds) {
     ui_test::UiTestApp game;
     game.perform(ew::UiAction::PlayLevel{0});
     game.frames(2);
-    game.world().resource<ew::BattleCounters>().lives = -2;
+    // The counters mirror the battle every frame, so the loss is set on the battle itself.
+    game.world().resource<ew::SimResource>().lives = -2;
     game.set_state(ew::GameState::GameOver);
     game.frames(2);
     const eng::Entity retry = game.button_labelled("Try Again");

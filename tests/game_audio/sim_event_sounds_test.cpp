@@ -82,7 +82,7 @@ TEST(SimEventSounds, EventToSoundTable) {
         // walker a bind; by nobody a freeze.
         {E{E::TowerDisabled{105, 1.0f, {5.0f, 5.3f}}}, SfxKind::tower_smash},
         {E{E::TowerDisabled{100, 1.0f, {5.0f, 5.5f}}}, SfxKind::tower_bind},
-        {E{E::TowerDisabled{100, 1.0f, {5.0f, 5.6f}}}, SfxKind::tower_frozen},
+        {E{E::TowerDisabled{100, 1.0f, {5.0f, 5.65f}}}, SfxKind::tower_frozen},
         {E{E::TowerDisabled{100, 1.0f, {0.0f, 0.0f}}}, SfxKind::tower_smash},
     };
     for (const Case& c : cases)

@@ -2,6 +2,7 @@
 // Value forms shared by the save record and the run record inside it: small integers, sets of
 // texts, pairs, and floats that are kept finite on the way out.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -67,6 +68,11 @@ void write_optional_number(json::Writer& w, const std::optional<Int>& value) {
 // field's default so that the file still reads next time.
 inline float finite_or(float value, float fallback) {
     return std::isfinite(value) ? value : fallback;
+}
+
+// A volume factor clamped to 0..1; not a number gives the fallback.
+inline float volume_or(float value, float fallback) {
+    return std::isnan(value) ? fallback : std::clamp(value, 0.0f, 1.0f);
 }
 
 } // namespace ew

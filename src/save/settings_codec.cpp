@@ -27,7 +27,13 @@ constexpr sim::RecordSpec<GameSettings> settings_record{"struct", "", "GameSetti
 sim::ReadDone read_settings(json::Reader& r, GameSettings& out) {
     out = GameSettings{};
     out.loadout.clear();
-    return sim::read_record(r, settings_record, out);
+    const sim::ReadDone done = sim::read_record(r, settings_record, out);
+    // The volumes go straight to the mixer: a hand-edited save must not make them negative,
+    // louder than full or not a number.
+    const GameSettings defaults;
+    out.music_volume = volume_or(out.music_volume, defaults.music_volume);
+    out.sfx_volume = volume_or(out.sfx_volume, defaults.sfx_volume);
+    return done;
 }
 
 void write_settings(json::Writer& w, const GameSettings& s) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "audio/audio_registration.hpp"
 #include "battle/battle_registration.hpp"
 #include "battle/map_layout.hpp"
 #include "battle/sim_bridge.hpp"
@@ -98,6 +99,7 @@ void add_hit_stops(eng::App& app, StartupData&) {
 // The start-up asset systems; each area adds its own, in no order among them.
 void add_asset_setup_systems(eng::App& app, StartupData&) {
     add_main_camera_spawn(app);
+    add_audio_loading(app);
     app.add_systems(eng::Startup, ENG_SYSTEM(build_tower_mesh_library));
 }
 
@@ -167,7 +169,8 @@ constexpr std::array steps = {
                  app_only<add_victory_sound>},
     AssemblyStep{"E2", "play_defeat_sound (battle runtime): OnEnter(GameOver), one PlaySfx defeat (20)",
                  app_only<add_defeat_sound>},
-    AssemblyStep{"U1", "select_music, play_sfx (battle runtime, music and sound): Update, no order"},
+    AssemblyStep{"U1", "select_music, play_sfx (battle runtime, music and sound): Update, no order",
+                 app_only<add_music_and_sfx>},
     AssemblyStep{"S1",
                  "asset_setup_systems: main camera spawn, load_audio_assets, build_environment_assets, "
                  "build_tower_mesh_library, build_shared_effect_assets, build_effect_assets: Startup, no "

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "save/save_codec.hpp"
+#include "save/save_values_codec.hpp"
 
 namespace ew {
 namespace {
@@ -194,6 +196,26 @@ TEST(SaveCodec, ErrorsNameLineAndColumn) {
     auto r = parse_save("{\n  \"campaign\": -3\n}");
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.error().to_string().find("line 2 column"), std::string::npos) << r.error().to_string();
+}
+
+TEST(SaveCodec, VolumesReadFromTheSaveStayWithinZeroToOne) {
+    struct Case {
+        const char* text;
+        float music;
+        float sfx;
+    };
+    const Case cases[] = {
+        {R"({"settings": {"music_volume": -0.5, "sfx_volume": 2.5}})", 0.0f, 1.0f},
+        {R"({"settings": {"music_volume": 1.0, "sfx_volume": 0.0}})", 1.0f, 0.0f},
+        {R"({"settings": {"music_volume": 0.3, "sfx_volume": 1e30}})", 0.3f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const SaveData save = parsed(c.text);
+        EXPECT_EQ(save.settings.music_volume, c.music) << c.text;
+        EXPECT_EQ(save.settings.sfx_volume, c.sfx) << c.text;
+    }
+    // Not a number never reaches the mixer: it falls back to the default.
+    EXPECT_EQ(volume_or(std::numeric_limits<float>::quiet_NaN(), 0.75f), 0.75f);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ struct PlaceholderShape {};   // any shape drawn here
 struct PlaceholderAssets {
     eng::Handle<eng::Mesh> unit_box;
     eng::Handle<eng::Mesh> sphere;
-    eng::Handle<eng::StandardMaterial> grass, path, spawn, gate, rock, shrine, enemy, flyer, pebble;
+    eng::Handle<eng::StandardMaterial> spawn, gate, rock, shrine, enemy, flyer, pebble;
     std::map<std::string, eng::Handle<eng::StandardMaterial>> tower_colours;
 };
 
@@ -59,8 +59,6 @@ PlaceholderAssets& assets(eng::World& world) {
     auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
     a.unit_box = meshes.add(eng::cuboid_mesh(glm::vec3(1.0f)));
     a.sphere = meshes.add(eng::uv_sphere_mesh(1.0f, 16, 10));
-    a.grass = matte(world, eng::Color::srgb(0.30f, 0.45f, 0.22f));
-    a.path = matte(world, eng::Color::srgb(0.62f, 0.52f, 0.36f));
     a.spawn = matte(world, eng::Color::srgb(0.55f, 0.16f, 0.14f));
     a.gate = matte(world, eng::Color::srgb(0.25f, 0.27f, 0.40f));
     a.rock = matte(world, eng::Color::srgb(0.42f, 0.41f, 0.40f));
@@ -104,13 +102,6 @@ void show_placeholder_ground(eng::World& world) {
         world.despawn(e);
     PlaceholderAssets& a = assets(world);
     const float c = board->cell_size;
-    const float w = static_cast<float>(board->width) * c;
-    const float d = static_cast<float>(board->depth) * c;
-    // The ground sits just under the board plane so the tiles on it never flicker.
-    eng::Transform ground = eng::Transform::from_xyz(0.0f, board_height - 0.15f, 0.0f);
-    ground.scale = glm::vec3(w + 2.0f * c, 0.2f, d + 2.0f * c);
-    // Flat pieces cast no shadow: on a board this wide a self-shadowed ground shimmers far away.
-    spawn_shape(world, a.unit_box, a.grass, ground, PlaceholderGround{}, MapTile{}, eng::NotShadowCaster{});
     const MapGrid layout = *board;
     for (std::uint64_t x = 0; x < layout.width; ++x) {
         for (std::uint64_t y = 0; y < layout.depth; ++y) {
@@ -119,9 +110,6 @@ void show_placeholder_ground(eng::World& world) {
             eng::Handle<eng::StandardMaterial> material;
             float height = 0.04f;
             switch (kind) {
-            case 1:
-                material = a.path;
-                break;
             case 2:
                 material = a.spawn;
                 break;

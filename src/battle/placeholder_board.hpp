@@ -1,6 +1,6 @@
 #pragma once
 // Plain stand-in shapes so a battle can be played before the terrain, tower and enemy models
-// exist: a ground plane with path tiles, a box on every tower, a sphere on every enemy and a
+// exist: spawn, gate, rock and shrine tiles, a box on every tower, a sphere on every enemy and a
 // pebble on every projectile, and a pointer-to-cell system standing in for the HUD's. Each model
 // takes over its part and deletes what this file draws of it.
 

@@ -22,6 +22,7 @@
 #include "ui/banners.hpp"
 #include "ui/game_ui_plugin.hpp"
 #include "ui/window_mode.hpp"
+#include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 
 namespace ew {
@@ -219,10 +220,12 @@ constexpr std::array steps = {
     AssemblyStep{"S4", "load_prop_textures (environment): Startup"},
     AssemblyStep{"U25", "update_prop_surfaces (visual effects): Update"},
     AssemblyStep{"U26", "pulse_terrain_glow, drift_liquid_uv (environment): Update"},
-    AssemblyStep{"C5", "LevelLoading (environment), WarmUpHold (battle runtime)"},
+    AssemblyStep{"C5", "LevelLoading (environment), WarmUpHold (battle runtime)",
+                 insert_default<LevelLoading>},
     AssemblyStep{"U27",
                  "start_terrain_bake, finish_environment_build (environment), apply_enemy_looks (battle "
-                 "runtime): Update, chain"},
+                 "runtime): Update, chain",
+                 app_only<add_terrain_bake>},
     AssemblyStep{"U28", "start_enemy_animations, update_enemy_animations (battle runtime): Update, chain"},
     AssemblyStep{"U29", "animate_enemy_bones (battle runtime): Update"},
     AssemblyStep{"U30",

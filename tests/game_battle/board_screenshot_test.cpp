@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "save/save_data.hpp"
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
+#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace {
 
@@ -183,6 +185,12 @@ TEST(AssembledBoard, TheFirstLevelShowsBehindTheMenu) {
     ew::assemble_game(app, std::move(data));
     for (int i = 0; i < 5; ++i)
         app.update();
+    // The ground is baked in the background: wait for it as the loading screen does.
+    for (int i = 0; i < 3000 && app.world().has_resource<ew::EnvironmentBuild>(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app.update();
+    }
+    app.update();
     const ew::MapGrid& board = app.world().resource<const ew::MapGrid>();
     EXPECT_GT(board.width, 0u);
     const auto orbit = app.world().query<const ew::MainCamera>().single();

@@ -1,0 +1,117 @@
+#include "visuals/terrain/terrain_material.hpp"
+
+#include "battle/map_layout.hpp"
+#include "eng/assets/asset_server.hpp"
+#include "eng/assets/assets.hpp"
+#include "eng/ecs/world.hpp"
+#include "eng/transform/transform.hpp"
+
+namespace ew {
+
+namespace {
+
+void release(eng::World& world, const LiveTerrain& live) {
+    if (world.contains(live.entity))
+        world.despawn(live.entity);
+    if (auto* meshes = world.get_resource<eng::Assets<eng::Mesh>>())
+        meshes->remove(live.mesh);
+    if (auto* materials = world.get_resource<eng::Assets<eng::ExtendedMaterial>>())
+        materials->remove(live.material);
+    if (auto* images = world.get_resource<eng::Assets<eng::TextureData>>())
+        for (const auto& h : live.images)
+            images->remove(h);
+}
+
+eng::ExtensionImage array_binding(std::uint32_t binding, std::optional<eng::Handle<eng::TextureData>> h) {
+    eng::ExtensionImage image;
+    image.binding = binding;
+    image.dimension = eng::TextureDimension::D2Array;
+    if (h)
+        image.image = eng::ImageRef(*h);
+    return image;
+}
+
+} // namespace
+
+eng::TextureData map_texture(const terrain::MapImage& map) {
+    eng::TextureData t;
+    t.width = map.width;
+    t.height = map.height;
+    t.mip_levels = map.mips.levels;
+    t.format = map.srgb ? eng::ImageFormat::Rgba8Srgb : eng::ImageFormat::Rgba8Unorm;
+    t.dimension = eng::TextureDimension::D2;
+    t.data = map.mips.bytes;
+    return t;
+}
+
+eng::StandardMaterial terrain_base_material(const terrain::ThemePalette& palette,
+                                            std::optional<eng::ImageRef> color,
+                                            std::optional<eng::ImageRef> normal,
+                                            std::optional<eng::ImageRef> glow) {
+    eng::StandardMaterial m;
+    m.base_color = eng::Color::white();
+    m.base_color_texture = color;
+    m.normal_map_texture = normal;
+    const Vec4f e = terrain_emissive(palette);
+    m.emissive = eng::Color::linear(e[0], e[1], e[2], e[3]);
+    m.emissive_texture = glow;
+    m.perceptual_roughness = 0.95f;
+    m.metallic = 0.0f;
+    m.reflectance = 0.3f;
+    return m;
+}
+
+eng::Entity spawn_terrain(eng::World& world, TerrainBake bake, const terrain::ThemePalette& palette) {
+    if (const auto* old = world.get_resource<LiveTerrain>()) {
+        release(world, *old);
+        world.remove_resource<LiveTerrain>();
+    }
+    auto& images = world.resource<eng::Assets<eng::TextureData>>();
+    LiveTerrain live;
+    std::optional<eng::Handle<eng::TextureData>> surface_color, surface_normal, surface_arm;
+    if (bake.textures) {
+        surface_color = images.add(std::move(bake.textures->color));
+        surface_normal = images.add(std::move(bake.textures->normal));
+        surface_arm = images.add(std::move(bake.textures->arm));
+        live.images = {*surface_color, *surface_normal, *surface_arm};
+    }
+    live.mesh = world.resource<eng::Assets<eng::Mesh>>().add(std::move(bake.mesh));
+    const auto color = images.add(map_texture(bake.color_map));
+    const auto normal = images.add(map_texture(bake.normal_map));
+    live.images.push_back(color);
+    live.images.push_back(normal);
+    std::optional<eng::ImageRef> glow;
+    if (bake.glow_map) {
+        const auto g = images.add(map_texture(*bake.glow_map));
+        live.images.push_back(g);
+        glow = eng::ImageRef(g);
+    }
+
+    eng::ExtendedMaterial material;
+    material.base = terrain_base_material(palette, eng::ImageRef(color), eng::ImageRef(normal), glow);
+    if (const auto* server = world.get_resource<const eng::AssetServer>())
+        material.fragment_shader = server->load<eng::ShaderSource>(terrain_shader_path);
+    material.uniform_data =
+        pack_terrain_uniforms(terrain_uniforms(palette, bake.layers, bake.textures.has_value()));
+    material.textures = {array_binding(101, surface_color), array_binding(103, surface_normal),
+                         array_binding(104, surface_arm)};
+    live.material = world.resource<eng::Assets<eng::ExtendedMaterial>>().add(std::move(material));
+
+    live.entity = world.spawn(eng::Mesh3d{live.mesh}, eng::ExtendedMaterial3d{live.material},
+                              eng::Transform::identity(), TerrainGround{}, MapTile{});
+    if (palette.glow)
+        world.insert(live.entity, TerrainGlow{terrain_emissive(palette)});
+    const eng::Entity entity = live.entity;
+    world.insert_resource(std::move(live));
+    return entity;
+}
+
+void release_stale_terrain(eng::World& world) {
+    const auto* live = world.get_resource<LiveTerrain>();
+    if (live == nullptr || world.contains(live->entity))
+        return;
+    release(world, *live);
+    world.remove_resource<LiveTerrain>();
+}
+
+} // namespace ew

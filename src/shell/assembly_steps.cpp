@@ -24,6 +24,7 @@
 #include "ui/window_mode.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
+#include "visuals/vfx/vfx_systems.hpp"
 
 namespace ew {
 
@@ -102,6 +103,7 @@ void add_asset_setup_systems(eng::App& app, StartupData&) {
     add_main_camera_spawn(app);
     add_audio_loading(app);
     app.add_systems(eng::Startup, ENG_SYSTEM(build_tower_mesh_library));
+    add_vfx_asset_setup(app);
 }
 
 void add_window_mode(eng::App& app, StartupData&) {
@@ -186,7 +188,14 @@ constexpr std::array steps = {
                  add_window_mode},
     AssemblyStep{"U4", "sim_visual_systems (battle runtime): its three groups chained, all in SimVisualsSet",
                  app_only<add_sim_visual_systems>},
-    AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet"},
+    // Effect systems go by the effect layer's own names: build_shared_effect_assets and
+    // build_effect_assets (S1) are setup_vfx_assets; integrate_particles (U5) is tick_vfx, pinned
+    // in First so the one-frame lists are emptied before any system fills them; update_flash_lights
+    // (U9) is update_effect_entities and update_vfx (U9) is draw_vfx, both in PostUpdate after
+    // every filler. Other names for the effect records: the emitter record is EmitterSpec, the
+    // flash request LightRequest, the debris request DebrisBurst, the effect state Vfx.
+    AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet",
+                 app_only<add_vfx_tick>},
     AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet"},
     AssemblyStep{"U7", "effect_systems (battle runtime): the two enemy animation systems, chained"},
     AssemblyStep{"C3", "LifeState (environment)"},
@@ -195,7 +204,8 @@ constexpr std::array steps = {
     AssemblyStep{"U9",
                  "motion_effect_systems (battle runtime): bolt-segment fading, fly_falling_meteors, "
                  "update_particles: Update, no order; weapon_rig_effects, update_flash_lights, update_vfx "
-                 "(visual effects): chain, after SimVisualsSet"},
+                 "(visual effects): chain, after SimVisualsSet",
+                 app_only<add_vfx_frame_systems>},
     AssemblyStep{"C4", "Cinematics (visual effects)"},
     AssemblyStep{"U10",
                  "flag_cinematics_on_change (shell, needs TerrainShape and Cinematics), showcase_build, "

@@ -1,0 +1,55 @@
+#pragma once
+// The effect atlas: a 5 x 5 grid of 256-texel sprite shapes generated in code at start-up.
+// Shapes live in alpha (grey in RGB); a particle's colour comes from its vertices.
+
+#include <cstdint>
+
+#include "eng/assets/image.hpp"
+
+namespace ew {
+
+enum class EffectSprite : std::uint8_t {
+    GlowDot = 0,
+    Star = 1,
+    Streak = 2,
+    Ring = 3,
+    Smoke = 4,
+    SmokeAlt = 5,
+    Flame = 6,
+    Shard = 7,
+    Snowflake = 8,
+    RuneCircle = 9,
+    Dust = 10,
+    Crackle = 11,
+    SmokeBroad = 12,
+    Spark = 13,
+    Splash = 14,
+    Band = 15,
+    Frame = 16,
+    Shockwave = 17,
+    CrossRing = 18,
+    Leaf = 19,
+};
+
+inline constexpr std::uint32_t effect_atlas_size = 1280;
+inline constexpr std::uint32_t effect_cell_size = 256;
+
+// Tileable value noise on the integer lattice in [0, 1] (lattice taken modulo the period).
+float effect_value_noise(float x, float y, std::uint32_t period, std::uint32_t seed);
+
+// Octaves of effect_value_noise at doubling frequency and halving weight, normalised to [0, 1].
+float value_fbm(float x, float y, std::uint32_t seed, std::uint32_t octaves);
+
+// Alpha and grey level of one texel of a drawn cell (0..19), before encoding.
+struct CellTexel {
+    float alpha;
+    float grey;
+};
+CellTexel effect_cell_texel(std::uint32_t cell, std::uint32_t x, std::uint32_t y);
+
+// A value in [0, 1] as a byte, truncated; a value that is not a number gives 0.
+std::uint8_t encode_unit_byte(float v);
+
+eng::Image build_effect_atlas();
+
+} // namespace ew

@@ -1,0 +1,246 @@
+#include "visuals/vfx/sprite_batch.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "ew/core/arith.hpp"
+
+namespace ew {
+
+namespace {
+
+constexpr float half_texel = 1.0f / 2560.0f;
+// The vertical profile through the middle of the band cell: bright on a ribbon's centre line.
+constexpr float strip_u = 0.1f;
+constexpr float strip_v_lo = 0.6f + half_texel;
+constexpr float strip_v_hi = 0.8f - half_texel;
+constexpr glm::vec3 up_normal{0.0f, 1.0f, 0.0f};
+
+glm::vec3 normalized_or(glm::vec3 v, glm::vec3 fallback) {
+    const float len = glm::length(v);
+    if (!(len > 0.0f) || !std::isfinite(len))
+        return fallback;
+    return v / len;
+}
+
+glm::vec4 mix4(glm::vec4 a, glm::vec4 b, float w) {
+    return a * (1.0f - w) + b * w;
+}
+
+void push_vertex(SpriteBatch& batch, glm::vec3 pos, glm::vec2 uv, glm::vec4 color) {
+    batch.positions.push_back(pos);
+    batch.normals.push_back(up_normal);
+    batch.uvs.push_back(uv);
+    batch.colors.push_back(color);
+}
+
+void push_quad_indices(SpriteBatch& batch, std::uint32_t i) {
+    batch.indices.insert(batch.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+}
+
+// One ribbon quad on the fixed strip; colours a at the first pair, b at the second.
+void push_strip_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& c, glm::vec4 a, glm::vec4 b) {
+    const auto i = static_cast<std::uint32_t>(batch.positions.size());
+    push_vertex(batch, c[0], {strip_u, strip_v_hi}, a);
+    push_vertex(batch, c[1], {strip_u, strip_v_lo}, a);
+    push_vertex(batch, c[2], {strip_u, strip_v_lo}, b);
+    push_vertex(batch, c[3], {strip_u, strip_v_hi}, b);
+    push_quad_indices(batch, i);
+}
+
+void draw_ground_grid(SpriteBatch& batch, const VfxParticle& p, glm::vec3 U, glm::vec3 V, float h,
+                      glm::vec4 color, const GroundHeight& ground) {
+    std::uint32_t n = trunc_sat<std::uint32_t>(std::ceil(2.0f * h / 0.22f));
+    n = std::clamp(n, 1u, 14u);
+    const AtlasRect r = atlas_cell_rect(p.sprite);
+    const auto first = static_cast<std::uint32_t>(batch.positions.size());
+    const float fn = static_cast<float>(n);
+    for (std::uint32_t e = 0; e <= n; ++e) {
+        for (std::uint32_t i = 0; i <= n; ++i) {
+            const float fi = static_cast<float>(i);
+            const float fe = static_cast<float>(e);
+            glm::vec3 q = p.pos + (2.0f * fi / fn - 1.0f) * U + (2.0f * fe / fn - 1.0f) * V;
+            q.y = std::max(ground(q.x, q.z), ground_effect_floor) + ground_effect_lift;
+            push_vertex(
+                batch, q,
+                {r.u_min + (fi / fn) * (r.u_max - r.u_min), r.v_min + (fe / fn) * (r.v_max - r.v_min)},
+                color);
+        }
+    }
+    const std::uint32_t row = n + 1;
+    for (std::uint32_t e = 0; e < n; ++e) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t a = first + e * row + i;
+            const std::uint32_t b = a + 1;
+            const std::uint32_t c = a + row + 1;
+            const std::uint32_t d = a + row;
+            batch.indices.insert(batch.indices.end(), {a, b, c, a, c, d});
+        }
+    }
+}
+
+} // namespace
+
+AtlasRect atlas_cell_rect(std::uint8_t sprite) {
+    const float col = static_cast<float>(sprite % 5);
+    const float row = static_cast<float>(sprite / 5);
+    return AtlasRect{0.2f * col + half_texel, 0.2f * (col + 1.0f) - half_texel, 0.2f * row + half_texel,
+                     0.2f * (row + 1.0f) - half_texel};
+}
+
+glm::vec4 ramp_color(const ColorRamp& ramp, float t) {
+    if (t < ramp.mid_at)
+        return mix4(ramp.start, ramp.mid, t / std::max(ramp.mid_at, 0.0001f));
+    return mix4(ramp.mid, ramp.end, (t - ramp.mid_at) / std::max(1.0f - ramp.mid_at, 0.0001f));
+}
+
+float particle_size(float size, float size_end, float t) {
+    const float f = size < size_end ? 1.0f - (1.0f - t) * (1.0f - t) : t;
+    return size + (size_end - size) * f;
+}
+
+std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& corners,
+                               std::uint8_t sprite, glm::vec4 color) {
+    const AtlasRect r = atlas_cell_rect(sprite);
+    const auto i = static_cast<std::uint32_t>(batch.positions.size());
+    push_vertex(batch, corners[0], {r.u_min, r.v_min}, color);
+    push_vertex(batch, corners[1], {r.u_max, r.v_min}, color);
+    push_vertex(batch, corners[2], {r.u_max, r.v_max}, color);
+    push_vertex(batch, corners[3], {r.u_min, r.v_max}, color);
+    push_quad_indices(batch, i);
+    return i + 3;
+}
+
+void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
+                   const GroundHeight& ground) {
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    const glm::vec4 color = ramp_color(p.ramp, t);
+    if (!(color.a > 0.002f))
+        return;
+    const float s = particle_size(p.size, p.size_end, t);
+    const float h = s / 2.0f;
+    std::array<glm::vec3, 4> c;
+    if (p.mode == static_cast<std::uint8_t>(SpriteMode::Billboard)) {
+        const float ct = std::cos(p.angle);
+        const float st = std::sin(p.angle);
+        const glm::vec3 A = (ct * right + st * up) * h;
+        const glm::vec3 B = (ct * up - st * right) * h;
+        c = {p.pos - A - B, p.pos + A - B, p.pos + A + B, p.pos - A + B};
+    } else if (p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)) {
+        const float speed = glm::length(p.vel);
+        const glm::vec3 d = speed > 0.0001f ? p.vel / speed : right;
+        const glm::vec3 along = d * (s + speed * p.stretch) / 2.0f;
+        const glm::vec3 view = normalized_or(camera - p.pos, glm::vec3(0.0f, 1.0f, 0.0f));
+        const glm::vec3 side = normalized_or(glm::cross(d, view), up);
+        const glm::vec3 W = side * s / 4.0f;
+        c = {p.pos - along - W, p.pos + along - W, p.pos + along + W, p.pos - along + W};
+    } else {
+        const float ct = std::cos(p.angle);
+        const float st = std::sin(p.angle);
+        const glm::vec3 U = glm::vec3(ct, 0.0f, st) * h;
+        const glm::vec3 V = glm::vec3(-st, 0.0f, ct) * h;
+        if (ground && std::fabs(p.pos.y - ground(p.pos.x, p.pos.z)) < 0.3f) {
+            draw_ground_grid(batch, p, U, V, h, color, ground);
+            return;
+        }
+        c = {p.pos - U - V, p.pos + U - V, p.pos + U + V, p.pos - U + V};
+    }
+    push_sprite_quad(batch, c, p.sprite, color);
+}
+
+void draw_beam(SpriteBatch& batch, const VfxBeam& beam, glm::vec3 camera) {
+    const glm::vec3 axis = normalized_or(beam.to - beam.from, glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec3 mid = (beam.from + beam.to) / 2.0f;
+    const glm::vec3 view = normalized_or(camera - mid, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 side = normalized_or(glm::cross(axis, view), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 h = side * beam.width * 0.5f;
+    push_strip_quad(batch, {beam.from - h, beam.from + h, beam.to + h, beam.to - h}, beam.color, beam.color);
+}
+
+void draw_trail(SpriteBatch& batch, const Trail& trail, glm::vec3 camera) {
+    const std::size_t n = trail.points.size();
+    if (n < 2)
+        return;
+    const TrailStyle& st = trail.style;
+    glm::vec3 prev_pos{0.0f};
+    glm::vec3 prev_off{0.0f};
+    glm::vec4 prev_color{0.0f};
+    for (std::size_t k = 0; k < n; ++k) {
+        const TrailPoint& pt = trail.points[k];
+        const float a = static_cast<float>(k) / static_cast<float>(n - 1);
+        const float fresh = 1.0f - std::clamp(pt.age / st.max_age, 0.0f, 1.0f);
+        const float w = st.width * (0.25f + 0.75f * a) * (0.4f + 0.6f * fresh);
+        const glm::vec3 tangent =
+            normalized_or(trail.points[std::min(k + 1, n - 1)].pos - trail.points[k == 0 ? 0 : k - 1].pos,
+                          glm::vec3(1.0f, 0.0f, 0.0f));
+        const glm::vec3 view = normalized_or(camera - pt.pos, glm::vec3(0.0f, 1.0f, 0.0f));
+        const glm::vec3 side = normalized_or(glm::cross(tangent, view), glm::vec3(0.0f, 1.0f, 0.0f));
+        const glm::vec3 off = side * w / 2.0f;
+        glm::vec4 color = mix4(st.tail_color, st.head_color, a * a * (3.0f - 2.0f * a));
+        color.a *= fresh * fresh;
+        if (k > 0)
+            push_strip_quad(batch, {prev_pos - prev_off, prev_pos + prev_off, pt.pos + off, pt.pos - off},
+                            prev_color, color);
+        prev_pos = pt.pos;
+        prev_off = off;
+        prev_color = color;
+    }
+}
+
+void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
+                          const GroundHeight& ground) {
+    out.glow = SpriteBatch{};
+    out.smoke = SpriteBatch{};
+    for (const VfxParticle& p : vfx.glow)
+        draw_particle(out.glow, p, right, up, camera, ground);
+    for (const VfxParticle& p : vfx.frame_glow)
+        draw_particle(out.glow, p, right, up, camera, ground);
+    for (const VfxParticle& p : vfx.frame_smoke)
+        draw_particle(out.smoke, p, right, up, camera, ground);
+    // Far to near, so nearer smoke covers farther; a stable sort keeps ties in list order.
+    std::vector<std::pair<float, std::uint32_t>> order;
+    order.reserve(vfx.smoke.size());
+    for (std::size_t i = 0; i < vfx.smoke.size(); ++i) {
+        const glm::vec3 d = vfx.smoke[i].pos - camera;
+        order.emplace_back(glm::dot(d, d), static_cast<std::uint32_t>(i));
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [dist, i] : order)
+        draw_particle(out.smoke, vfx.smoke[i], right, up, camera, ground);
+    for (const VfxBeam& beam : vfx.beams)
+        draw_beam(out.glow, beam, camera);
+    for (const auto& [id, trail] : vfx.trails)
+        draw_trail(trail.style.blend ? out.smoke : out.glow, trail, camera);
+}
+
+eng::Mesh placeholder_effect_mesh() {
+    eng::Mesh mesh;
+    mesh.positions.assign(3, glm::vec3(0.0f));
+    mesh.normals.assign(3, up_normal);
+    mesh.uv0.assign(3, glm::vec2(0.0f));
+    mesh.colors.assign(3, glm::vec4(0.0f));
+    mesh.indices = {0, 1, 2};
+    mesh.usage = eng::MeshUsage::Dynamic;
+    return mesh;
+}
+
+void write_effect_mesh(const SpriteBatch& batch, eng::Mesh& mesh) {
+    if (batch.indices.empty()) {
+        mesh = placeholder_effect_mesh();
+        return;
+    }
+    mesh.positions = batch.positions;
+    mesh.normals = batch.normals;
+    mesh.uv0 = batch.uvs;
+    mesh.colors = batch.colors;
+    mesh.tangents.clear();
+    mesh.joints.clear();
+    mesh.weights.clear();
+    mesh.indices = batch.indices;
+    mesh.usage = eng::MeshUsage::Dynamic;
+}
+
+} // namespace ew

@@ -1,0 +1,73 @@
+#pragma once
+// The geometry of one effect layer for one frame: camera-facing, stretched and ground-lying
+// quads for particles, ribbons for beams and trails, all textured from the effect atlas.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "eng/render/mesh.hpp"
+#include "visuals/vfx/vfx_state.hpp"
+
+namespace ew {
+
+struct SpriteBatch {
+    std::vector<glm::vec3> positions; // world space: the layer entities sit at the origin
+    std::vector<glm::vec3> normals;   // always up
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colors; // linear RGBA, above 1 blooms
+    std::vector<std::uint32_t> indices;
+};
+
+// Height of the ground under a world point; empty when no level ground exists.
+using GroundHeight = std::function<float(float x, float z)>;
+
+// Texture rectangle of an atlas cell, half a texel inside it on every side.
+struct AtlasRect {
+    float u_min, u_max, v_min, v_max;
+};
+AtlasRect atlas_cell_rect(std::uint8_t sprite);
+
+// Colour of a ramp at the fraction t of the life.
+glm::vec4 ramp_color(const ColorRamp& ramp, float t);
+
+// Side of a particle's quad at the fraction t of its life: growth eases out, shrinking is linear.
+float particle_size(float size, float size_end, float t);
+
+// Appends one textured quad (corners in order) and returns the index of its last vertex.
+std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& corners,
+                               std::uint8_t sprite, glm::vec4 color);
+
+void draw_particle(SpriteBatch& batch, const VfxParticle& particle, glm::vec3 right, glm::vec3 up,
+                   glm::vec3 camera, const GroundHeight& ground);
+
+void draw_beam(SpriteBatch& batch, const VfxBeam& beam, glm::vec3 camera);
+
+void draw_trail(SpriteBatch& batch, const Trail& trail, glm::vec3 camera);
+
+// Both layers of a frame: additive first, alpha-blended second.
+struct EffectBatches {
+    SpriteBatch glow;
+    SpriteBatch smoke;
+};
+
+// The whole effect state as seen from a camera (its right and up directions and position).
+void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
+                          const GroundHeight& ground);
+
+// The invisible one-triangle content an effect mesh holds when it has nothing to show.
+eng::Mesh placeholder_effect_mesh();
+
+// Replaces a dynamic mesh's content with the batch (the placeholder when the batch is empty).
+void write_effect_mesh(const SpriteBatch& batch, eng::Mesh& mesh);
+
+// Effects lie 0.025 above the ground they hug, and never lower than just under the board.
+inline constexpr float ground_effect_lift = 0.025f;
+inline constexpr float ground_effect_floor = 0.16000001f;
+
+} // namespace ew

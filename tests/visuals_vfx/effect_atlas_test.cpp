@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "visuals/vfx/effect_atlas.hpp"
+
+namespace ew {
+namespace {
+
+class EffectAtlas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { atlas = new eng::Image(build_effect_atlas()); }
+    static void TearDownTestSuite() {
+        delete atlas;
+        atlas = nullptr;
+    }
+    // RGBA of texel (x, y) of a cell.
+    static const std::uint8_t* texel(std::uint32_t cell, std::uint32_t x, std::uint32_t y) {
+        const std::size_t px = effect_cell_size * (cell % 5) + x;
+        const std::size_t py = effect_cell_size * (cell / 5) + y;
+        return &atlas->pixels[(py * effect_atlas_size + px) * 4];
+    }
+    static eng::Image* atlas;
+};
+eng::Image* EffectAtlas::atlas = nullptr;
+
+TEST_F(EffectAtlas, SizeFormatAndSampler) {
+    EXPECT_EQ(atlas->width, 1280u);
+    EXPECT_EQ(atlas->height, 1280u);
+    EXPECT_EQ(atlas->pixels.size(), 6553600u);
+    EXPECT_EQ(atlas->format, eng::ImageFormat::Rgba8Srgb);
+    EXPECT_EQ(atlas->sampler.address_u, eng::AddressMode::ClampToEdge);
+    EXPECT_EQ(atlas->sampler.mipmap_filter, eng::FilterMode::Nearest);
+    EXPECT_EQ(atlas->sampler.mag_filter, eng::FilterMode::Linear);
+}
+
+TEST_F(EffectAtlas, CentreTexels) {
+    struct Case {
+        EffectSprite cell;
+        int alpha; // -1: not checked
+        int grey;
+    };
+    const Case cases[] = {
+        {EffectSprite::GlowDot, 254, 255},   {EffectSprite::Star, 255, 255},
+        {EffectSprite::Snowflake, 255, 255}, {EffectSprite::Spark, 255, 255},
+        {EffectSprite::CrossRing, 255, 255}, {EffectSprite::Ring, 0, 255},
+        {EffectSprite::RuneCircle, 0, 255},  {EffectSprite::Streak, 218, 255},
+        {EffectSprite::Shard, 216, 255},     {EffectSprite::Band, 254, 255},
+        {EffectSprite::Frame, 13, 255},      {EffectSprite::Shockwave, 3, 255},
+        {EffectSprite::Leaf, 255, 155},      {EffectSprite::Splash, -1, 127},
+    };
+    for (const Case& c : cases) {
+        const auto cell = static_cast<std::uint32_t>(c.cell);
+        const std::uint8_t* p = texel(cell, 128, 128);
+        if (c.alpha >= 0) {
+            EXPECT_EQ(p[3], c.alpha) << "cell " << cell;
+        }
+        EXPECT_EQ(p[0], c.grey) << "cell " << cell;
+        EXPECT_EQ(p[0], p[1]);
+        EXPECT_EQ(p[1], p[2]);
+    }
+}
+
+TEST_F(EffectAtlas, TopLeftCornersAreClear) {
+    for (std::uint32_t cell = 0; cell < 20; ++cell) {
+        const std::uint8_t* p = texel(cell, 0, 0);
+        EXPECT_EQ(p[3], 0) << "cell " << cell;
+        int grey = 255;
+        if (cell == 7)
+            grey = 183;
+        else if (cell == 14)
+            grey = 127;
+        else if (cell == 10)
+            grey = 200;
+        else if (cell == 19)
+            grey = 242;
+        EXPECT_EQ(p[0], grey) << "cell " << cell;
+    }
+}
+
+TEST_F(EffectAtlas, BottomRowIsTransparentBlack) {
+    const std::size_t from = static_cast<std::size_t>(4 * effect_cell_size) * effect_atlas_size * 4;
+    for (std::size_t i = from; i < atlas->pixels.size(); ++i)
+        ASSERT_EQ(atlas->pixels[i], 0) << i;
+}
+
+TEST(EffectTexelEncoding, ClampsAndTruncates) {
+    EXPECT_EQ(encode_unit_byte(1.7f), 255);
+    EXPECT_EQ(encode_unit_byte(-0.2f), 0);
+    EXPECT_EQ(encode_unit_byte(NAN), 0);
+    EXPECT_EQ(encode_unit_byte(0.999f), 254);
+    EXPECT_EQ(encode_unit_byte(0.5f), 127);
+}
+
+} // namespace
+} // namespace ew

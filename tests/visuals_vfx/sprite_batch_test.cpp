@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "visuals/vfx/sprite_batch.hpp"
+
+namespace ew {
+namespace {
+
+const glm::vec3 right{1.0f, 0.0f, 0.0f};
+const glm::vec3 up{0.0f, 1.0f, 0.0f};
+const glm::vec3 camera{0.0f, 0.0f, 10.0f};
+
+VfxParticle white_particle(std::uint8_t mode) {
+    VfxParticle p;
+    p.ramp = ColorRamp{glm::vec4(1.0f), glm::vec4(1.0f), glm::vec4(1.0f), 0.5f};
+    p.life = 1.0f;
+    p.size = 1.0f;
+    p.size_end = 1.0f;
+    p.mode = mode;
+    return p;
+}
+
+TEST(AtlasCellRect, SitsHalfATexelInsideTheCell) {
+    const AtlasRect r = atlas_cell_rect(7); // column 2, row 1
+    EXPECT_FLOAT_EQ(r.u_min, 0.4f + 1.0f / 2560.0f);
+    EXPECT_FLOAT_EQ(r.u_max, 0.6f - 1.0f / 2560.0f);
+    EXPECT_FLOAT_EQ(r.v_min, 0.2f + 1.0f / 2560.0f);
+    EXPECT_FLOAT_EQ(r.v_max, 0.4f - 1.0f / 2560.0f);
+}
+
+TEST(RampColor, MidAtTheEnds) {
+    const ColorRamp to_mid{glm::vec4(0.0f), glm::vec4(1.0f), glm::vec4(5.0f), 1.0f};
+    EXPECT_EQ(ramp_color(to_mid, 0.5f), glm::vec4(0.5f));
+    EXPECT_EQ(ramp_color(to_mid, 1.0f), glm::vec4(1.0f)); // end is never shown
+    const ColorRamp from_mid{glm::vec4(9.0f), glm::vec4(1.0f), glm::vec4(3.0f), 0.0f};
+    EXPECT_EQ(ramp_color(from_mid, 0.0f), glm::vec4(1.0f));
+    EXPECT_EQ(ramp_color(from_mid, 0.5f), glm::vec4(2.0f));
+}
+
+TEST(ParticleSize, GrowthEasesOutAndShrinkingIsLinear) {
+    EXPECT_FLOAT_EQ(particle_size(1.0f, 2.0f, 0.5f), 1.75f);
+    EXPECT_FLOAT_EQ(particle_size(2.0f, 1.0f, 0.5f), 1.5f);
+}
+
+TEST(DrawParticle, InvisibleAlphaAddsNothing) {
+    SpriteBatch batch;
+    VfxParticle p = white_particle(0);
+    p.ramp.start.a = 0.0f; // at birth
+    draw_particle(batch, p, right, up, camera, {});
+    p.ramp.start.a = 0.002f;
+    draw_particle(batch, p, right, up, camera, {});
+    EXPECT_TRUE(batch.positions.empty());
+}
+
+TEST(DrawParticle, BillboardQuadFacesTheCamera) {
+    SpriteBatch batch;
+    const std::uint32_t last =
+        push_sprite_quad(batch, {glm::vec3(0), glm::vec3(1), glm::vec3(2), glm::vec3(3)}, 0, glm::vec4(1));
+    EXPECT_EQ(last, 3u);
+    draw_particle(batch, white_particle(0), right, up, camera, {});
+    ASSERT_EQ(batch.positions.size(), 8u);
+    EXPECT_EQ(batch.positions[4], glm::vec3(-0.5f, -0.5f, 0.0f));
+    EXPECT_EQ(batch.positions[6], glm::vec3(0.5f, 0.5f, 0.0f));
+    const std::vector<std::uint32_t> want{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    EXPECT_EQ(batch.indices, want);
+    EXPECT_EQ(batch.normals.size(), 8u);
+    EXPECT_EQ(batch.uvs.size(), 8u);
+    EXPECT_EQ(batch.colors.size(), 8u);
+}
+
+TEST(DrawParticle, StretchedAtRestLiesAlongTheCameraRight) {
+    SpriteBatch batch;
+    draw_particle(batch, white_particle(1), right, up, camera, {});
+    ASSERT_EQ(batch.positions.size(), 4u);
+    EXPECT_FLOAT_EQ(glm::length(batch.positions[1] - batch.positions[0]), 1.0f);
+    EXPECT_FLOAT_EQ(batch.positions[1].x - batch.positions[0].x, 1.0f);
+}
+
+TEST(DrawParticle, GroundSpritesHugTheTerrainOnlyWhenClose) {
+    const GroundHeight flat = [](float, float) { return 0.3f; };
+    struct Case {
+        float height;
+        float size;
+        bool terrain;
+        std::size_t vertices;
+        float want_y;
+    };
+    const Case cases[] = {
+        {0.59f, 0.1f, true, 4, 0.3f + ground_effect_lift},       // one cell
+        {0.59f, 3.2f, true, 15 * 15, 0.3f + ground_effect_lift}, // the largest grid
+        {0.61f, 1.0f, true, 4, 0.61f},                           // too high: a flat quad at its own height
+        {0.31f, 1.0f, false, 4, 0.31f},                          // no terrain: always flat
+    };
+    for (const Case& c : cases) {
+        SpriteBatch batch;
+        VfxParticle p = white_particle(2);
+        p.pos.y = c.height;
+        p.size = p.size_end = c.size;
+        draw_particle(batch, p, right, up, camera, c.terrain ? flat : GroundHeight{});
+        ASSERT_EQ(batch.positions.size(), c.vertices) << c.height << " " << c.size;
+        for (const glm::vec3& v : batch.positions)
+            EXPECT_FLOAT_EQ(v.y, c.want_y);
+    }
+}
+
+TEST(DrawParticle, GroundGridNeverSinksUnderTheFloor) {
+    const GroundHeight pit = [](float, float) { return -1.0f; };
+    SpriteBatch batch;
+    VfxParticle p = white_particle(2);
+    p.pos.y = -0.8f;
+    draw_particle(batch, p, right, up, camera, pit);
+    ASSERT_FALSE(batch.positions.empty());
+    for (const glm::vec3& v : batch.positions)
+        EXPECT_FLOAT_EQ(v.y, ground_effect_floor + ground_effect_lift);
+}
+
+TEST(DrawTrail, DrawsOneQuadPerSegment) {
+    for (std::size_t n : {1u, 2u, 5u}) {
+        Trail trail;
+        trail.style = TrailStyle{glm::vec4(1), glm::vec4(1), 0.2f, 1.0f, false};
+        for (std::size_t k = 0; k < n; ++k)
+            trail.points.push_back(TrailPoint{glm::vec3(static_cast<float>(k), 0, 0), 0.0f});
+        SpriteBatch batch;
+        draw_trail(batch, trail, camera);
+        EXPECT_EQ(batch.positions.size(), n < 2 ? 0 : 4 * (n - 1)) << n;
+    }
+}
+
+TEST(EffectBatches, EqualDistanceSmokeKeepsListOrderAndFarComesFirst) {
+    Vfx vfx;
+    for (float x : {1.0f, -1.0f, 0.0f}) {
+        VfxParticle p = white_particle(0);
+        p.pos = glm::vec3(x, 0.0f, x == 0.0f ? -20.0f : 0.0f);
+        p.sprite = static_cast<std::uint8_t>(x + 2.0f);
+        vfx.smoke.push_back(p);
+    }
+    EffectBatches out;
+    build_effect_batches(out, vfx, right, up, camera, {});
+    ASSERT_EQ(out.smoke.uvs.size(), 12u);
+    EXPECT_FLOAT_EQ(out.smoke.uvs[0].x, atlas_cell_rect(2).u_min); // the far one
+    EXPECT_FLOAT_EQ(out.smoke.uvs[4].x, atlas_cell_rect(3).u_min); // then list order
+    EXPECT_FLOAT_EQ(out.smoke.uvs[8].x, atlas_cell_rect(1).u_min);
+}
+
+TEST(WriteEffectMesh, EmptyBatchGivesThePlaceholder) {
+    eng::Mesh mesh;
+    write_effect_mesh(SpriteBatch{}, mesh);
+    EXPECT_EQ(mesh.positions.size(), 3u);
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh.colors[0], glm::vec4(0.0f));
+    EXPECT_EQ(mesh.usage, eng::MeshUsage::Dynamic);
+}
+
+} // namespace
+} // namespace ew

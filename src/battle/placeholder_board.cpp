@@ -27,9 +27,8 @@ namespace ew {
 
 namespace {
 
-struct PlaceholderGround {};  // a ground or tile piece of the current board
-struct PlaceholderDressed {}; // a tower that has its box
-struct PlaceholderShape {};   // any shape drawn here
+struct PlaceholderGround {}; // a ground or tile piece of the current board
+struct PlaceholderShape {};  // any shape drawn here
 
 // Meshes and materials made once and shared by every stand-in shape.
 struct PlaceholderAssets {
@@ -37,6 +36,7 @@ struct PlaceholderAssets {
     eng::Handle<eng::Mesh> sphere;
     eng::Handle<eng::StandardMaterial> spawn, gate, rock, shrine, enemy, flyer, pebble;
     std::map<std::string, eng::Handle<eng::StandardMaterial>> tower_colours;
+    eng::Handle<eng::StandardMaterial> grass, path, spawn, gate, rock, shrine, enemy, flyer, pebble;
 };
 
 // The battle object ids shown by a stand-in shape, and its entity.
@@ -67,22 +67,6 @@ PlaceholderAssets& assets(eng::World& world) {
     a.flyer = matte(world, eng::Color::srgb(0.85f, 0.55f, 0.95f), 0.6f);
     a.pebble = matte(world, eng::Color::srgb(1.0f, 0.85f, 0.4f), 0.4f);
     return world.insert_resource(std::move(a));
-}
-
-eng::Handle<eng::StandardMaterial> tower_material(eng::World& world, const std::string& id) {
-    PlaceholderAssets& a = assets(world);
-    if (auto it = a.tower_colours.find(id); it != a.tower_colours.end())
-        return it->second;
-    eng::Color colour = eng::Color::srgb(0.8f, 0.8f, 0.8f);
-    if (const auto* battle = world.get_resource<const SimResource>()) {
-        if (const auto type = battle->config->tower_index(id)) {
-            const Srgba c = parse_hex_color(battle->config->towers[*type].color_hex);
-            colour = eng::Color::srgb(c.r, c.g, c.b);
-        }
-    }
-    const auto material = matte(world, colour, 0.5f);
-    assets(world).tower_colours[id] = material;
-    return material;
 }
 
 void spawn_shape(eng::World& world, eng::Handle<eng::Mesh> mesh, eng::Handle<eng::StandardMaterial> material,
@@ -139,34 +123,6 @@ void show_placeholder_ground(eng::World& world) {
         tile.scale = glm::vec3(c * 0.7f, 0.06f, c * 0.7f);
         spawn_shape(world, a.unit_box, a.shrine, tile, PlaceholderGround{}, MapTile{},
                     eng::NotShadowCaster{});
-    }
-}
-
-void dress_placeholder_towers(eng::World& world) {
-    struct Bare {
-        eng::Entity entity;
-        std::string id;
-        std::uint32_t stage;
-    };
-    std::vector<Bare> bare;
-    world.query<eng::Entity, const Tower, eng::Without<PlaceholderDressed>>().each(
-        [&](eng::Entity e, const Tower& t) {
-            bare.push_back({e, t.id, t.stage});
-        });
-    if (bare.empty())
-        return;
-    PlaceholderAssets& a = assets(world);
-    const float c = world.resource<const MapGrid>().cell_size;
-    for (const Bare& t : bare) {
-        const auto material = tower_material(world, t.id);
-        // The tower entity stands at 0.5; the box rises from the board plane.
-        const float height = 1.2f * c;
-        eng::Transform box = eng::Transform::from_xyz(0.0f, board_height - 0.5f + height * 0.5f, 0.0f);
-        box.scale = glm::vec3(c * 0.62f, height, c * 0.62f);
-        const eng::Entity shape =
-            world.spawn(eng::Mesh3d{a.unit_box}, eng::MeshMaterial3d{material}, box, PlaceholderShape{});
-        eng::set_parent(world, shape, t.entity);
-        world.insert(t.entity, PlaceholderDressed{});
     }
 }
 
@@ -265,8 +221,8 @@ void track_pointer_cell(eng::World& world) {
 }
 
 void add_placeholder_board(eng::App& app) {
-    app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground), ENG_SYSTEM(dress_placeholder_towers),
-                    ENG_SYSTEM(follow_placeholder_enemies), ENG_SYSTEM(follow_placeholder_projectiles))
+    app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground), ENG_SYSTEM(follow_placeholder_enemies),
+                    ENG_SYSTEM(follow_placeholder_projectiles))
         .after(SimVisualsSet{});
     app.add_systems(eng::Update, ENG_SYSTEM(track_pointer_cell)).before(SimVisualsSet{});
     app.world().insert_resource(eng::ClearColor{eng::Color::srgb(0.52f, 0.62f, 0.72f)});

@@ -1,6 +1,7 @@
 #pragma once
 // Plain stand-in shapes so a battle can be played before the terrain, tower and enemy models
 // exist: spawn, gate, rock and shrine tiles, a box on every tower, a sphere on every enemy and a
+// exist: a ground plane with path tiles, a sphere on every enemy and a
 // pebble on every projectile, and a pointer-to-cell system standing in for the HUD's. Each model
 // takes over its part and deletes what this file draws of it.
 
@@ -15,7 +16,6 @@ void add_placeholder_board(eng::App& app);
 
 // The systems, each drawing one kind of object (public for the tests).
 void show_placeholder_ground(eng::World& world);
-void dress_placeholder_towers(eng::World& world);
 void follow_placeholder_enemies(eng::World& world);
 void follow_placeholder_projectiles(eng::World& world);
 void track_pointer_cell(eng::World& world);

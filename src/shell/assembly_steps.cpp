@@ -25,6 +25,8 @@
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/vfx/vfx_systems.hpp"
+#include "visuals/tower_models/tower_animation.hpp"
+#include "visuals/tower_models/tower_model_systems.hpp"
 
 namespace ew {
 
@@ -217,8 +219,9 @@ constexpr std::array steps = {
     AssemblyStep{"U15", "handle_grid_click (battle runtime, grid input): Update, no set, order or condition",
                  app_only<add_grid_input>},
     AssemblyStep{"U16", "spin_tower_parts (tower models): Update"},
-    AssemblyStep{"U17", "swing_throw_arms (tower models): Update"},
-    AssemblyStep{"U18", "rebuild_tower_models, animate_grow (tower models): Update, chain"},
+    AssemblyStep{"U17", "swing_throw_arms (tower models): Update", app_only<add_throw_arm_swing>},
+    AssemblyStep{"U18", "rebuild_tower_models, animate_grow (tower models): Update, chain",
+                 app_only<add_tower_model_refresh>},
     AssemblyStep{"U19", "animate_hud_markers (HUD): Update"},
     AssemblyStep{"U20", "update_mesh_particles (visual effects): Update"},
     AssemblyStep{"U21", "mirror_unit_transforms, emit_orbit_trails (battle runtime), update_glow_particles "
@@ -239,7 +242,8 @@ constexpr std::array steps = {
     AssemblyStep{"U28", "start_enemy_animations, update_enemy_animations (battle runtime): Update, chain"},
     AssemblyStep{"U29", "animate_enemy_bones (battle runtime): Update"},
     AssemblyStep{"U30",
-                 "sync_tower_entities (tower models): Update, in SimVisualsSet, before aim_turret_tops"},
+                 "sync_tower_entities (tower models): Update, in SimVisualsSet, before aim_turret_tops",
+                 app_only<add_tower_entity_sync>},
     AssemblyStep{"P1",
                  "hold_tucked_joints (battle runtime): PostUpdate, after the engine's animation systems "
                  "and before its transform propagation"},

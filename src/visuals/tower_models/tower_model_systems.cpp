@@ -1,0 +1,153 @@
+#include "visuals/tower_models/tower_model_systems.hpp"
+
+#include <map>
+#include <vector>
+
+#include "battle/board_geometry.hpp"
+#include "battle/map_layout.hpp"
+#include "battle/sfx_request.hpp"
+#include "battle/sim_bridge.hpp"
+#include "battle/tower_entity.hpp"
+#include "eng/app/app.hpp"
+#include "eng/ecs/hierarchy.hpp"
+#include "eng/ecs/messages.hpp"
+#include "eng/transform/transform.hpp"
+#include "eng/transform/visibility.hpp"
+#include "state/battle_resources.hpp"
+#include "state/frame_events.hpp"
+#include "visuals/tower_models/tower_animation.hpp"
+#include "visuals/tower_models/tower_body.hpp"
+#include "visuals/tower_models/tower_model_components.hpp"
+#include "visuals/tower_models/weapon_rig.hpp"
+
+namespace ew {
+
+std::uint32_t visual_level(std::uint32_t stage) {
+    if (stage == 0)
+        return 1;
+    return stage < 3 ? stage : 3;
+}
+
+std::optional<std::string_view> chosen_branch_id(const sim::GameConfig& config, std::string_view tower_id,
+                                                 std::optional<std::uint64_t> branch) {
+    if (!branch)
+        return std::nullopt;
+    for (const sim::TowerConfig& type : config.towers) {
+        if (type.id != tower_id)
+            continue;
+        if (*branch < type.branches.size())
+            return std::string_view(type.branches[*branch].id);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Every weapon-rig root that belongs to `tower`.
+std::vector<eng::Entity> rigs_of(eng::World& world, eng::Entity tower) {
+    std::vector<eng::Entity> rigs;
+    world.query<eng::Entity, const TurretTop>().each([&](eng::Entity e, const TurretTop& top) {
+        if (top.tower == tower)
+            rigs.push_back(e);
+    });
+    return rigs;
+}
+
+} // namespace
+
+void sync_tower_entities(eng::World& world) {
+    const auto* battle = world.get_resource<const SimResource>();
+    auto* entities = world.get_resource<SimEntities>();
+    const auto* board = world.get_resource<const MapGrid>();
+    if (battle == nullptr || entities == nullptr || board == nullptr || battle->config == nullptr)
+        return;
+    eng::Commands commands = world.commands();
+    for (const sim::SimTower& tower : battle->towers) {
+        if (entities->towers.contains(tower.id))
+            continue;
+        entities->towers[tower.id] = spawn_tower_entity(commands, tower, *battle->config, *board);
+        if (auto* sfx = world.get_resource<eng::Messages<PlaySfx>>())
+            sfx->send(PlaySfx{SfxKind::build});
+    }
+    std::vector<std::uint32_t> stale;
+    for (const auto& [id, e] : entities->towers)
+        if (battle->tower_by_id(id) == nullptr)
+            stale.push_back(id);
+    for (const std::uint32_t id : stale) {
+        const eng::Entity e = entities->towers[id];
+        entities->towers.erase(id);
+        if (!world.contains(e))
+            continue;
+        commands.despawn_recursive(e);
+        for (const eng::Entity rig : rigs_of(world, e))
+            commands.despawn_recursive(rig);
+    }
+    world.flush();
+}
+
+void rebuild_tower_models(eng::World& world) {
+    const auto* library = world.get_resource<const TowerMeshLibrary>();
+    if (library == nullptr)
+        return;
+    struct Due {
+        eng::Entity entity;
+        std::uint32_t old_stage;
+        Tower tower;
+        glm::vec3 at;
+    };
+    std::vector<Due> due;
+    world.query<eng::Entity, const Tower, const eng::Transform, const TowerVisualLevel>().each(
+        [&](eng::Entity e, const Tower& t, const eng::Transform& at, const TowerVisualLevel& shown) {
+            if (shown.value != t.stage)
+                due.push_back({e, shown.value, t, at.translation});
+        });
+    if (due.empty())
+        return;
+    eng::Commands commands = world.commands();
+    for (const Due& d : due) {
+        const std::uint32_t v = visual_level(d.tower.stage);
+        world.get<TowerVisualLevel>(d.entity)->value = d.tower.stage;
+        const bool first = d.old_stage == 0;
+        // A stage change that keeps the visual level keeps the model.
+        if (!first && visual_level(d.old_stage) == v)
+            continue;
+        if (first)
+            commands.entity(d.entity).insert(Grow{0.0f, 0.0f, true});
+        commands.entity(d.entity).despawn_descendants();
+        for (const eng::Entity rig : rigs_of(world, d.entity))
+            commands.despawn_recursive(rig);
+        float height = 0.0f;
+        commands.entity(d.entity).with_children(
+            [&](eng::ChildSpawner& body) { height = build_tower_body(body, *library, d.tower.id, v); });
+        const glm::vec3 rest = d.at + glm::vec3(0.0f, height, 0.0f);
+        eng::EntityCommands rig =
+            commands.spawn(eng::Transform::from_translation(rest), eng::Visibility::Inherited,
+                           TurretTop{d.entity}, Recoil{rest, 0.0f});
+        if (first)
+            rig.insert(Grow{0.0f, 0.3f, false});
+        std::vector<glm::vec3> muzzles;
+        rig.with_children([&](eng::ChildSpawner& parts) {
+            muzzles = build_weapon_rig(parts, *library, d.tower.id, v, d.tower.branch);
+        });
+        WeaponRig state;
+        state.muzzles = muzzles;
+        state.timers.assign(muzzles.empty() ? 1 : muzzles.size(), never_fired);
+        rig.insert(std::move(state));
+    }
+    world.flush();
+}
+
+void add_tower_entity_sync(eng::App& app) {
+    // New towers get their entity before this frame's shots look their rigs up.
+    app.add_systems(eng::Update, ENG_SYSTEM(sync_tower_entities), ENG_SYSTEM(aim_turret_tops),
+                    ENG_SYSTEM(apply_recoil))
+        .chain()
+        .in_set(SimVisualsSet{});
+}
+
+void add_tower_model_refresh(eng::App& app) {
+    app.add_systems(eng::Update, ENG_SYSTEM(rebuild_tower_models), ENG_SYSTEM(animate_grow)).chain();
+}
+
+} // namespace ew

@@ -1,0 +1,146 @@
+// Tower motion samples, and the model refresh and spawn systems on a small battle.
+
+#include <cmath>
+
+#include "battle/map_layout.hpp"
+#include "battle/sim_bridge.hpp"
+#include "battle/tower_entity.hpp"
+#include "eng/transform/transform.hpp"
+#include "fixture.hpp"
+#include "state/battle_resources.hpp"
+#include "visuals/tower_models/tower_animation.hpp"
+#include "visuals/tower_models/tower_model_components.hpp"
+#include "visuals/tower_models/tower_model_systems.hpp"
+
+namespace {
+
+TEST(TowerAnimation, RecoilSettlesQuadratically) {
+    const float t = ew::settle_recoil(1.0f, 1.0f / 60.0f);
+    EXPECT_NEAR(t, 0.9f, 1e-6f);
+    const glm::vec3 at = ew::recoil_offset({0, 0, 0}, glm::quat(1, 0, 0, 0), t);
+    EXPECT_NEAR(at.z, -0.0972f, 1e-6f);
+    EXPECT_EQ(ew::settle_recoil(0.01f, 1.0f), 0.0f);
+}
+
+TEST(TowerAnimation, ThrowArmSamplesWithPeriodTwo) {
+    struct Case {
+        float t;
+        float angle;
+        bool ball;
+    };
+    const Case cases[] = {{0.0f, 0.0f, false},   {0.08f, 1.575f, false}, {0.16f, 2.1f, false},
+                          {0.86f, 1.05f, false}, {1.56f, 0.0f, true},    {3.0f, 0.0f, true}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(ew::throw_arm_angle(c.t, 2.0f), c.angle, 1e-5f) << c.t;
+        EXPECT_EQ(ew::arm_ball_shown(c.t, 2.0f), c.ball) << c.t;
+    }
+}
+
+TEST(TowerAnimation, GrowWaitsOvershootsAndEnds) {
+    const auto waiting = ew::grow_scale(0.2f, 0.3f, false);
+    ASSERT_TRUE(waiting);
+    EXPECT_FLOAT_EQ(waiting->y, 0.02f);
+    const auto squash = ew::grow_scale(0.0f, 0.0f, true);
+    ASSERT_TRUE(squash);
+    EXPECT_NEAR(squash->x, 0.804f, 1e-6f);
+    EXPECT_FLOAT_EQ(squash->y, 0.02f);
+    const auto peak = ew::grow_scale(0.6f, 0.3f, false);
+    ASSERT_TRUE(peak);
+    EXPECT_GT(peak->y, 1.0f);
+    EXPECT_FALSE(ew::grow_scale(0.8f, 0.3f, false));
+}
+
+TEST(TowerAnimation, AimTurnsPlusZOntoTheShotAndIgnoresZero) {
+    EXPECT_FALSE(ew::aim_rotation({0.0f, 0.0f}));
+    const auto turn = ew::aim_rotation({1.0f, 0.0f});
+    ASSERT_TRUE(turn);
+    EXPECT_NEAR((*turn * glm::vec3(0, 0, 1)).x, 1.0f, 1e-6f);
+}
+
+TEST(TowerModelRefresh, BranchIdOnlyForAnIndexInRange) {
+    ew::sim::GameConfig config;
+    ew::sim::TowerConfig t;
+    t.id = "arbalest";
+    t.branches.resize(2);
+    t.branches[0].id = "a";
+    t.branches[1].id = "b";
+    config.towers.push_back(t);
+    EXPECT_EQ(ew::chosen_branch_id(config, "arbalest", 1), std::optional<std::string_view>("b"));
+    EXPECT_FALSE(ew::chosen_branch_id(config, "arbalest", 2));
+    EXPECT_FALSE(ew::chosen_branch_id(config, "arbalest", std::nullopt));
+    EXPECT_FALSE(ew::chosen_branch_id(config, "catapult", 0));
+}
+
+// A tower entity with a record, as the battle bridge spawns it, and the library as a resource.
+struct RefreshWorld {
+    eng::World world;
+    eng::Entity tower;
+    RefreshWorld() {
+        world.insert_resource(ew::testing::tower_library());
+        ew::Tower record;
+        record.id = "arbalest";
+        record.stage = 1;
+        tower = world.spawn(eng::Transform::from_xyz(1, 0.5f, 2), ew::TowerVisualLevel{0}, record);
+    }
+    std::size_t rigs() { return world.query<const ew::TurretTop>().count(); }
+};
+
+TEST(TowerModelRefresh, FirstBuildGrowsInStageChangeRebuildsSameStageKeeps) {
+    RefreshWorld r;
+    ew::rebuild_tower_models(r.world);
+    EXPECT_EQ(r.world.get<ew::TowerVisualLevel>(r.tower)->value, 1u);
+    EXPECT_EQ(eng::children_of(r.world, r.tower).size(), 4u);
+    ASSERT_EQ(r.rigs(), 1u);
+    EXPECT_TRUE(r.world.get<ew::Grow>(r.tower) != nullptr);
+    EXPECT_TRUE(r.world.get<ew::Grow>(r.tower)->squash);
+    eng::Entity rig{};
+    r.world
+        .query<eng::Entity, const ew::TurretTop, const ew::Grow, const ew::WeaponRig, const eng::Transform>()
+        .each([&](eng::Entity e, const ew::TurretTop&, const ew::Grow& g, const ew::WeaponRig& w,
+                  const eng::Transform& at) {
+            rig = e;
+            EXPECT_FLOAT_EQ(g.delay, 0.3f);
+            EXPECT_EQ(w.timers.size(), 1u);
+            EXPECT_EQ(w.cursor, 0u);
+            EXPECT_EQ(at.translation, glm::vec3(1.0f, 0.5f + 0.98f, 2.0f));
+        });
+    ASSERT_TRUE(r.world.contains(rig));
+
+    ew::rebuild_tower_models(r.world); // unchanged: nothing rebuilt
+    EXPECT_TRUE(r.world.contains(rig));
+
+    r.world.get<ew::Tower>(r.tower)->stage = 2;
+    ew::rebuild_tower_models(r.world);
+    EXPECT_FALSE(r.world.contains(rig));
+    EXPECT_EQ(r.rigs(), 1u);
+    EXPECT_EQ(eng::children_of(r.world, r.tower).size(), 12u);
+    r.world.query<const ew::TurretTop, const ew::WeaponRig>().each(
+        [&](const ew::TurretTop&, const ew::WeaponRig& w) { EXPECT_EQ(w.timers.size(), 2u); });
+    EXPECT_EQ((r.world.query<const ew::TurretTop, const ew::Grow>().count()), 0u)
+        << "upgrades show at full size";
+}
+
+TEST(TowerModelRefresh, SellingRemovesTowerBodyAndRig) {
+    RefreshWorld r;
+    ew::rebuild_tower_models(r.world);
+    r.world.insert_resource(ew::MapGrid{});
+    ew::SimEntities entities;
+    entities.towers[7] = r.tower;
+    r.world.insert_resource(entities);
+    ew::SimResource battle; // holds no tower 7: it was sold
+    battle.config = std::make_shared<const ew::sim::GameConfig>();
+    r.world.insert_resource(std::move(battle));
+    const std::size_t before = r.world.entity_count();
+    const std::size_t model = 1 + ew::testing::descendant_count(r.world, r.tower);
+    std::size_t rig_parts = 0;
+    r.world.query<eng::Entity, const ew::TurretTop>().each([&](eng::Entity e, const ew::TurretTop&) {
+        rig_parts += 1 + ew::testing::descendant_count(r.world, e);
+    });
+    ew::sync_tower_entities(r.world);
+    EXPECT_FALSE(r.world.contains(r.tower));
+    EXPECT_EQ(r.rigs(), 0u);
+    EXPECT_TRUE(r.world.resource<ew::SimEntities>().towers.empty());
+    EXPECT_EQ(r.world.entity_count(), before - model - rig_parts);
+}
+
+} // namespace

@@ -1,5 +1,11 @@
 #include "battle/battle_registration.hpp"
 
+#include "battle/enemy_animation.hpp"
+#include "battle/enemy_deaths.hpp"
+#include "battle/enemy_entities.hpp"
+#include "battle/enemy_motion.hpp"
+#include "battle/enemy_variants.hpp"
+#include "battle/falling_meteor.hpp"
 #include "battle/grid_input.hpp"
 #include "battle/main_camera.hpp"
 #include "battle/placeholder_board.hpp"
@@ -8,6 +14,7 @@
 #include "battle/sim_bridge.hpp"
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
+#include "eng/scene/scene_plugin.hpp"
 #include "state/camera_shake.hpp"
 #include "state/field_guide.hpp"
 #include "state/frame_events.hpp"
@@ -61,7 +68,48 @@ void add_scene_view_resize(eng::App& app) {
 // Their owners add them here, each to its group. Until the models exist the stand-in shapes
 // show the board.
 void add_sim_visual_systems(eng::App& app) {
+    init_enemy_resources(app);
+    app.add_systems(eng::Update, ENG_SYSTEM(enemy_event_visuals)).in_set(SimVisualsSet{});
+    app.add_systems(eng::Update, ENG_SYSTEM(sync_enemy_motion))
+        .in_set(SimVisualsSet{})
+        .after(enemy_event_visuals);
     add_placeholder_board(app);
+}
+
+void add_enemy_resources(eng::App& app) {
+    init_enemy_resources(app);
+}
+
+void add_enemy_animation_systems(eng::App& app) {
+    app.add_systems(eng::Update, ENG_SYSTEM(attach_enemy_animations), ENG_SYSTEM(drive_enemy_walk_speed))
+        .chain();
+}
+
+void add_enemy_deaths(eng::App& app) {
+    app.add_systems(eng::Update, ENG_SYSTEM(animate_dying_enemies));
+}
+
+void add_enemy_looks(eng::App& app) {
+    app.init_resource<VariantMaterials>();
+    app.add_systems(eng::Update, ENG_SYSTEM(apply_enemy_variants), ENG_SYSTEM(swap_phase_materials))
+        .after(SimVisualsSet{});
+}
+
+void add_tucked_joint_tagging(eng::App& app) {
+    app.add_systems(eng::Update, ENG_SYSTEM(tag_tucked_joints));
+}
+
+// After the players posed the joints and before the transforms propagate.
+void add_tucked_joint_hold(eng::App& app) {
+    app.add_systems(eng::PostUpdate, ENG_SYSTEM(hold_tucked_joints)).in_set(eng::JointOverrideSet{});
+}
+
+void add_variant_materials(eng::App& app) {
+    app.init_resource<VariantMaterials>();
+}
+
+void add_falling_meteors(eng::App& app) {
+    app.add_systems(eng::Update, ENG_SYSTEM(fly_falling_meteors));
 }
 
 void add_camera_control(eng::App& app) {

@@ -22,6 +22,7 @@
 #include "save/hex_color.hpp"
 #include "state/frame_events.hpp"
 #include "state/selection.hpp"
+#include "visuals/meshgen/glow_materials.hpp"
 
 namespace ew {
 
@@ -35,13 +36,13 @@ struct PlaceholderAssets {
     eng::Handle<eng::Mesh> unit_box;
     eng::Handle<eng::Mesh> sphere;
     eng::Handle<eng::StandardMaterial> spawn, gate, rock, shrine, enemy, flyer, pebble;
+    eng::Handle<eng::StandardMaterial> grass, path, spawn, gate, rock, shrine, pebble;
     std::map<std::string, eng::Handle<eng::StandardMaterial>> tower_colours;
     eng::Handle<eng::StandardMaterial> grass, path, spawn, gate, rock, shrine, enemy, flyer, pebble;
 };
 
 // The battle object ids shown by a stand-in shape, and its entity.
 struct PlaceholderFollowers {
-    std::map<std::uint32_t, eng::Entity> enemies;
     std::map<std::uint32_t, eng::Entity> projectiles;
 };
 
@@ -63,8 +64,6 @@ PlaceholderAssets& assets(eng::World& world) {
     a.gate = matte(world, eng::Color::srgb(0.25f, 0.27f, 0.40f));
     a.rock = matte(world, eng::Color::srgb(0.42f, 0.41f, 0.40f));
     a.shrine = matte(world, eng::Color::srgb(0.62f, 0.45f, 0.80f));
-    a.enemy = matte(world, eng::Color::srgb(0.80f, 0.20f, 0.18f), 0.6f);
-    a.flyer = matte(world, eng::Color::srgb(0.85f, 0.55f, 0.95f), 0.6f);
     a.pebble = matte(world, eng::Color::srgb(1.0f, 0.85f, 0.4f), 0.4f);
     return world.insert_resource(std::move(a));
 }
@@ -161,22 +160,21 @@ PlaceholderFollowers& followers(eng::World& world) {
 
 } // namespace
 
-void follow_placeholder_enemies(eng::World& world) {
-    const auto* battle = world.get_resource<const SimResource>();
-    if (battle == nullptr)
+void provide_placeholder_glow_assets(eng::World& world) {
+    if (world.has_resource<GlowMaterials>())
         return;
-    const PlaceholderAssets& a = assets(world);
-    const float c = world.resource<const MapGrid>().cell_size;
-    const float r = 0.28f * (c > 0.0f ? c : 1.0f);
-    std::vector<Shown> now;
-    for (const sim::SimEnemy& enemy : battle->enemies) {
-        // Enemies stand on the ground height; flyers hover well above it.
-        const float lift = enemy.flying ? 1.6f : 0.0f;
-        eng::Transform at = eng::Transform::from_xyz(enemy.position.x, 0.18f + r + lift, enemy.position.z);
-        at.scale = glm::vec3(r);
-        now.push_back({enemy.id, at, enemy.flying ? a.flyer : a.enemy});
-    }
-    follow(world, followers(world).enemies, now);
+    auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
+    auto& materials = world.resource<eng::Assets<eng::StandardMaterial>>();
+    GlowMaterials glows;
+    glows.particle_mesh = meshes.add(eng::uv_sphere_mesh(1.0f, 8, 6));
+    // A bar one unit wide; the enemy's bar width scales it along x.
+    glows.bar_back_mesh = meshes.add(eng::cuboid_mesh(glm::vec3(1.0f, 0.1f, 0.01f)));
+    glows.bar_fill_mesh = meshes.add(eng::cuboid_mesh(glm::vec3(1.0f, 0.08f, 0.01f)));
+    glows.bar_back_material = emissive_material(materials, eng::Color::srgb(0.08f, 0.06f, 0.06f));
+    glows.fill_materials = {emissive_material(materials, eng::Color::srgb(0.25f, 0.85f, 0.3f)),
+                            emissive_material(materials, eng::Color::srgb(0.95f, 0.75f, 0.2f)),
+                            emissive_material(materials, eng::Color::srgb(0.95f, 0.2f, 0.15f))};
+    world.insert_resource(std::move(glows));
 }
 
 void follow_placeholder_projectiles(eng::World& world) {
@@ -222,9 +220,11 @@ void track_pointer_cell(eng::World& world) {
 
 void add_placeholder_board(eng::App& app) {
     app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground), ENG_SYSTEM(follow_placeholder_enemies),
+    app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground), ENG_SYSTEM(dress_placeholder_towers),
                     ENG_SYSTEM(follow_placeholder_projectiles))
         .after(SimVisualsSet{});
     app.add_systems(eng::Update, ENG_SYSTEM(track_pointer_cell)).before(SimVisualsSet{});
+    app.add_systems(eng::Startup, ENG_SYSTEM(provide_placeholder_glow_assets));
     app.world().insert_resource(eng::ClearColor{eng::Color::srgb(0.52f, 0.62f, 0.72f)});
 }
 

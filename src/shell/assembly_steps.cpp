@@ -165,7 +165,8 @@ constexpr std::array steps = {
     AssemblyStep{"R11", "SelectedBuild: none", insert_default<SelectedBuild>},
     AssemblyStep{"R12", "SelectedEntity: none", insert_default<SelectedEntity>},
     AssemblyStep{"R13", "HoverCell: none", insert_default<HoverCell>},
-    AssemblyStep{"C1", "EnemyAnimations (battle runtime), CameraShake (visual effects)"},
+    AssemblyStep{"C1", "EnemyAnimations (battle runtime), CameraShake (visual effects)",
+                 app_only<add_enemy_resources>},
     AssemblyStep{"C2", "PlaySfx registered as a message, SfxLimiter (battle runtime, sound)",
                  app_only<add_sound_requests>},
 
@@ -199,7 +200,8 @@ constexpr std::array steps = {
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet",
                  app_only<add_vfx_tick>},
     AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet"},
-    AssemblyStep{"U7", "effect_systems (battle runtime): the two enemy animation systems, chained"},
+    AssemblyStep{"U7", "effect_systems (battle runtime): the two enemy animation systems, chained",
+                 app_only<add_enemy_animation_systems>},
     AssemblyStep{"C3", "LifeState (environment)"},
     AssemblyStep{"S3", "setup_environment_materials (environment): Startup"},
     AssemblyStep{"U8", "wind_sway, animate_ambient_life (environment): Update"},
@@ -208,6 +210,7 @@ constexpr std::array steps = {
                  "update_particles: Update, no order; weapon_rig_effects, update_flash_lights, update_vfx "
                  "(visual effects): chain, after SimVisualsSet",
                  app_only<add_vfx_frame_systems>},
+                 app_only<add_falling_meteors>},
     AssemblyStep{"C4", "Cinematics (visual effects)"},
     AssemblyStep{"U10",
                  "flag_cinematics_on_change (shell, needs TerrainShape and Cinematics), showcase_build, "
@@ -239,15 +242,17 @@ constexpr std::array steps = {
                  "start_terrain_bake, finish_environment_build (environment), apply_enemy_looks (battle "
                  "runtime): Update, chain",
                  app_only<add_terrain_bake>},
+                 app_only<add_enemy_looks>},
     AssemblyStep{"U28", "start_enemy_animations, update_enemy_animations (battle runtime): Update, chain"},
-    AssemblyStep{"U29", "animate_enemy_bones (battle runtime): Update"},
+    AssemblyStep{"U29", "animate_enemy_bones (battle runtime): Update", app_only<add_tucked_joint_tagging>},
     AssemblyStep{"U30",
                  "sync_tower_entities (tower models): Update, in SimVisualsSet, before aim_turret_tops",
                  app_only<add_tower_entity_sync>},
     AssemblyStep{"P1",
                  "hold_tucked_joints (battle runtime): PostUpdate, after the engine's animation systems "
-                 "and before its transform propagation"},
-    AssemblyStep{"C6", "VariantMaterials (battle runtime)"},
+                 "and before its transform propagation",
+                 app_only<add_tucked_joint_hold>},
+    AssemblyStep{"C6", "VariantMaterials (battle runtime)", app_only<add_variant_materials>},
     AssemblyStep{"U31",
                  "the late visual group: apply_enemy_variants, swap_phase_materials, enemy_aura_effects, "
                  "sim_effects, tower_beam_visuals, tower_look_effects, sim_particle_effects, "
@@ -256,7 +261,7 @@ constexpr std::array steps = {
                  "and before update_vfx, no order among them"},
     AssemblyStep{"U32", "enemy_event_effects (battle runtime): Update, in SimVisualsSet, after the enemy "
                         "entity system"},
-    AssemblyStep{"U33", "animate_dying_enemies (battle runtime): Update"},
+    AssemblyStep{"U33", "animate_dying_enemies (battle runtime): Update", app_only<add_enemy_deaths>},
     AssemblyStep{"C7", "Finale (end-of-battle show), Tutorial (menus), SellConfirm (menus)"},
     AssemblyStep{"U34", "update_ambient_visibility (environment): Update"},
     AssemblyStep{"U35", "tutorial_driver, pulse_tutorial_highlight (menus): Update, chain"},

@@ -35,10 +35,7 @@ struct PlaceholderShape {};  // any shape drawn here
 struct PlaceholderAssets {
     eng::Handle<eng::Mesh> unit_box;
     eng::Handle<eng::Mesh> sphere;
-    eng::Handle<eng::StandardMaterial> spawn, gate, rock, shrine, enemy, flyer, pebble;
-    eng::Handle<eng::StandardMaterial> grass, path, spawn, gate, rock, shrine, pebble;
-    std::map<std::string, eng::Handle<eng::StandardMaterial>> tower_colours;
-    eng::Handle<eng::StandardMaterial> grass, path, spawn, gate, rock, shrine, enemy, flyer, pebble;
+    eng::Handle<eng::StandardMaterial> spawn, gate, rock, shrine, pebble;
 };
 
 // The battle object ids shown by a stand-in shape, and its entity.
@@ -219,8 +216,7 @@ void track_pointer_cell(eng::World& world) {
 }
 
 void add_placeholder_board(eng::App& app) {
-    app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground), ENG_SYSTEM(follow_placeholder_enemies),
-    app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground), ENG_SYSTEM(dress_placeholder_towers),
+    app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground),
                     ENG_SYSTEM(follow_placeholder_projectiles))
         .after(SimVisualsSet{});
     app.add_systems(eng::Update, ENG_SYSTEM(track_pointer_cell)).before(SimVisualsSet{});

@@ -1,12 +1,8 @@
 #pragma once
-// Plain stand-in shapes so a battle can be played before the terrain, tower and enemy models
-// exist: spawn, gate, rock and shrine tiles, a box on every tower, a sphere on every enemy and a
-// exist: a ground plane with path tiles, a sphere on every enemy and a
-// pebble on every projectile, and a pointer-to-cell system standing in for the HUD's. Each model
-// takes over its part and deletes what this file draws of it.
-// exist: a ground plane with path tiles, a box on every tower and a pebble on every
-// projectile, plain health-bar assets until the environment makes its own, and a pointer-to-cell system
-// standing in for the HUD's. Each model takes over its part and deletes what this file draws of it.
+// Plain stand-ins so a battle can be played before every model exists: a pebble on every
+// projectile, plain health-bar and glow assets until the environment makes its own, and a
+// pointer-to-cell system standing in for the HUD's. Each model takes over its part and deletes
+// what this file draws of it.
 
 namespace eng {
 class App;
@@ -19,8 +15,6 @@ void add_placeholder_board(eng::App& app);
 
 // The systems, each drawing one kind of object (public for the tests).
 void show_placeholder_ground(eng::World& world);
-void follow_placeholder_enemies(eng::World& world);
-void dress_placeholder_towers(eng::World& world);
 void provide_placeholder_glow_assets(eng::World& world);
 void follow_placeholder_projectiles(eng::World& world);
 void track_pointer_cell(eng::World& world);

@@ -23,10 +23,10 @@
 #include "ui/game_ui_plugin.hpp"
 #include "ui/window_mode.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
-#include "visuals/tower_models/tower_mesh_library.hpp"
-#include "visuals/vfx/vfx_systems.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
+#include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
+#include "visuals/vfx/vfx_systems.hpp"
 
 namespace ew {
 
@@ -106,6 +106,18 @@ void add_asset_setup_systems(eng::App& app, StartupData&) {
     add_audio_loading(app);
     app.add_systems(eng::Startup, ENG_SYSTEM(build_tower_mesh_library));
     add_vfx_asset_setup(app);
+}
+
+// Shots, meteors and the effect layer move and draw after the battle's visuals.
+void add_motion_effects(eng::App& app, StartupData&) {
+    add_vfx_frame_systems(app);
+    add_falling_meteors(app);
+}
+
+// A new level's ground is baked in the background; its enemies take their looks as they come.
+void add_level_build(eng::App& app, StartupData&) {
+    add_terrain_bake(app);
+    add_enemy_looks(app);
 }
 
 void add_window_mode(eng::App& app, StartupData&) {
@@ -209,8 +221,7 @@ constexpr std::array steps = {
                  "motion_effect_systems (battle runtime): bolt-segment fading, fly_falling_meteors, "
                  "update_particles: Update, no order; weapon_rig_effects, update_flash_lights, update_vfx "
                  "(visual effects): chain, after SimVisualsSet",
-                 app_only<add_vfx_frame_systems>},
-                 app_only<add_falling_meteors>},
+                 add_motion_effects},
     AssemblyStep{"C4", "Cinematics (visual effects)"},
     AssemblyStep{"U10",
                  "flag_cinematics_on_change (shell, needs TerrainShape and Cinematics), showcase_build, "
@@ -241,8 +252,7 @@ constexpr std::array steps = {
     AssemblyStep{"U27",
                  "start_terrain_bake, finish_environment_build (environment), apply_enemy_looks (battle "
                  "runtime): Update, chain",
-                 app_only<add_terrain_bake>},
-                 app_only<add_enemy_looks>},
+                 add_level_build},
     AssemblyStep{"U28", "start_enemy_animations, update_enemy_animations (battle runtime): Update, chain"},
     AssemblyStep{"U29", "animate_enemy_bones (battle runtime): Update", app_only<add_tucked_joint_tagging>},
     AssemblyStep{"U30",

@@ -22,6 +22,8 @@
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
+#include "visuals/tower_models/tower_mesh_library.hpp"
+#include "visuals/tower_models/tower_model_systems.hpp"
 
 namespace {
 
@@ -70,6 +72,16 @@ protected:
         ew::add_camera_control(app);
         ew::add_level_framing(app);
         ew::add_grid_input(app);
+        // What draws the board: the baked ground, the tower models and the enemies.
+        app.insert_resource(ew::LevelLoading{});
+        ew::add_terrain_bake(app);
+        app.add_systems(eng::Startup, ENG_SYSTEM(ew::build_tower_mesh_library));
+        ew::add_tower_entity_sync(app);
+        ew::add_tower_model_refresh(app);
+        ew::add_enemy_resources(app);
+        ew::add_enemy_animation_systems(app);
+        ew::add_enemy_deaths(app);
+        ew::add_variant_materials(app);
     }
 
     // The renderer's GL objects go while the window's context still exists (the world's
@@ -131,6 +143,12 @@ TEST_F(BoardScreenshot, ThreeTowersAndWalkingEnemiesAtTheStartPose) {
     world().resource<ew::SimResource>().apply_command({ew::sim::SimCommand::NextWave{}});
     frames(240);
     ASSERT_FALSE(world().resource<const ew::SimResource>().enemies.empty()) << "enemies on the path";
+    // The ground is baked in the background; the picture waits for it as the loading screen does.
+    for (int i = 0; i < 3000 && world().has_resource<ew::EnvironmentBuild>(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frames(1);
+    }
+    frames(1);
 
     // The start pose: default orbit, distance framed for the level.
     const auto orbit = world().query<const ew::MainCamera>().single();

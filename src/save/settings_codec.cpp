@@ -1,5 +1,8 @@
 #include "save/settings_codec.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ew/sim/config/record_reader.hpp"
 #include "save/save_values_codec.hpp"
 
@@ -27,7 +30,18 @@ constexpr sim::RecordSpec<GameSettings> settings_record{"struct", "", "GameSetti
 sim::ReadDone read_settings(json::Reader& r, GameSettings& out) {
     out = GameSettings{};
     out.loadout.clear();
-    return sim::read_record(r, settings_record, out);
+    const sim::ReadDone done = sim::read_record(r, settings_record, out);
+    // A hand-edited or damaged file must not make the mixer play at a negative or huge gain.
+    const GameSettings defaults;
+    out.music_volume = sane_volume(out.music_volume, defaults.music_volume);
+    out.sfx_volume = sane_volume(out.sfx_volume, defaults.sfx_volume);
+    return done;
+}
+
+float sane_volume(float volume, float fallback) {
+    if (std::isnan(volume))
+        return fallback;
+    return std::clamp(volume, 0.0f, 1.0f);
 }
 
 void write_settings(json::Writer& w, const GameSettings& s) {

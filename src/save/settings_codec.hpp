@@ -10,7 +10,11 @@ namespace ew {
 
 // Every key may be missing and takes its default, except that a settings record without a
 // loadout has an empty one. Also accepts the values as an array in field order.
+// A volume read back is held to 0..1; one that is not a number takes its default.
 sim::ReadDone read_settings(json::Reader& r, GameSettings& out);
+
+// A volume held to 0..1, or `fallback` when it is not a number.
+float sane_volume(float volume, float fallback);
 
 // All ten keys in field order.
 void write_settings(json::Writer& w, const GameSettings& settings);

@@ -21,6 +21,7 @@
 #include "state/selection.hpp"
 #include "ui/banners.hpp"
 #include "ui/game_ui_plugin.hpp"
+#include "ui/hotkeys.hpp"
 #include "ui/window_mode.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
@@ -121,7 +122,7 @@ void add_level_build(eng::App& app, StartupData&) {
 }
 
 void add_window_mode(eng::App& app, StartupData&) {
-    app.add_systems(eng::Update, ENG_SYSTEM(apply_window_mode));
+    app.add_systems(eng::Update, ENG_SYSTEM(fullscreen_keys), ENG_SYSTEM(apply_window_mode)).chain();
 }
 
 void add_wave_banners(eng::App& app, StartupData&) {

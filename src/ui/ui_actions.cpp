@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <variant>
 
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
@@ -12,10 +13,15 @@
 #include "eng/input/input_state.hpp"
 #include "eng/time/time.hpp"
 #include "state/battle_resources.hpp"
+#include "state/dev_switches.hpp"
+#include "state/game_speed.hpp"
 #include "state/game_state.hpp"
 #include "state/selection.hpp"
 #include "ui/level_select.hpp"
+#include "ui/level_start.hpp"
+#include "ui/sfx_send.hpp"
 #include "ui/theme.hpp"
+#include "ui/tower_sale.hpp"
 
 namespace ew {
 
@@ -68,35 +74,6 @@ void set_clock_paused(eng::World& world, bool paused) {
         paused ? clock->pause() : clock->unpause();
 }
 
-// Builds the level's battle afresh from the configuration as loaded, the owned Codex ranks and
-// the challenge; a challenge is always played on normal, and a Gauntlet battle owes nothing to
-// the Codex. The battle bridge rebuilds the world
-// around a replaced battle.
-void start_level(eng::World& world, std::uint64_t level) {
-    const auto* config = world.get_resource<const ConfigResource>();
-    if (config == nullptr || !config->config)
-        return;
-    LevelState& state = world.resource<LevelState>();
-    state.level = level;
-    const bool fixed_difficulty = state.gauntlet.has_value() || state.challenge != sim::ChallengeKind::None;
-    const sim::Difficulty difficulty = fixed_difficulty ? sim::Difficulty{1} : state.difficulty;
-    auto tuned = std::make_shared<const sim::GameConfig>(config->config->with_codex_and_challenge(
-        state.gauntlet ? std::vector<std::uint8_t>{} : state.codex, state.challenge));
-    auto battle = sim::Sim::create(std::move(tuned), level, difficulty);
-    if (!battle.ok()) {
-        eng::log_warn(world, "the level could not be started");
-        return;
-    }
-    world.resource_mut<SimResource>().set(std::move(battle).value());
-    // A fresh battle starts with nothing selected and the clock running, also when it was left
-    // from the pause menu.
-    if (auto* build = world.get_resource<SelectedBuild>())
-        *build = SelectedBuild{};
-    if (auto* selected = world.get_resource<SelectedEntity>())
-        *selected = SelectedEntity{};
-    set_clock_paused(world, false);
-}
-
 void request_state(eng::World& world, GameState state) {
     world.resource<eng::NextState<GameState>>().set(state);
 }
@@ -126,7 +103,113 @@ void change_settings(eng::World& world, F&& change) {
 
 } // namespace
 
-void perform_ui_action(eng::World& world, const UiAction& action) {
+bool is_battle_action(const UiAction& action) {
+    return action.is<UiAction::StartWave>() || action.is<UiAction::SelectBuild>() ||
+           action.is<UiAction::UpgradeTower>() || action.is<UiAction::ChooseBranch>() ||
+           action.is<UiAction::UseAbility>() || action.is<UiAction::SellTower>() ||
+           action.is<UiAction::CycleTargeting>();
+}
+
+sim::TargetMode next_target_mode(sim::TargetMode mode) {
+    switch (mode) {
+    case sim::TargetMode::First:
+        return sim::TargetMode::Nearest;
+    case sim::TargetMode::Nearest:
+        return sim::TargetMode::Strongest;
+    default:
+        return sim::TargetMode::First;
+    }
+}
+
+bool needs_target_point(const sim::AbilityEffect& effect) {
+    return std::holds_alternative<sim::AbilityEffect::Meteor>(effect.value) ||
+           std::holds_alternative<sim::AbilityEffect::Barricade>(effect.value) ||
+           std::holds_alternative<sim::AbilityEffect::TimeRift>(effect.value);
+}
+
+namespace {
+
+sim::CommandResult command_battle(eng::World& world, sim::SimCommand command) {
+    return world.resource_mut<SimResource>()->apply_command(command);
+}
+
+bool done(const sim::CommandResult& result) {
+    return result.kind != sim::CommandResult::Kind::Refused;
+}
+
+void deselect(eng::World& world) {
+    world.resource_mut<SelectedEntity>().set(SelectedEntity{});
+    despawn_range_rings(world);
+}
+
+void select_build(eng::World& world, const std::string& tower) {
+    world.resource_mut<AbilityTargeting>().set(AbilityTargeting{});
+    eng::Mut<SelectedBuild> build = world.resource_mut<SelectedBuild>();
+    if (build.get().tower == tower) {
+        build->tower.reset();
+        return;
+    }
+    build->tower = tower;
+    deselect(world);
+}
+
+void use_ability(eng::World& world, std::size_t ability) {
+    const sim::Sim& battle = world.resource<const SimResource>();
+    const auto& abilities = active_config(world)->abilities;
+    if (ability >= abilities.size() || ability >= battle.ability_cooldowns.size() ||
+        current_state(world) != GameState::Gameplay || battle.ability_cooldowns[ability] > 0.0f)
+        return;
+    if (!needs_target_point(abilities[ability].effect)) {
+        command_battle(world, {sim::SimCommand::UseAbility{ability, {0.0f, 0.0f}}});
+        return;
+    }
+    world.resource_mut<SelectedBuild>().set(SelectedBuild{});
+    eng::Mut<AbilityTargeting> targeting = world.resource_mut<AbilityTargeting>();
+    if (targeting.get().ability == ability)
+        targeting->ability.reset();
+    else
+        targeting->ability = ability;
+}
+
+// The actions that act on the battle itself; the autopilot keeps them for itself.
+void apply_battle_action(eng::World& world, const UiAction& action) {
+    if (action.is<UiAction::StartWave>()) {
+        command_battle(world, {sim::SimCommand::NextWave{}});
+    } else if (const auto* b = action.get<UiAction::SelectBuild>()) {
+        select_build(world, b->tower);
+    } else if (const auto* u = action.get<UiAction::UseAbility>()) {
+        use_ability(world, u->ability);
+    } else if (action.is<UiAction::SellTower>()) {
+        sell_selected(world);
+    } else if (const auto tower = selected_tower_id(world)) {
+        if (action.is<UiAction::UpgradeTower>()) {
+            if (done(command_battle(world, {sim::SimCommand::Upgrade{*tower}})))
+                send_sfx(world, SfxKind::upgrade);
+        } else if (const auto* c = action.get<UiAction::ChooseBranch>()) {
+            if (done(command_battle(world, {sim::SimCommand::ChooseBranch{*tower, c->branch}})))
+                send_sfx(world, SfxKind::upgrade);
+        } else if (action.is<UiAction::CycleTargeting>()) {
+            const sim::SimTower* standing = world.resource<const SimResource>().tower_by_id(*tower);
+            if (standing != nullptr)
+                command_battle(
+                    world, {sim::SimCommand::SetTargeting{*tower, next_target_mode(standing->targeting)}});
+        }
+    }
+}
+
+bool autopilot_on(const eng::World& world) {
+    const auto* autopilot = world.get_resource<const Autopilot>();
+    return autopilot != nullptr && autopilot->enabled;
+}
+
+} // namespace
+
+void apply_ui_action(eng::World& world, const UiAction& action) {
+    if (is_battle_action(action)) {
+        if (!autopilot_on(world))
+            apply_battle_action(world, action);
+        return;
+    }
     const bool in_run = world.resource<const LevelState>().gauntlet.has_value();
     const GameState state = current_state(world);
     if (action.is<UiAction::LevelSelect>()) {
@@ -173,7 +256,7 @@ void perform_ui_action(eng::World& world, const UiAction& action) {
         start_level(world, c->level);
         request_state(world, GameState::Gameplay);
     } else if (const auto* t = action.get<UiAction::ToggleLoadout>()) {
-        const auto& config = *world.resource<const ConfigResource>().config;
+        const auto& config = *active_config(world);
         const std::uint64_t unlocked = world.resource<const SaveData>().unlocked_levels;
         change_settings(world,
                         [&](GameSettings& s) { toggle_loadout(s.loadout, t->ability, config, unlocked); });
@@ -219,12 +302,17 @@ void perform_ui_action(eng::World& world, const UiAction& action) {
         if (in_run)
             return;
         const std::uint64_t next = world.resource<const LevelState>().level + 1;
-        const auto& config = *world.resource<const ConfigResource>().config;
+        const auto& config = *active_config(world);
         if (next >= config.levels.size() || next >= open_level_count(world.resource<const SaveData>()))
             return;
         world.resource_mut<LevelState>()->challenge = sim::ChallengeKind::None;
         start_level(world, next);
         request_state(world, GameState::Gameplay);
+    } else if (action.is<UiAction::CycleSpeed>()) {
+        if (auto* clock = world.get_resource<eng::VirtualTime>())
+            cycle_speed(world.resource_mut<GameSpeed>().write(), *clock);
+    } else if (action.is<UiAction::Deselect>()) {
+        deselect(world);
     }
 }
 
@@ -237,33 +325,9 @@ void button_actions(eng::World& world) {
             if (interaction.is_changed() && *interaction == eng::ui::Interaction::Pressed)
                 pressed.push_back(action);
         });
-    for (const UiAction& action : pressed)
-        perform_ui_action(world, action);
-}
-
-void key_actions(eng::World& world) {
-    const auto* input = world.get_resource<const eng::InputState>();
-    if (input == nullptr || !input->keys.just_pressed(eng::KeyCode::Escape))
-        return;
-    const UiScreen& ui = world.resource<const UiScreen>();
-    switch (current_state(world)) {
-    case GameState::Gameplay:
-        perform_ui_action(world, UiAction::Pause{});
-        break;
-    case GameState::Paused:
-        perform_ui_action(world, ui.settings_open ? UiAction{UiAction::CloseSettings{}}
-                                                  : UiAction{UiAction::Resume{}});
-        break;
-    case GameState::MainMenu:
-        if (ui.settings_open)
-            perform_ui_action(world, UiAction::CloseSettings{});
-        else if (ui.screen == MenuScreen::LevelSelect || ui.screen == MenuScreen::Credits)
-            perform_ui_action(world, UiAction::MainMenu{});
-        break;
-    default:
-        if (ui.settings_open)
-            perform_ui_action(world, UiAction::CloseSettings{});
-        break;
+    for (const UiAction& action : pressed) {
+        send_sfx(world, SfxKind::ui_click);
+        apply_ui_action(world, action);
     }
 }
 

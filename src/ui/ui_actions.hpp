@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ew/sim/config/game_config.hpp"
+#include "ew/sim/sim/battle_types.hpp"
 #include "save/save_data.hpp"
 #include "ui/ui_action.hpp"
 
@@ -26,13 +27,22 @@ float next_render_scale(float current);
 void toggle_loadout(std::vector<std::string>& loadout, const std::string& ability,
                     const sim::GameConfig& config, std::uint64_t unlocked_levels);
 
-// Applies one action to the world's resources and state. Battle commands, the Codex, the field
-// guide and the Gauntlet are handled elsewhere and do nothing here.
-void perform_ui_action(eng::World& world, const UiAction& action);
+// The seven actions that act on the battle itself (start the wave, choose a card, upgrade,
+// branch, use an ability, sell, retarget): the autopilot keeps them for itself.
+bool is_battle_action(const UiAction& action);
+// The targeting after `mode`: first, nearest, strongest, then first again.
+sim::TargetMode next_target_mode(sim::TargetMode mode);
+// Meteor, barricade and time rift wait for a point on the board; the others act at once.
+bool needs_target_point(const sim::AbilityEffect& effect);
 
-// Every themed button pressed this frame (and not disabled) performs its action.
+// Carries out one action at once: a menu or settings change, a save change, a game-state
+// request, a level start or a command to the battle. An action whose conditions do not hold,
+// and a command the battle refuses, change nothing and make no sound. The Codex, the field
+// guide and the Gauntlet read their own buttons, so their actions do nothing here.
+void apply_ui_action(eng::World& world, const UiAction& action);
+
+// Every themed button pressed this frame (and not disabled) clicks once and applies its action,
+// in query order.
 void button_actions(eng::World& world);
-// Escape steps back: out of the settings, into or out of the pause menu, back to the main menu.
-void key_actions(eng::World& world);
 
 } // namespace ew

@@ -51,7 +51,7 @@ void UiTestApp::resize(float width, float height) {
 }
 
 void UiTestApp::perform(const ew::UiAction& action) {
-    ew::perform_ui_action(world(), action);
+    ew::apply_ui_action(world(), action);
 }
 
 void UiTestApp::set_state(ew::GameState state) {

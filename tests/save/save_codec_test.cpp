@@ -6,6 +6,7 @@
 
 #include "save/save_codec.hpp"
 #include "save/save_values_codec.hpp"
+#include "save/settings_codec.hpp"
 
 namespace ew {
 namespace {
@@ -97,6 +98,24 @@ TEST(SaveCodec, MissingKeysTakeDefaults) {
     SaveData extra = parsed(R"({"campaign": 2, "version": {"a": [null]}, "tutorial_done": true})");
     EXPECT_TRUE(extra.tutorial_done);
     EXPECT_EQ(encode_save(extra).find("version"), std::string::npos);
+}
+
+TEST(SaveCodec, VolumesReadBackAreHeldToZeroToOne) {
+    struct Case {
+        const char* text;
+        float music;
+    };
+    const Case cases[] = {{"-0.5", 0.0f}, {"3", 1.0f}, {"0.3", 0.3f}, {"1", 1.0f}, {"0", 0.0f}};
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string(R"({"settings": {"music_volume": )") + c.text + R"(, "sfx_volume": )" + c.text + "}}";
+        const SaveData save = parsed(text);
+        EXPECT_EQ(save.settings.music_volume, c.music) << c.text;
+        EXPECT_EQ(save.settings.sfx_volume, c.music) << c.text;
+    }
+    // A volume that is not a number takes the default given.
+    EXPECT_EQ(sane_volume(std::numeric_limits<float>::quiet_NaN(), 0.8f), 0.8f);
+    EXPECT_EQ(sane_volume(std::numeric_limits<float>::infinity(), 0.8f), 1.0f);
 }
 
 TEST(SaveCodec, AcceptedForms) {

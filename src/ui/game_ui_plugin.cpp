@@ -4,6 +4,8 @@
 #include "save/victory_records.hpp"
 #include "ui/battle_abilities.hpp"
 #include "ui/hotkeys.hpp"
+#include "ui/hud/hud_systems.hpp"
+#include "ui/hud/spawn_hud.hpp"
 #include "ui/level_select.hpp"
 #include "ui/loading_screen.hpp"
 #include "ui/menu_overlay.hpp"
@@ -23,12 +25,13 @@ void GameUiPlugin::build(eng::App& app) {
     app.init_resource<SellConfirm>();
     app.init_resource<SellClock>();
     app.add_systems(eng::Startup, ENG_SYSTEM(load_ui_assets), ENG_SYSTEM(build_menu_overlay),
-                    ENG_SYSTEM(setup_loading_screen))
+                    ENG_SYSTEM(setup_loading_screen), ENG_SYSTEM(spawn_hud))
         .chain();
     // One chain, in this order: the scale and pointer first, then the actions of this frame, so
     // every panel below already shows their effect.
     app.add_systems(eng::Update, ENG_SYSTEM(apply_ui_scale), ENG_SYSTEM(update_pointer_over_ui),
                     ENG_SYSTEM(button_actions), ENG_SYSTEM(key_actions), ENG_SYSTEM(sync_battle_abilities),
+                    ENG_SYSTEM(button_actions), ENG_SYSTEM(key_actions), ENG_SYSTEM(update_battle_hud),
                     ENG_SYSTEM(animate_hover_scale), ENG_SYSTEM(sync_menu_panels),
                     ENG_SYSTEM(rebuild_level_select), ENG_SYSTEM(rebuild_result_content),
                     ENG_SYSTEM(update_setting_values), ENG_SYSTEM(update_challenge_hint),

@@ -298,6 +298,13 @@ void apply_ui_action(eng::World& world, const UiAction& action) {
         }
         start_level(world, world.resource<const LevelState>().level);
         request_state(world, GameState::Gameplay);
+    } else if (const auto* b = action.get<UiAction::SelectBuild>()) {
+        // Until the battle dispatcher lands: a card picks its tower, or drops it when picked again.
+        auto& build = *world.resource_mut<SelectedBuild>();
+        build.tower = build.tower == b->tower ? std::nullopt : std::optional<std::string>(b->tower);
+    } else if (action.is<UiAction::StartWave>()) {
+        if (state == GameState::Gameplay)
+            world.resource_mut<SimResource>()->apply_command(sim::SimCommand{sim::SimCommand::NextWave{}});
     } else if (action.is<UiAction::NextLevel>()) {
         if (in_run)
             return;

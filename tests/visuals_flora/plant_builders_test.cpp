@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "flora_test_colours.hpp"
+#include "visuals/flora/bare_tree.hpp"
 #include "visuals/flora/boulder.hpp"
 #include "visuals/flora/broadleaf_tree.hpp"
 #include "visuals/flora/conifer.hpp"
+#include "visuals/flora/decor_meshes.hpp"
 #include "visuals/flora/flora_random.hpp"
 #include "visuals/flora/grass_tuft.hpp"
 #include "visuals/flora/shrub.hpp"
@@ -55,6 +57,15 @@ const std::vector<Builder>& builders() {
         {"boulder", [](std::uint32_t s) { return boulder_mesh(kStone, std::nullopt, s); }},
         {"mossy boulder", [](std::uint32_t s) { return boulder_mesh(kStone, kGreen, s); }},
         {"shrub", [](std::uint32_t s) { return shrub_mesh(kGreen, s); }},
+        {"cloud", [](std::uint32_t s) { return cloud_puff_mesh(s); }},
+        {"gravestone", [](std::uint32_t s) { return gravestone_mesh(kStone, s); }},
+        {"grave cross", [](std::uint32_t s) { return grave_cross_mesh(kStone, s); }},
+        {"spires", [](std::uint32_t s) { return rock_spires_mesh(kStone, s); }},
+        {"column", [](std::uint32_t s) { return ruined_column_mesh(kStone, std::nullopt, s); }},
+        {"mossy column", [](std::uint32_t s) { return ruined_column_mesh(kStone, kGreen, s); }},
+        {"bare tree", [](std::uint32_t s) { return bare_tree_mesh(kStone, s); }},
+        {"cactus", [](std::uint32_t s) { return cactus_mesh(kGreen, s); }},
+        {"layered rock", [](std::uint32_t s) { return layered_rock_mesh(kStone, kPale, s); }},
     };
     return all;
 }

@@ -133,4 +133,15 @@ float Wyrand::next_unit() {
     }
 }
 
+std::uint32_t Wyrand::below(std::uint32_t n) {
+    const std::uint64_t range = n;
+    const std::uint64_t threshold = (0 - range) % range; // (2^64 - n) mod n
+    for (;;) {
+        const U128 m = static_cast<U128>(next_u64()) * range;
+        if (static_cast<std::uint64_t>(m) >= threshold) {
+            return static_cast<std::uint32_t>(m >> 64);
+        }
+    }
+}
+
 } // namespace ew::flora

@@ -36,6 +36,8 @@ struct Wyrand {
     std::uint64_t next_u64();
     // A float in [0, 1): outputs that round up to 1 are dropped and the next one drawn.
     float next_unit();
+    // A uniform integer below n (n > 0): multiply and reject the biased low products.
+    std::uint32_t below(std::uint32_t n);
 };
 
 } // namespace ew::flora

@@ -1,8 +1,5 @@
 #include "save/settings_codec.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ew/sim/config/record_reader.hpp"
 #include "save/save_values_codec.hpp"
 
@@ -37,15 +34,6 @@ sim::ReadDone read_settings(json::Reader& r, GameSettings& out) {
     out.music_volume = volume_or(out.music_volume, defaults.music_volume);
     out.sfx_volume = volume_or(out.sfx_volume, defaults.sfx_volume);
     return done;
-    // A hand-edited or damaged file must not make the mixer play at a negative or huge gain.
-    out.music_volume = sane_volume(out.music_volume, defaults.music_volume);
-    out.sfx_volume = sane_volume(out.sfx_volume, defaults.sfx_volume);
-}
-
-float sane_volume(float volume, float fallback) {
-    if (std::isnan(volume))
-        return fallback;
-    return std::clamp(volume, 0.0f, 1.0f);
 }
 
 void write_settings(json::Writer& w, const GameSettings& s) {

@@ -13,9 +13,6 @@ namespace ew {
 // A volume read back is held to 0..1; one that is not a number takes its default.
 sim::ReadDone read_settings(json::Reader& r, GameSettings& out);
 
-// A volume held to 0..1, or `fallback` when it is not a number.
-float sane_volume(float volume, float fallback);
-
 // All ten keys in field order.
 void write_settings(json::Writer& w, const GameSettings& settings);
 

@@ -31,11 +31,11 @@ void GameUiPlugin::build(eng::App& app) {
     // every panel below already shows their effect.
     app.add_systems(eng::Update, ENG_SYSTEM(apply_ui_scale), ENG_SYSTEM(update_pointer_over_ui),
                     ENG_SYSTEM(button_actions), ENG_SYSTEM(key_actions), ENG_SYSTEM(sync_battle_abilities),
-                    ENG_SYSTEM(button_actions), ENG_SYSTEM(key_actions), ENG_SYSTEM(update_battle_hud),
-                    ENG_SYSTEM(animate_hover_scale), ENG_SYSTEM(sync_menu_panels),
-                    ENG_SYSTEM(rebuild_level_select), ENG_SYSTEM(rebuild_result_content),
-                    ENG_SYSTEM(update_setting_values), ENG_SYSTEM(update_challenge_hint),
-                    ENG_SYSTEM(scroll_credits), ENG_SYSTEM(settle_missing_icons), ENG_SYSTEM(style_buttons))
+                    ENG_SYSTEM(update_battle_hud), ENG_SYSTEM(animate_hover_scale),
+                    ENG_SYSTEM(sync_menu_panels), ENG_SYSTEM(rebuild_level_select),
+                    ENG_SYSTEM(rebuild_result_content), ENG_SYSTEM(update_setting_values),
+                    ENG_SYSTEM(update_challenge_hint), ENG_SYSTEM(scroll_credits),
+                    ENG_SYSTEM(settle_missing_icons), ENG_SYSTEM(style_buttons))
         .chain();
     app.add_systems(eng::Update, ENG_SYSTEM(apply_nature_shadows));
 }

@@ -114,8 +114,8 @@ TEST(SaveCodec, VolumesReadBackAreHeldToZeroToOne) {
         EXPECT_EQ(save.settings.sfx_volume, c.music) << c.text;
     }
     // A volume that is not a number takes the default given.
-    EXPECT_EQ(sane_volume(std::numeric_limits<float>::quiet_NaN(), 0.8f), 0.8f);
-    EXPECT_EQ(sane_volume(std::numeric_limits<float>::infinity(), 0.8f), 1.0f);
+    EXPECT_EQ(volume_or(std::numeric_limits<float>::quiet_NaN(), 0.8f), 0.8f);
+    EXPECT_EQ(volume_or(std::numeric_limits<float>::infinity(), 0.8f), 1.0f);
 }
 
 TEST(SaveCodec, AcceptedForms) {

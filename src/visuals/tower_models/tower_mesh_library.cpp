@@ -128,18 +128,23 @@ TowerMeshLibrary make_tower_mesh_library(const TowerLibrarySources& sources, Tow
     lib.vein_image = vein;
 
     // Accents: a later record with the same id replaces the earlier one.
+    auto make_accents = [&](const eng::Color& c, const std::string* icon_id) {
+        AccentImages images{vein, marble, rune, {}, {}, bricks};
+        if (sources.load_icon && icon_id != nullptr)
+            images.icon = sources.load_icon("icons/tower_" + *icon_id + ".png");
+        images.banner = stores.images.add(make_banner_texture(banner_tint(c)));
+        const AccentMaterials a = accent_materials(c, images);
+        return TowerAccents{materials.add(a.gem),    materials.add(a.core),   materials.add(a.lens),
+                            materials.add(a.emblem), materials.add(a.banner), materials.add(a.runes)};
+    };
     for (const sim::TowerConfig& tower : sources.towers) {
         const Srgba parsed = parse_hex_color(tower.color_hex);
         const eng::Color c = eng::Color::srgb(parsed.r, parsed.g, parsed.b, parsed.a);
-        AccentImages images{vein, marble, rune, {}, {}, bricks};
-        if (sources.load_icon)
-            images.icon = sources.load_icon("icons/tower_" + tower.id + ".png");
-        images.banner = stores.images.add(make_banner_texture(banner_tint(c)));
-        const AccentMaterials a = accent_materials(c, images);
-        lib.accents.insert_or_assign(tower.id, TowerAccents{materials.add(a.gem), materials.add(a.core),
-                                                            materials.add(a.lens), materials.add(a.emblem),
-                                                            materials.add(a.banner), materials.add(a.runes)});
+        lib.accents.insert_or_assign(tower.id, make_accents(c, &tower.id));
     }
+    // A tower the library was not built for (a configuration without towers, a later battle's
+    // own copy) still gets a whole model in plain white accents.
+    lib.plain_accents = make_accents(eng::Color::white(), nullptr);
 
     PartCatalogue catalogue = build_part_catalogue();
     for (const std::string& failure : catalogue.failures)

@@ -72,6 +72,7 @@ struct TowerMeshLibrary {
     MaterialHandle ember;
     std::map<std::string_view, MeshHandle> meshes; // the part names are static text
     std::map<std::string, TowerAccents, std::less<>> accents;
+    TowerAccents plain_accents; // for a tower type the library holds no accents of
     std::map<std::uint8_t, ProjectileStyle> projectile_styles;
 
     // The part's mesh, or the error "tower mesh '{name}' not registered".

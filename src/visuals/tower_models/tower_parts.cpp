@@ -29,7 +29,7 @@ const TowerAccents& accents_for(const TowerMeshLibrary& library, std::string_vie
     if (const TowerAccents* own = library.tower_accents(tower_id))
         return *own;
     if (library.accents.empty())
-        stop("no tower accents registered");
+        return library.plain_accents;
     return library.accents.begin()->second;
 }
 

@@ -18,7 +18,8 @@ namespace ew {
 MeshHandle required_part_mesh(const TowerMeshLibrary& library, std::string_view name);
 
 // The accents of the tower type; a type without its own set borrows the first set of the map,
-// and a library with no sets at all stops the program with "no tower accents registered".
+// and a library with no sets at all gives its plain white set, so a model is never left without
+// one.
 const TowerAccents& accents_for(const TowerMeshLibrary& library, std::string_view tower_id);
 
 // The turn by `angle` radians about +Y, +X and +Z.

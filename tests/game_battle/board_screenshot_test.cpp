@@ -140,15 +140,17 @@ TEST_F(BoardScreenshot, ThreeTowersAndWalkingEnemiesAtTheStartPose) {
             << "click " << i << " built";
     }
     ASSERT_EQ(world().resource<const ew::SimResource>().towers.size(), 3u);
-    world().resource<ew::SimResource>().apply_command({ew::sim::SimCommand::NextWave{}});
-    frames(240);
-    ASSERT_FALSE(world().resource<const ew::SimResource>().enemies.empty()) << "enemies on the path";
     // The ground is baked in the background; the picture waits for it as the loading screen does.
     for (int i = 0; i < 3000 && world().has_resource<ew::EnvironmentBuild>(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         frames(1);
     }
-    frames(1);
+    world().resource<ew::SimResource>().apply_command({ew::sim::SimCommand::NextWave{}});
+    // Frames until a few enemies walk: a slow machine takes longer steps of the clock per frame,
+    // so a fixed number of frames could see the whole wave gone.
+    for (int i = 0; i < 2000 && world().resource<const ew::SimResource>().enemies.size() < 3; ++i)
+        frames(1);
+    ASSERT_FALSE(world().resource<const ew::SimResource>().enemies.empty()) << "enemies on the path";
 
     // The start pose: default orbit, distance framed for the level.
     const auto orbit = world().query<const ew::MainCamera>().single();

@@ -101,5 +101,25 @@ TEST(MipChain, InputUnchangedAndSurfaceImageEncoding) {
     EXPECT_EQ(colour.mips.levels, 3u);
 }
 
+// Large levels are halved in bands of rows on several threads; the seams between bands and the
+// odd last row must come out as on one thread.
+TEST(MipChain, BandedLevelsMatchOneThread) {
+    const std::uint32_t w = 301, h = 517; // odd sides, enough rows for several bands
+    std::vector<std::uint8_t> img(std::size_t(w) * h * 4);
+    std::uint32_t state = 12345;
+    for (auto& b : img) {
+        state = state * 1664525u + 1013904223u;
+        b = std::uint8_t(state >> 24);
+    }
+    for (const bool normal : {false, true}) {
+        const MipChain one = build_mip_chain(w, h, img, normal);
+        std::vector<std::uint8_t> banded(mip_chain_size(w, h), 0);
+        std::copy(img.begin(), img.end(), banded.begin());
+        fill_mip_levels(banded, w, h, normal, 8);
+        EXPECT_EQ(banded, one.bytes) << (normal ? "normal map" : "colour map");
+        EXPECT_EQ(one.levels, mip_level_count(w, h));
+    }
+}
+
 } // namespace
 } // namespace ew::terrain

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "band_runner.hpp"
 #include "ew/terrain/surface_maps.hpp"
 
 namespace ew::terrain {
@@ -36,6 +37,14 @@ std::uint32_t normal_pass_progress(std::uint32_t row, std::uint32_t rows) {
 
 Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
                                      const std::function<void(std::uint32_t row)>& row_job) {
+    return run_rows_in_bands(rows, threads, control, row_job, [&](std::uint32_t done) {
+        control.progress.store(row_progress(done, rows), std::memory_order_relaxed);
+    });
+}
+
+Result<Unit, BakeError> run_rows_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
+                                          const std::function<void(std::uint32_t row)>& row_job,
+                                          const std::function<void(std::uint32_t done)>& row_done) {
     const BandSplit split = EW_TRY(split_into_bands(rows, threads));
     std::atomic<std::uint32_t> finished{0};
     std::atomic<bool> stop{false};
@@ -55,8 +64,7 @@ Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, 
                 if (control.cancel.load(std::memory_order_relaxed) || stop.load(std::memory_order_relaxed))
                     return;
                 row_job(row);
-                const std::uint32_t done = finished.fetch_add(1) + 1;
-                control.progress.store(row_progress(done, rows), std::memory_order_relaxed);
+                row_done(finished.fetch_add(1) + 1);
             }
         } catch (const std::exception& e) {
             fail(e.what());

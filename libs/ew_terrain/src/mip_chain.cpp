@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "ew/core/arith.hpp"
 #include "ew/terrain/precondition.hpp"
@@ -31,46 +34,97 @@ void renormalise(float& r, float& g, float& b) {
     b = (z * inverse * 0.5f + 0.5f) * 255.0f;
 }
 
+// One level from the one before: 2 x 2 block averages (odd sides drop their last column or row).
+void halve_rows(const std::uint8_t* src, std::uint32_t w, std::uint32_t h, std::uint8_t* dst,
+                std::uint32_t nw, std::uint32_t first_row, std::uint32_t end_row, bool normal_map) {
+    for (std::uint32_t y = first_row; y < end_row; ++y) {
+        const std::uint32_t y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (std::uint32_t x = 0; x < nw; ++x) {
+            const std::uint32_t x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const std::uint8_t* p[4] = {
+                src + (std::size_t(y0) * w + x0) * 4, src + (std::size_t(y0) * w + x1) * 4,
+                src + (std::size_t(y1) * w + x0) * 4, src + (std::size_t(y1) * w + x1) * 4};
+            float avg[4];
+            for (int k = 0; k < 4; ++k)
+                avg[k] = float(p[0][k]) * 0.25f + float(p[1][k]) * 0.25f + float(p[2][k]) * 0.25f +
+                         float(p[3][k]) * 0.25f;
+            if (normal_map)
+                renormalise(avg[0], avg[1], avg[2]);
+            std::uint8_t* out = dst + (std::size_t(y) * nw + x) * 4;
+            for (int k = 0; k < 4; ++k)
+                out[k] = to_byte(avg[k]);
+        }
+    }
+}
+
+// Below this many rows a level is not worth a thread start.
+constexpr std::uint32_t kRowsPerThreadAtLeast = 64;
+
 } // namespace
+
+std::uint32_t mip_level_count(std::uint32_t width, std::uint32_t height) {
+    std::uint32_t levels = 1;
+    for (std::uint32_t w = width, h = height; w > 1 || h > 1; ++levels) {
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    return levels;
+}
+
+std::size_t mip_chain_size(std::uint32_t width, std::uint32_t height) {
+    std::size_t total = 0;
+    std::uint32_t w = width, h = height;
+    for (;;) {
+        total += std::size_t(w) * h * 4;
+        if (w == 1 && h == 1)
+            return total;
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+}
+
+void fill_mip_levels(std::span<std::uint8_t> chain, std::uint32_t width, std::uint32_t height,
+                     bool normal_map, std::uint32_t threads) {
+    require(width >= 1 && height >= 1, "mip chain of an empty image");
+    require(chain.size() == mip_chain_size(width, height), "mip chain buffer is not the chain's size");
+    std::size_t offset = 0;
+    std::uint32_t w = width, h = height;
+    while (w > 1 || h > 1) {
+        const std::uint32_t nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+        const std::uint8_t* src = chain.data() + offset;
+        std::uint8_t* dst = chain.data() + offset + std::size_t(w) * h * 4;
+        const std::uint32_t workers = std::clamp(nh / kRowsPerThreadAtLeast, 1u, std::max(threads, 1u));
+        if (workers == 1) {
+            halve_rows(src, w, h, dst, nw, 0, nh, normal_map);
+        } else {
+            const std::uint32_t per = nh / workers + (nh % workers != 0 ? 1u : 0u);
+            std::vector<std::jthread> bands;
+            bands.reserve(workers);
+            std::uint32_t first = 0;
+            try {
+                for (; first < nh; first += per)
+                    bands.emplace_back(halve_rows, src, w, h, dst, nw, first, std::min(nh, first + per),
+                                       normal_map);
+            } catch (const std::system_error&) {
+                // No thread to spare: the calling thread halves the rows no band took.
+                halve_rows(src, w, h, dst, nw, first, nh, normal_map);
+            }
+        } // the bands join before the next level reads this one
+        offset += std::size_t(w) * h * 4;
+        w = nw;
+        h = nh;
+    }
+}
 
 MipChain build_mip_chain(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level0,
                          bool normal_map) {
     require(width >= 1 && height >= 1, "mip chain of an empty image");
     require(level0.size() == std::size_t(width) * height * 4, "mip chain level 0 is not width x height RGBA");
     MipChain chain;
-    chain.bytes.assign(level0.begin(), level0.end());
-    chain.levels = 1;
-    std::size_t offset = 0;
-    std::uint32_t w = width, h = height;
-    std::vector<std::uint8_t> next;
-    while (w > 1 || h > 1) {
-        const std::uint32_t nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
-        next.assign(std::size_t(nw) * nh * 4, 0);
-        const std::uint8_t* src = chain.bytes.data() + offset;
-        for (std::uint32_t y = 0; y < nh; ++y) {
-            const std::uint32_t y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            for (std::uint32_t x = 0; x < nw; ++x) {
-                const std::uint32_t x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                const std::uint8_t* p[4] = {
-                    src + (std::size_t(y0) * w + x0) * 4, src + (std::size_t(y0) * w + x1) * 4,
-                    src + (std::size_t(y1) * w + x0) * 4, src + (std::size_t(y1) * w + x1) * 4};
-                float avg[4];
-                for (int k = 0; k < 4; ++k)
-                    avg[k] = float(p[0][k]) * 0.25f + float(p[1][k]) * 0.25f + float(p[2][k]) * 0.25f +
-                             float(p[3][k]) * 0.25f;
-                if (normal_map)
-                    renormalise(avg[0], avg[1], avg[2]);
-                std::uint8_t* out = next.data() + (std::size_t(y) * nw + x) * 4;
-                for (int k = 0; k < 4; ++k)
-                    out[k] = to_byte(avg[k]);
-            }
-        }
-        offset = chain.bytes.size();
-        chain.bytes.insert(chain.bytes.end(), next.begin(), next.end());
-        ++chain.levels;
-        w = nw;
-        h = nh;
-    }
+    chain.bytes.resize(mip_chain_size(width, height));
+    std::copy(level0.begin(), level0.end(), chain.bytes.begin());
+    fill_mip_levels(chain.bytes, width, height, normal_map, 1);
+    chain.levels = mip_level_count(width, height);
     return chain;
 }
 

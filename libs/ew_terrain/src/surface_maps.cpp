@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "band_runner.hpp"
 #include "ew/core/arith.hpp"
 #include "ew/terrain/texel_shading.hpp"
 
@@ -36,15 +37,16 @@ std::uint8_t srgb_byte(float v) {
     return unit_byte(encoded);
 }
 
-Result<std::vector<std::uint8_t>, BakeError>
-normal_map_bytes(const std::vector<float>& relief, const SurfaceMapGeometry& geometry, BakeControl control) {
+namespace {
+
+// Rows of the normal map into `out` (level 0 of its chain), spread over bands.
+Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const SurfaceMapGeometry& geometry,
+                                          BakeControl control, std::uint32_t threads,
+                                          std::span<std::uint8_t> out) {
     const std::uint32_t w = geometry.width, rows = geometry.rows;
-    std::vector<std::uint8_t> bytes(std::size_t(w) * rows * 4, 0);
     const float spacing = geometry.size_x / static_cast<float>(w);
     const auto R = [&](std::uint32_t r, std::uint32_t c) { return relief[std::size_t(r) * w + c]; };
-    for (std::uint32_t r = 0; r < rows; ++r) {
-        if (control.cancel.load(std::memory_order_relaxed))
-            return err(BakeError{BakeErrorKind::Cancelled, "terrain bake: cancelled"});
+    const auto normal_row = [&](std::uint32_t r) {
         const std::uint32_t up = r == 0 ? 0 : r - 1;
         const std::uint32_t down = std::min(r + 1, rows - 1);
         for (std::uint32_t c = 0; c < w; ++c) {
@@ -54,15 +56,28 @@ normal_map_bytes(const std::vector<float>& relief, const SurfaceMapGeometry& geo
             const float nx = (R(r, right) - R(r, left)) / (2.0f * spacing) * 0.01f * -2.2f;
             const float nz = (R(down, c) - R(up, c)) / (2.0f * spacing) * 0.01f * -2.2f;
             const float length = std::sqrt(nx * nx + nz * nz + 1.0f);
-            std::uint8_t* out = bytes.data() + (std::size_t(r) * w + c) * 4;
-            out[0] = unit_byte((nx / length) * 0.5f + 0.5f);
-            out[1] = unit_byte((nz / length) * 0.5f + 0.5f);
-            out[2] = unit_byte((1.0f / length) * 0.5f + 0.5f);
-            out[3] = 255;
+            std::uint8_t* texel = out.data() + (std::size_t(r) * w + c) * 4;
+            texel[0] = unit_byte((nx / length) * 0.5f + 0.5f);
+            texel[1] = unit_byte((nz / length) * 0.5f + 0.5f);
+            texel[2] = unit_byte((1.0f / length) * 0.5f + 0.5f);
+            texel[3] = 255;
         }
-        if (r % 64 == 0)
-            control.progress.store(normal_pass_progress(r, rows), std::memory_order_relaxed);
-    }
+    };
+    // Counting finished rows rather than row indices keeps the bar moving forward however the
+    // bands interleave; on one thread it is the same as "after row r, every 64th".
+    return run_rows_in_bands(rows, threads, control, normal_row, [&](std::uint32_t done) {
+        if ((done - 1) % 64 == 0)
+            control.progress.store(normal_pass_progress(done - 1, rows), std::memory_order_relaxed);
+    });
+}
+
+} // namespace
+
+Result<std::vector<std::uint8_t>, BakeError> normal_map_bytes(const std::vector<float>& relief,
+                                                              const SurfaceMapGeometry& geometry,
+                                                              BakeControl control, std::uint32_t threads) {
+    std::vector<std::uint8_t> bytes(std::size_t(geometry.width) * geometry.rows * 4, 0);
+    EW_TRY(write_normal_rows(relief, geometry, control, threads, bytes));
     return bytes;
 }
 
@@ -89,8 +104,11 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     const TexelOptions options = texel_options(theme, palette);
     const GroundColors colors = ground_colors(palette);
     const std::size_t texels = std::size_t(w) * rows;
-    std::vector<std::uint8_t> color(texels * 4, 0);
-    std::vector<std::uint8_t> glow(texels * 4, 0);
+    // Each map is baked straight into level 0 of its whole mip chain and the smaller levels are
+    // filled in place: the bake touches every byte of fresh memory once, never copying a map.
+    const std::size_t chain_bytes = mip_chain_size(w, rows);
+    std::vector<std::uint8_t> color(chain_bytes, 0);
+    std::vector<std::uint8_t> glow(palette.glow ? chain_bytes : 0, 0);
     std::vector<float> relief(texels, 0.0f);
 
     const float fw = static_cast<float>(w), fr = static_cast<float>(rows);
@@ -100,11 +118,13 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
             const float x = (static_cast<float>(c) + 0.5f) / fw * geometry.size_x + geometry.min_x;
             const TexelSample s = bake_texel(shape, x, z, colors, options);
             const std::size_t i = std::size_t(r) * w + c;
-            const std::uint8_t g = srgb_byte(s.glow_amount);
-            glow[i * 4 + 0] = g;
-            glow[i * 4 + 1] = g;
-            glow[i * 4 + 2] = g;
-            glow[i * 4 + 3] = 255;
+            if (!glow.empty()) {
+                const std::uint8_t g = srgb_byte(s.glow_amount);
+                glow[i * 4 + 0] = g;
+                glow[i * 4 + 1] = g;
+                glow[i * 4 + 2] = g;
+                glow[i * 4 + 3] = 255;
+            }
             color[i * 4 + 0] = srgb_byte(s.color.r);
             color[i * 4 + 1] = srgb_byte(s.color.g);
             color[i * 4 + 2] = srgb_byte(s.color.b);
@@ -113,15 +133,20 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
         }
     };
     EW_TRY(run_in_bands(rows, threads, control, bake_row));
-    std::vector<std::uint8_t> normals = EW_TRY(normal_map_bytes(relief, geometry, control));
+    std::vector<std::uint8_t> normals(chain_bytes, 0);
+    EW_TRY(write_normal_rows(relief, geometry, control, threads, normals));
     relief = {};
 
+    const std::uint32_t levels = mip_level_count(w, rows);
+    const auto finish = [&](std::vector<std::uint8_t> chain, bool srgb) {
+        fill_mip_levels(chain, w, rows, !srgb, threads);
+        return MapImage{w, rows, srgb, MipChain{std::move(chain), levels}};
+    };
     SurfaceMaps maps;
-    if (palette.glow)
-        maps.glow_map = surface_map_image(w, rows, glow, true);
-    glow = {};
-    maps.color_map = surface_map_image(w, rows, color, true);
-    maps.normal_map = surface_map_image(w, rows, normals, false);
+    if (!glow.empty())
+        maps.glow_map = finish(std::move(glow), true);
+    maps.color_map = finish(std::move(color), true);
+    maps.normal_map = finish(std::move(normals), false);
     maps.origin = {geometry.min_x, geometry.min_z};
     maps.size = {geometry.size_x, geometry.size_z};
     return maps;

@@ -33,14 +33,15 @@ eng::ExtensionImage array_binding(std::uint32_t binding, std::optional<eng::Hand
 
 } // namespace
 
-eng::TextureData map_texture(const terrain::MapImage& map) {
+eng::TextureData map_texture(terrain::MapImage map) {
     eng::TextureData t;
     t.width = map.width;
     t.height = map.height;
     t.mip_levels = map.mips.levels;
     t.format = map.srgb ? eng::ImageFormat::Rgba8Srgb : eng::ImageFormat::Rgba8Unorm;
     t.dimension = eng::TextureDimension::D2;
-    t.data = map.mips.bytes;
+    t.data = std::move(
+        map.mips.bytes); // a level's maps run to hundreds of megabytes: never copied on the frame thread
     return t;
 }
 
@@ -76,13 +77,13 @@ eng::Entity spawn_terrain(eng::World& world, TerrainBake bake, const terrain::Th
         live.images = {*surface_color, *surface_normal, *surface_arm};
     }
     live.mesh = world.resource<eng::Assets<eng::Mesh>>().add(std::move(bake.mesh));
-    const auto color = images.add(map_texture(bake.color_map));
-    const auto normal = images.add(map_texture(bake.normal_map));
+    const auto color = images.add(map_texture(std::move(bake.color_map)));
+    const auto normal = images.add(map_texture(std::move(bake.normal_map)));
     live.images.push_back(color);
     live.images.push_back(normal);
     std::optional<eng::ImageRef> glow;
     if (bake.glow_map) {
-        const auto g = images.add(map_texture(*bake.glow_map));
+        const auto g = images.add(map_texture(std::move(*bake.glow_map)));
         live.images.push_back(g);
         glow = eng::ImageRef(g);
     }

@@ -43,7 +43,7 @@ eng::StandardMaterial terrain_base_material(const terrain::ThemePalette& palette
                                             std::optional<eng::ImageRef> glow);
 
 // A baked map as a clamped 2-D texture with its mip chain.
-eng::TextureData map_texture(const terrain::MapImage& map);
+eng::TextureData map_texture(terrain::MapImage map);
 
 // Spawns the ground of a bake (replacing any earlier ground) and returns its entity.
 eng::Entity spawn_terrain(eng::World& world, TerrainBake bake, const terrain::ThemePalette& palette);

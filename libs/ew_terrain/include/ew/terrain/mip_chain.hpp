@@ -2,6 +2,7 @@
 // Complete mip chains computed on the CPU for every texture the game generates or assembles,
 // so the renderer never builds mip levels at run time.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -19,6 +20,17 @@ struct MipChain {
 // averaged RGB is renormalised as a unit vector.
 MipChain build_mip_chain(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level0,
                          bool normal_map);
+
+// Levels of a chain from width x height down to 1 x 1, level 0 included.
+std::uint32_t mip_level_count(std::uint32_t width, std::uint32_t height);
+// Bytes of a whole RGBA8 chain, level 0 included.
+std::size_t mip_chain_size(std::uint32_t width, std::uint32_t height);
+
+// Fills levels 1.. of a chain of mip_chain_size bytes whose level 0 is already in place, the
+// rows of each large level spread over `threads` scoped threads. Writing the chain where the
+// bake put level 0 spares copying it: fresh memory is the dearest part of a large bake.
+void fill_mip_levels(std::span<std::uint8_t> chain, std::uint32_t width, std::uint32_t height,
+                     bool normal_map, std::uint32_t threads);
 
 // A baked surface map ready for the renderer: its whole chain and how it is encoded. The
 // renderer samples it linearly between levels with clamp-to-edge addressing.

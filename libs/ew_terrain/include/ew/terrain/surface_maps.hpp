@@ -88,9 +88,11 @@ std::uint32_t normal_pass_progress(std::uint32_t row, std::uint32_t rows);
 Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
                                      const std::function<void(std::uint32_t row)>& row_job);
 
-// The normal map from the relief field, on the calling thread; x spacing serves both axes.
-Result<std::vector<std::uint8_t>, BakeError>
-normal_map_bytes(const std::vector<float>& relief, const SurfaceMapGeometry& geometry, BakeControl control);
+// The normal map from the relief field, its rows spread over `threads` bands; x spacing serves
+// both axes.
+Result<std::vector<std::uint8_t>, BakeError> normal_map_bytes(const std::vector<float>& relief,
+                                                              const SurfaceMapGeometry& geometry,
+                                                              BakeControl control, std::uint32_t threads = 1);
 
 // An sRGB-encoded byte of a value clamped to 0..1.
 std::uint8_t srgb_byte(float v);

@@ -19,6 +19,8 @@ packages=(
     libvorbis-dev
     # headless display and software GL for the tests
     xvfb xauth libgl1-mesa-dri
+    # key presses into the running game from the smoke test
+    xdotool
     # fallback font face
     fonts-dejavu-core
 )

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +177,66 @@ TEST(Smoke, StopSignalsEndTheGameCleanly) {
         EXPECT_FALSE(fs::exists(folder / "save.json.tmp"));
         EXPECT_FALSE(fs::exists(folder / "save.json.bak.tmp"));
     }
+}
+
+// The path of a program on PATH, or empty.
+std::string on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const fs::path candidate = fs::path(folders.substr(start, end - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// Runs a helper program with arguments and waits for it; its exit status, or -1.
+int run_program(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A change the player makes just before the desktop stops the game is on disk afterwards: F11
+// flips the window mode, which is a setting, and the stop signal follows at once.
+TEST(Smoke, ChangeJustBeforeTheStopSignalIsSaved) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display (run under xvfb-run)";
+    const std::string xdotool = on_path("xdotool");
+    if (xdotool.empty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup-deps.sh installs it)";
+    TempFolder tmp;
+    make_asset_root(tmp.path() / "root", ew::test::file_bytes(fixture_config));
+    const fs::path folder = tmp.path() / "home" / "emberwall";
+    fs::create_directories(tmp.path() / "home");
+    Running game = start_game(tmp.path() / "root", tmp.path() / "home", tmp.path() / "stderr.txt");
+    ASSERT_GT(game.pid, 0);
+    if (const std::optional<int> early = wait_for_exit(game.pid, 4)) {
+        FAIL() << "the game ended early, status " << *early << ":\n"
+               << ew::test::file_bytes(game.stderr_file);
+    }
+    const int keyed = run_program(
+        {xdotool, "search", "--sync", "--name", "Morvane", "windowfocus", "--sync", "key", "F11"});
+    kill(game.pid, SIGTERM);
+    const std::optional<int> status = wait_or_kill(game.pid, 30);
+    ASSERT_EQ(keyed, 0) << "xdotool could not reach the game window";
+    ASSERT_TRUE(status.has_value()) << "the game did not end after the signal";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << ":\n"
+                                    << ew::test::file_bytes(game.stderr_file);
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << ew::test::file_bytes(game.stderr_file);
+    ASSERT_TRUE(fs::exists(folder / "save.json")) << ew::test::file_bytes(game.stderr_file);
+    EXPECT_NE(ew::test::file_bytes(folder / "save.json").find("\"fullscreen\": true"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "save.json.tmp"));
 }
 
 // Without a window the game has nothing to show: it says why and stops at once, rather than run

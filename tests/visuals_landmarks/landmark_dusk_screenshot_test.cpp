@@ -1,5 +1,5 @@
-// A keep and a spawn gate at dusk, facing each other along a short path: the low sun leaves
-// them dark so their own lights carry the picture. The image is written to the test output
+// A keep and a spawn gate at dusk at the two ends of a short path, both facing the camera: the
+// low sun leaves them dark so their own lights carry the picture. The image is written to the test output
 // folder to be looked at.
 
 #include <cstdlib>
@@ -74,7 +74,7 @@ protected:
         view.camera.bloom = eng::Bloom{};
         view.camera.fxaa = true;
         eng::Transform eye = eng::Transform::from_matrix(glm::inverse(
-            glm::lookAt(glm::vec3(1.2f, 3.1f, 6.4f), glm::vec3(0.2f, 1.0f, 0.0f), glm::vec3(0, 1, 0))));
+            glm::lookAt(glm::vec3(0.0f, 3.6f, 8.4f), glm::vec3(-0.2f, 1.4f, 0.0f), glm::vec3(0, 1, 0))));
         w.spawn(view, eye);
         camera = eye;
     }
@@ -98,7 +98,12 @@ TEST_F(LandmarksAtDusk, KeepAndGateShowTheirLights) {
     ASSERT_TRUE(world().has_resource<TowerMeshLibrary>());
     spawn_dusk_scene();
     MapGrid board;
-    board.paths = {{{-3.2f, board_height, 0.0f}, {0.0f, board_height, 0.4f}, {3.0f, board_height, 0.0f}}};
+    // Both ends of the path turn toward the camera: the gate opens on it, the keep's gate side
+    // faces the last stretch coming back toward it.
+    board.paths = {{{-3.0f, board_height, -0.5f},
+                    {-3.0f, board_height, 3.0f},
+                    {2.5f, board_height, 3.0f},
+                    {2.5f, board_height, 0.0f}}};
     world().insert_resource(board);
     build_level_landmarks(world());
     ASSERT_EQ(world().query<const GateFx>().count(), 1u);

@@ -12,6 +12,16 @@ eng::Color violet_glow(float strength) {
     return eng::Color::linear(c.r * strength, c.g * strength, c.b * strength, c.a * strength);
 }
 
+// A dark surface whose pattern (as both its colour and its glow) shines violet.
+eng::StandardMaterial violet_pattern(eng::Color base, eng::Handle<eng::Image> pattern, float strength) {
+    eng::StandardMaterial m;
+    m.base_color = base;
+    m.base_color_texture = eng::ImageRef(pattern);
+    m.emissive = violet_glow(strength);
+    m.emissive_texture = eng::ImageRef(pattern);
+    return m;
+}
+
 void see_through_both_sides(eng::StandardMaterial& m) {
     m.double_sided = true;
     m.cull_mode = eng::FaceCull::None;
@@ -54,11 +64,7 @@ eng::StandardMaterial dark_stone_material() {
 }
 
 eng::StandardMaterial vein_stone_material(eng::Handle<eng::Image> vein) {
-    eng::StandardMaterial m;
-    m.base_color = eng::Color::srgb(0.12f, 0.08f, 0.16f);
-    m.base_color_texture = eng::ImageRef(vein);
-    m.emissive = violet_glow(2.2f);
-    m.emissive_texture = eng::ImageRef(vein);
+    eng::StandardMaterial m = violet_pattern(eng::Color::srgb(0.12f, 0.08f, 0.16f), vein, 2.2f);
     m.perceptual_roughness = 0.35f;
     return m;
 }
@@ -73,12 +79,7 @@ eng::StandardMaterial portal_void_material() {
 }
 
 eng::StandardMaterial portal_runes_material(eng::Handle<eng::Image> runes) {
-    eng::StandardMaterial m;
-    m.base_color = eng::Color::srgb(0.1f, 0.05f, 0.14f);
-    m.base_color_texture = eng::ImageRef(runes);
-    m.emissive = violet_glow(3.0f);
-    m.emissive_texture = eng::ImageRef(runes);
-    return m;
+    return violet_pattern(eng::Color::srgb(0.1f, 0.05f, 0.14f), runes, 3.0f);
 }
 
 eng::StandardMaterial portal_ring_material() {

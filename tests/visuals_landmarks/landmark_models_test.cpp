@@ -15,6 +15,7 @@
 #include "eng/render/render_components.hpp"
 #include "visuals/landmarks/build_landmarks.hpp"
 #include "visuals/landmarks/keep_model.hpp"
+#include "visuals/landmarks/landmark_assets.hpp"
 #include "visuals/landmarks/landmark_components.hpp"
 #include "visuals/landmarks/spawn_gate_model.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
@@ -284,6 +285,50 @@ TEST_F(LandmarkModels, ALevelWithoutPathsGetsNoLandmarks) {
     queue.apply(world);
     EXPECT_EQ(world.query<const MapTile>().count(), 0u);
     EXPECT_EQ(materials.size(), 10u); // only the fixture's own: none made for the landmarks
+}
+
+} // namespace
+} // namespace ew::visuals::landmarks
+
+namespace ew::visuals::landmarks {
+namespace {
+
+// A level build through the world's own stores, as the game runs it.
+TEST(LevelLandmarks, AnEarlierLevelsAssetsAreGivenBackOnceItsLandmarksAreGone) {
+    eng::World world;
+    auto& meshes = world.insert_resource(eng::Assets<eng::Mesh>{});
+    auto& materials = world.insert_resource(eng::Assets<eng::StandardMaterial>{});
+    auto& images = world.insert_resource(eng::Assets<eng::Image>{});
+    TowerMeshLibrary library;
+    for (auto* slot : {&library.stone_pale, &library.wood, &library.planks, &library.iron, &library.gold})
+        *slot = materials.add(eng::StandardMaterial{});
+    library.vein_image = images.add(eng::Image{});
+    world.insert_resource(library);
+    world.insert_resource(two_paths());
+
+    build_level_landmarks(world);
+    const std::size_t level_meshes = meshes.size();
+    const std::size_t level_materials = materials.size();
+    const std::size_t level_images = images.size();
+    ASSERT_EQ(world.resource<const LandmarkAssets>().roots.size(), 3u);
+    EXPECT_GT(level_meshes, 100u);
+
+    // Rebuilt while the old landmarks still stand: nothing is taken from under them.
+    build_level_landmarks(world);
+    EXPECT_EQ(world.resource<const LandmarkAssets>().roots.size(), 6u);
+    EXPECT_EQ(meshes.size(), 2 * level_meshes);
+
+    // Once the board is cleared, the next build gives all of them back and keeps the library's.
+    for (const eng::Entity root : world.resource<const LandmarkAssets>().roots)
+        eng::despawn_recursive(world, root);
+    build_level_landmarks(world);
+    EXPECT_EQ(world.resource<const LandmarkAssets>().roots.size(), 3u);
+    EXPECT_EQ(meshes.size(), level_meshes);
+    EXPECT_EQ(materials.size(), level_materials);
+    EXPECT_EQ(images.size(), level_images);
+    for (const auto& kept : {library.stone_pale, library.wood, library.planks, library.iron, library.gold})
+        EXPECT_TRUE(materials.contains(kept));
+    EXPECT_TRUE(images.contains(library.vein_image));
 }
 
 } // namespace

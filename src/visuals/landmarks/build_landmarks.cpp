@@ -1,5 +1,6 @@
 #include "visuals/landmarks/build_landmarks.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "eng/assets/asset_server.hpp"
@@ -8,6 +9,7 @@
 #include "eng/render/primitives.hpp"
 #include "eng/transform/visibility.hpp"
 #include "visuals/landmarks/keep_model.hpp"
+#include "visuals/landmarks/landmark_assets.hpp"
 #include "visuals/landmarks/landmark_components.hpp"
 #include "visuals/landmarks/path_ends.hpp"
 #include "visuals/landmarks/spawn_gate_model.hpp"
@@ -99,11 +101,25 @@ void build_level_landmarks(eng::World& world) {
         source.assets = server->folder();
     if (const auto* log = world.get_resource<const eng::Log>())
         source.log = *log;
+    release_stale_landmarks(world);
     eng::CommandQueue queue;
     eng::Commands commands(world, queue);
     build_landmarks(commands, LandmarkStores{*meshes, *materials, *images}, *library, *grid,
                     landmark_ground_y, source);
     queue.apply(world);
+
+    LandmarkAssets built;
+    if (const auto* earlier = world.get_resource<const LandmarkAssets>())
+        built = *earlier; // some of the last level's landmarks are still standing
+    std::vector<eng::Entity> roots;
+    for (const eng::Entity e : world.query<eng::Entity, eng::With<GateFx>>().entities())
+        roots.push_back(e);
+    for (const eng::Entity e : world.query<eng::Entity, eng::With<KeepFx>>().entities())
+        roots.push_back(e);
+    std::erase_if(roots,
+                  [&](eng::Entity e) { return std::ranges::find(built.roots, e) != built.roots.end(); });
+    collect_landmark_assets(world, roots, *library, built);
+    world.insert_resource(std::move(built));
 }
 
 } // namespace ew::visuals::landmarks

@@ -43,7 +43,8 @@ void build_landmarks(eng::Commands& commands, LandmarkStores stores, const Tower
                      const MapGrid& grid, float ground_y, const LandmarkTextureSource& source);
 
 // Builds the current board's landmarks from the world's resources, once the level's ground is
-// there; nothing without the tower library or the asset stores.
+// there; nothing without the tower library or the asset stores. The assets of an earlier
+// level's landmarks that are all gone are released first.
 void build_level_landmarks(eng::World& world);
 
 } // namespace ew::visuals::landmarks

@@ -23,6 +23,7 @@
 #include "ui/game_ui_plugin.hpp"
 #include "ui/hotkeys.hpp"
 #include "ui/window_mode.hpp"
+#include "visuals/landmarks/landmark_registration.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
@@ -237,6 +238,8 @@ constexpr std::array steps = {
     AssemblyStep{"U17", "swing_throw_arms (tower models): Update", app_only<add_throw_arm_swing>},
     AssemblyStep{"U18", "rebuild_tower_models, animate_grow (tower models): Update, chain",
                  app_only<add_tower_model_refresh>},
+    AssemblyStep{"U41", "animate_landmark_lights (landmarks): Update",
+                 app_only<visuals::landmarks::add_landmark_animation>},
     AssemblyStep{"U19", "animate_hud_markers (HUD): Update"},
     AssemblyStep{"U20", "update_mesh_particles (visual effects): Update"},
     AssemblyStep{"U21", "mirror_unit_transforms, emit_orbit_trails (battle runtime), update_glow_particles "

@@ -126,6 +126,25 @@ TEST_P(HudScreens, MidWaveWithATowerSelected) {
     EXPECT_TRUE(game->shown(the<ew::TowerPanel>(*game)));
 }
 
+TEST_P(HudScreens, BranchChoicesAndACardTooltip) {
+    select_a_tower();
+    game->frames(1);
+    game->perform(ew::UiAction::UpgradeTower{});
+    game->frames(2);
+    const auto& config = *game->world().resource<const ew::ConfigResource>().config;
+    eng::Entity card = eng::Entity::null();
+    game->world().query<eng::Entity, const ew::BuildCard>().each([&](eng::Entity e, const ew::BuildCard& c) {
+        if (c.id == config.towers[1].id)
+            card = e;
+    });
+    const auto box = game->box(card);
+    ASSERT_TRUE(box.has_value());
+    game->world().resource<eng::ui::UiPointer>().position = {box->x + box->z / 2.0f, box->y + box->w / 2.0f};
+    shoot("battle_branches_tooltip");
+    EXPECT_TRUE(game->shown(the<ew::BranchChoice>(*game)));
+    EXPECT_TRUE(game->shown(the<ew::Tooltip>(*game)));
+}
+
 TEST_P(HudScreens, BossWave) {
     auto& battle = game->world().resource<ew::SimResource>();
     const auto& config = *battle.config;

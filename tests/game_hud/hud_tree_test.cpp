@@ -13,6 +13,7 @@
 #include "state/battle_resources.hpp"
 #include "state/selection.hpp"
 #include "ui/hud/hud_components.hpp"
+#include "ui/hud/wave_preview.hpp"
 #include "ui/hud_root.hpp"
 #include "ui/theme.hpp"
 
@@ -49,7 +50,7 @@ eng::Entity card_of(UiTestApp& game, const std::string& id) {
     return found;
 }
 
-// Builds the first tower type on the first cell the battle accepts and selects it.
+// Builds the first tower type on the first free cell the battle accepts and selects it.
 eng::Entity build_and_select(UiTestApp& game) {
     auto& battle = game.world().resource<ew::SimResource>();
     for (std::uint64_t y = 0; y < 40; ++y)
@@ -211,6 +212,147 @@ TEST(HudTree, TowerPanelShowsTheSelectedTower) {
     game.frames(1);
     EXPECT_FALSE(game.shown(panel));
     EXPECT_EQ(ui_test::text_of(game.world(), hud_text(game, ew::HudTextKind::TowerName)), "");
+}
+
+std::vector<eng::Entity> branch_buttons(UiTestApp& game) {
+    std::vector<eng::Entity> out;
+    game.world().query<eng::Entity, const ew::UiAction>().each([&](eng::Entity e, const ew::UiAction& a) {
+        if (a.is<ew::UiAction::ChooseBranch>())
+            out.push_back(e);
+    });
+    return out;
+}
+
+// Upgrades the selected tower as its panel's button does.
+void upgrade(UiTestApp& game, eng::Entity tower) {
+    game.perform(ew::UiAction::UpgradeTower{});
+    game.frames(2);
+    ASSERT_EQ(game.world().get<ew::Tower>(tower)->stage, 2u);
+}
+
+TEST(HudTree, BranchChoicesFollowTheSelectedTowerAndTheGold) {
+    UiTestApp game;
+    game.perform(ew::UiAction::PlayLevel{0});
+    game.frames(2);
+    game.world().resource<ew::SimResource>().gold = 100000;
+    const eng::Entity container = the<ew::BranchChoice>(game);
+    const eng::Entity first = build_and_select(game);
+    ASSERT_FALSE(first.is_null());
+    EXPECT_FALSE(game.shown(container)); // a base-stage tower has no choice yet
+    // Upgrading the selected tower shows freshly built choices as soon as the new stage is seen.
+    upgrade(game, first);
+    ASSERT_TRUE(game.shown(container));
+    const auto& record =
+        *game.world().resource<const ew::SimResource>().config->tower(game.world().get<ew::Tower>(first)->id);
+    const auto texts = ui_test::texts_under(game.world(), container);
+    ASSERT_EQ(texts.size(), 1 + 3 * record.branches.size());
+    EXPECT_EQ(texts[0], "Choose a specialization");
+    for (std::size_t i = 0; i < record.branches.size(); ++i) {
+        EXPECT_EQ(texts[1 + 3 * i], record.branches[i].name);
+        EXPECT_EQ(texts[2 + 3 * i], std::to_string(record.branches[i].cost));
+        EXPECT_EQ(texts[3 + 3 * i], record.branches[i].description);
+    }
+    const std::vector<eng::Entity> built = branch_buttons(game);
+    ASSERT_EQ(built.size(), record.branches.size());
+
+    // Gold below a price greys that button at once and frees it again the frame gold suffices.
+    auto& battle = game.world().resource<ew::SimResource>();
+    battle.gold = record.branches[0].cost - 1;
+    game.frames(1);
+    EXPECT_TRUE(game.world().has<ew::Disabled>(built[0]));
+    battle.gold = record.branches[0].cost;
+    game.frames(1);
+    EXPECT_FALSE(game.world().has<ew::Disabled>(built[0]));
+    battle.gold = 100000;
+
+    // Deselecting leaves the buttons; with no tower selected every one is greyed; reselecting the
+    // same tower shows them again without a rebuild.
+    game.world().resource<ew::SelectedEntity>().entity.reset();
+    game.frames(1);
+    EXPECT_FALSE(game.shown(container));
+    for (eng::Entity b : built)
+        EXPECT_TRUE(game.world().has<ew::Disabled>(b));
+    game.world().resource<ew::SelectedEntity>().entity = first;
+    game.frames(1);
+    EXPECT_TRUE(game.shown(container));
+    EXPECT_EQ(branch_buttons(game), built);
+
+    // Another upgraded tower of the same type gets buttons of its own.
+    const eng::Entity second = build_and_select(game);
+    ASSERT_FALSE(second.is_null());
+    ASSERT_NE(second, first);
+    upgrade(game, second);
+    const std::vector<eng::Entity> rebuilt = branch_buttons(game);
+    ASSERT_EQ(rebuilt.size(), built.size());
+    for (eng::Entity b : built)
+        EXPECT_FALSE(game.world().contains(b));
+
+    // Choosing a branch specialises the tower and hides the choice.
+    game.click(rebuilt[0]);
+    EXPECT_EQ(game.world().get<ew::Tower>(second)->stage, 3u);
+    EXPECT_FALSE(game.shown(container));
+}
+
+TEST(HudTree, TooltipFollowsTheHoveredCard) {
+    UiTestApp game(three_levels_open());
+    game.perform(ew::UiAction::PlayLevel{2});
+    game.frames(2);
+    const auto& config = *game.world().resource<const ew::SimResource>().config;
+    const eng::Entity tip = the<ew::Tooltip>(game);
+    const eng::Entity text = the<ew::TooltipText>(game);
+    EXPECT_FALSE(game.shown(tip));
+    auto point_at = [&](eng::Entity e) {
+        const auto b = game.box(e);
+        ASSERT_TRUE(b.has_value());
+        game.world().resource<eng::ui::UiPointer>().position = {b->x + b->z / 2.0f, b->y + b->w / 2.0f};
+        game.frames(1);
+    };
+    point_at(card_of(game, config.towers[0].id));
+    EXPECT_TRUE(game.shown(tip));
+    const std::string first_text = ui_test::text_of(game.world(), text);
+    EXPECT_EQ(first_text.rfind(config.towers[0].name + "\n" + config.towers[0].description + "\n\n", 0), 0u);
+    point_at(card_of(game, config.towers[1].id));
+    EXPECT_EQ(ui_test::text_of(game.world(), text).rfind(config.towers[1].name + "\n", 0), 0u);
+    game.world().resource<eng::ui::UiPointer>().position = {400.0f, 300.0f};
+    game.frames(1);
+    EXPECT_FALSE(game.shown(tip));
+    point_at(card_of(game, config.towers[0].id));
+    EXPECT_TRUE(game.shown(tip));
+    EXPECT_EQ(ui_test::text_of(game.world(), text), first_text);
+}
+
+TEST(HudTree, WavePanelPreviewsTheNextWaveAndNamesTheMapsTwists) {
+    UiTestApp game(three_levels_open());
+    game.perform(ew::UiAction::PlayLevel{2});
+    game.frames(2);
+    const auto& config = *game.world().resource<const ew::ConfigResource>().config;
+    const auto& level = config.levels[2];
+    const eng::Entity row = the<ew::WavePreviewRow>(game);
+    auto expected = [&](std::uint64_t wave) {
+        std::vector<std::string> texts{"Next:"};
+        for (const auto& [id, count] : ew::next_wave_counts(level, wave))
+            texts.push_back("x" + std::to_string(count));
+        texts.push_back("Guide  \u00b7  B");
+        return texts;
+    };
+    EXPECT_EQ(ui_test::texts_under(game.world(), row), expected(0));
+    // Each enemy entry opens the guide on that enemy's page.
+    std::vector<ew::GuideRequest> requests;
+    for (eng::Entity child : eng::children_of(game.world(), row))
+        if (const auto* action = game.world().get<ew::UiAction>(child))
+            requests.push_back(action->get<ew::UiAction::OpenFieldGuide>()->request);
+    const auto counts = ew::next_wave_counts(level, 0);
+    ASSERT_EQ(requests.size(), counts.size() + 1);
+    auto req = requests.begin();
+    for (const auto& [id, count] : counts)
+        EXPECT_EQ(*req++, (ew::GuideRequest{ew::GuideRequest::Open{config.enemy_index(id)}}));
+    EXPECT_EQ(requests.back(), (ew::GuideRequest{ew::GuideRequest::Open{}}));
+
+    game.perform(ew::UiAction::StartWave{});
+    game.frames(2);
+    EXPECT_EQ(ui_test::texts_under(game.world(), row), expected(1));
+    EXPECT_EQ(ui_test::text_of(game.world(), the<ew::TwistText>(game)),
+              "Two gates: enemies march from both portals");
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "ew/sim/config/difficulty_config.hpp"
 #include "ew/sim/config/game_config.hpp"
+#include "state/field_guide.hpp"
 
 namespace ew {
 
@@ -18,10 +20,21 @@ struct CodexAction {
     friend bool operator==(const CodexAction&, const CodexAction&) = default;
 };
 
-// A request to the field guide: the tab and the entry to show (an enemy or tower id).
+// A request to the field guide: open it (on an enemy's page when an index is given; a second
+// plain open closes it), close it, or switch its page.
 struct GuideRequest {
-    std::uint8_t tab = 0;
-    std::string id;
+    struct Open {
+        std::optional<std::uint64_t> enemy;
+        friend bool operator==(const Open&, const Open&) = default;
+    };
+    struct Close {
+        friend bool operator==(const Close&, const Close&) = default;
+    };
+    struct Show {
+        GuidePage page;
+        friend bool operator==(const Show&, const Show&) = default;
+    };
+    std::variant<Open, Close, Show> value;
     friend bool operator==(const GuideRequest&, const GuideRequest&) = default;
 };
 

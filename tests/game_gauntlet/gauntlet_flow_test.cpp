@@ -11,10 +11,12 @@
 #include "eng/input/input_state.hpp"
 #include "ew/run/offers.hpp"
 #include "gauntlet_fixtures.hpp"
+#include "save/save_codec.hpp"
 #include "state/battle_resources.hpp"
 #include "ui/gauntlet/gauntlet_flow.hpp"
 #include "ui/gauntlet/gauntlet_overlay.hpp"
 #include "ui/menu_overlay.hpp"
+#include "ui/theme.hpp"
 #include "ui_test_app.hpp"
 
 namespace {
@@ -24,10 +26,25 @@ using ew::GauntletAction;
 using Kind = ew::GauntletAction::Kind;
 using ew::run::Pending;
 
+ew::SaveData save_with(ew::run::RunState run) {
+    ew::SaveData save;
+    save.run = std::move(run);
+    return save;
+}
+
 struct Gauntlet {
     ui_test::UiTestApp game;
 
     explicit Gauntlet(ew::SaveData save = {}) : game(std::move(save)) {}
+
+    // A fresh run in the save, its first floor-0 battle chosen on the open overlay.
+    struct FirstBattleChosen {};
+    explicit Gauntlet(FirstBattleChosen) : Gauntlet(save_with(gauntlet_test::fresh_run())) {
+        const auto node = gauntlet_test::first_floor_node(*save().run, ew::run::NodeKind::Battle);
+        EXPECT_TRUE(node.has_value());
+        request(Kind::OpenGauntlet);
+        request(Kind::ChooseNode, node.value_or(0));
+    }
 
     eng::World& world() { return game.world(); }
     GameState state() { return world().resource<const eng::State<GameState>>().current; }
@@ -66,12 +83,6 @@ struct Gauntlet {
         return false;
     }
 };
-
-ew::SaveData save_with(ew::run::RunState run) {
-    ew::SaveData save;
-    save.run = std::move(run);
-    return save;
-}
 
 TEST(GauntletOverlay, OpensOnTheStartPanelAndEscapeGoesBack) {
     Gauntlet g;
@@ -125,12 +136,7 @@ TEST(GauntletOverlay, AbandonThenFinishRecordsTheRun) {
 }
 
 TEST(GauntletBattle, EnteringSwapsTheConfigurationAndStartsTheBattleInOneFrame) {
-    ew::run::RunState run = gauntlet_test::fresh_run();
-    const auto node = gauntlet_test::first_floor_node(run, ew::run::NodeKind::Battle);
-    ASSERT_TRUE(node.has_value());
-    Gauntlet g(save_with(std::move(run)));
-    g.request(Kind::OpenGauntlet);
-    g.request(Kind::ChooseNode, *node);
+    Gauntlet g{Gauntlet::FirstBattleChosen{}};
     EXPECT_TRUE(g.shows("Enter Battle"));
     g.request(Kind::EnterBattle, std::nullopt, 1);
     EXPECT_FALSE(g.active_is_base());
@@ -148,12 +154,7 @@ TEST(GauntletBattle, EnteringSwapsTheConfigurationAndStartsTheBattleInOneFrame) 
 }
 
 TEST(GauntletBattle, VictoryLeadsToTheRewardAndBackRestoresTheCampaign) {
-    ew::run::RunState run = gauntlet_test::fresh_run();
-    const auto node = gauntlet_test::first_floor_node(run, ew::run::NodeKind::Battle);
-    ASSERT_TRUE(node.has_value());
-    Gauntlet g(save_with(std::move(run)));
-    g.request(Kind::OpenGauntlet);
-    g.request(Kind::ChooseNode, *node);
+    Gauntlet g{Gauntlet::FirstBattleChosen{}};
     g.request(Kind::EnterBattle);
     g.world().resource<ew::BattleCounters>().lives = 17;
     g.game.set_state(GameState::Victory);
@@ -177,11 +178,7 @@ TEST(GauntletBattle, VictoryLeadsToTheRewardAndBackRestoresTheCampaign) {
 }
 
 TEST(GauntletBattle, ADefeatEndsTheRun) {
-    ew::run::RunState run = gauntlet_test::fresh_run();
-    const auto node = gauntlet_test::first_floor_node(run, ew::run::NodeKind::Battle);
-    Gauntlet g(save_with(std::move(run)));
-    g.request(Kind::OpenGauntlet);
-    g.request(Kind::ChooseNode, *node);
+    Gauntlet g{Gauntlet::FirstBattleChosen{}};
     g.request(Kind::EnterBattle);
     g.game.set_state(GameState::GameOver);
     g.game.frames(1);
@@ -193,11 +190,7 @@ TEST(GauntletBattle, ADefeatEndsTheRun) {
 }
 
 TEST(ConfigGuard, AnOrdinaryMenuBringsTheCampaignBack) {
-    ew::run::RunState run = gauntlet_test::fresh_run();
-    const auto node = gauntlet_test::first_floor_node(run, ew::run::NodeKind::Battle);
-    Gauntlet g(save_with(std::move(run)));
-    g.request(Kind::OpenGauntlet);
-    g.request(Kind::ChooseNode, *node);
+    Gauntlet g{Gauntlet::FirstBattleChosen{}};
     g.request(Kind::EnterBattle);
     ASSERT_FALSE(g.active_is_base());
     // The pause menu's "Main Menu" returns to the overlay with the battle still pending...
@@ -222,7 +215,9 @@ TEST(SavedRun, ContinuesFromTheSave) {
         g.request(Kind::NewRun);
         ASSERT_TRUE(g.save().run.has_value());
         g.request(Kind::ChooseNode, g.save().run->reachable_nodes().front());
-        saved = g.save();
+        // Quitting writes the save file; starting again reads it back.
+        saved = ew::parse_save(ew::encode_save(g.save())).value();
+        EXPECT_EQ(saved.run, g.save().run);
     }
     Gauntlet again(saved);
     again.request(Kind::OpenGauntlet);
@@ -256,6 +251,20 @@ TEST(DamagedRun, BadNodesAndRoadsAreSkippedAndABadBattleIsNone) {
     s.request(Kind::OpenGauntlet);
     EXPECT_TRUE(s.shows("THE MERCHANT"));
     EXPECT_FALSE(s.game.button_labelled("Buy \xC2\xB7 90").is_null());
+    // The keep is full, so the merchant's healing is greyed out and ignores a click.
+    const eng::Entity mend = s.game.button_labelled("Mend the walls: +5 lives \xC2\xB7 30");
+    ASSERT_FALSE(mend.is_null());
+    EXPECT_NE(s.world().get<ew::Disabled>(mend), nullptr);
+    s.game.click(mend);
+    s.game.frames(1);
+    EXPECT_EQ(s.save().run->renown, 500u);
+    // Buying needs a mark for every offer; with them in place a purchase shows at once.
+    std::get<Pending::Shop>(s.world().resource<ew::SaveData>().run->pending.value).sold = {false, false};
+    s.game.frames(1);
+    s.game.click(s.game.button_labelled("Buy \xC2\xB7 90"));
+    s.game.frames(1);
+    EXPECT_EQ(s.save().run->renown, 410u);
+    EXPECT_TRUE(s.shows("Sold"));
 }
 
 } // namespace

@@ -135,7 +135,10 @@ TEST_P(GauntletScreens, RoadMapMidRun) {
 TEST_P(GauntletScreens, Reward) {
     ew::run::RunState run = gauntlet_test::fresh_run();
     const auto& config = *gauntlet_test::shipped_config();
+    run.choose_node(config, *gauntlet_test::first_floor_node(run, ew::run::NodeKind::Battle));
     run.renown = 75;
+    run.lives = 17;
+    run.battles_won = 1;
     run.pending =
         Pending{Pending::Reward{{*ew::run::tower_card(config, config.towers.back().id),
                                  *ew::run::boon_card(config, run.towers.front(), ew::run::Boon::Honed),

@@ -12,15 +12,16 @@
 
 namespace ew {
 
+// The theme's colours under the names the Gauntlet panels use, and the two only they add.
 namespace gauntlet_colors {
-inline constexpr eng::ui::Color light{0.93f, 0.89f, 0.82f, 1.0f};
-inline constexpr eng::ui::Color muted{0.66f, 0.61f, 0.53f, 1.0f};
-inline constexpr eng::ui::Color gold{0.95f, 0.77f, 0.36f, 1.0f};
-inline constexpr eng::ui::Color red{0.9f, 0.36f, 0.32f, 1.0f};
+inline constexpr eng::ui::Color light = ui_colors::cream;
+inline constexpr eng::ui::Color muted = ui_colors::muted;
+inline constexpr eng::ui::Color gold = ui_colors::gold;
+inline constexpr eng::ui::Color red = ui_colors::defeat_red;
+inline constexpr eng::ui::Color green = ui_colors::green;
+inline constexpr eng::ui::Color bronze = ui_colors::bronze;
 inline constexpr eng::ui::Color sky{0.47f, 0.73f, 0.93f, 1.0f};
-inline constexpr eng::ui::Color green{0.52f, 0.8f, 0.43f, 1.0f};
 inline constexpr eng::ui::Color violet{0.8f, 0.62f, 1.0f, 1.0f};
-inline constexpr eng::ui::Color bronze{0.5f, 0.4f, 0.25f, 1.0f};
 } // namespace gauntlet_colors
 
 // How a kind of node is shown on the road map, its legend and the battle panel.

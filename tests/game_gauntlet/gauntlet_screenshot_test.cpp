@@ -61,30 +61,12 @@ protected:
         expect_tidy();
     }
 
-    // Every shown text inside the box of the node it sits in (the road map's nodes are placed
-    // freely, so only texts are checked).
+    // Every shown text inside the box of the node it sits in.
     void expect_tidy() {
         auto roots = game->world().query<eng::Entity, eng::With<ew::GauntletRoot>>().entities();
         ASSERT_EQ(roots.size(), 1u);
         ASSERT_TRUE(game->shown(roots.front()));
-        std::vector<std::string> outside;
-        std::function<void(eng::Entity)> walk = [&](eng::Entity e) {
-            if (!game->shown(e))
-                return;
-            const eng::Entity parent = eng::parent_of(game->world(), e);
-            if (game->world().get<eng::ui::Text>(e) != nullptr && !parent.is_null()) {
-                const auto b = game->box(e);
-                const auto p = game->box(parent);
-                if (b && p && b->z > 0.0f &&
-                    (b->x < p->x - 1.0f || b->y < p->y - 1.0f || b->x + b->z > p->x + p->z + 1.0f ||
-                     b->y + b->w > p->y + p->w + 1.0f))
-                    outside.push_back(ui_test::text_of(game->world(), e));
-            }
-            for (eng::Entity c : eng::children_of(game->world(), e))
-                walk(c);
-        };
-        walk(roots.front());
-        EXPECT_EQ(outside, std::vector<std::string>{});
+        EXPECT_EQ(ui_test::texts_outside_their_parent(*game, roots.front()), std::vector<std::string>{});
     }
 
     void expect_inside_window(const std::string& label) {
@@ -151,7 +133,7 @@ TEST_P(GauntletScreens, Reward) {
 TEST_P(GauntletScreens, Merchant) {
     ew::run::RunState run = gauntlet_test::fresh_run();
     const auto& config = *gauntlet_test::shipped_config();
-    run.renown = 95;
+    run.renown = 80; // the relics at 90 are out of reach
     run.lives = 14;
     Pending::Shop shop;
     shop.offers = {*ew::run::tower_card(config, config.towers.back().id),

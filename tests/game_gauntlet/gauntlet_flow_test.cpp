@@ -76,6 +76,16 @@ struct Gauntlet {
         auto roots = world().query<eng::Entity, eng::With<ew::GauntletRoot>>().entities();
         return roots.size() == 1 && game.shown(roots.front());
     }
+    // The road map's button for node n.
+    eng::Entity node_button(std::uint64_t n) {
+        eng::Entity found = eng::Entity::null();
+        world().query<eng::Entity, const ew::UiAction>().each([&](eng::Entity e, const ew::UiAction& a) {
+            const auto* g = a.get<ew::UiAction::Gauntlet>();
+            if (g != nullptr && g->action == GauntletAction{Kind::ChooseNode, n})
+                found = e;
+        });
+        return found;
+    }
     bool shows(const std::string& text) {
         for (const std::string& t : ui_test::texts_under(world(), panel()))
             if (t == text)
@@ -102,6 +112,22 @@ TEST(GauntletOverlay, ARunInTheSaveShowsItsPanelDirectly) {
     g.request(Kind::OpenGauntlet);
     EXPECT_TRUE(g.shows("Choose your road: a glowing node above your last one."));
     EXPECT_FALSE(g.shows("New Run"));
+}
+
+TEST(GauntletOverlay, OnlyAGlowingNodeCanBeClicked) {
+    Gauntlet g(save_with(gauntlet_test::fresh_run()));
+    g.request(Kind::OpenGauntlet);
+    const std::uint64_t boss = g.save().run->nodes.size() - 1;
+    const eng::Entity locked = g.node_button(boss);
+    ASSERT_FALSE(locked.is_null());
+    EXPECT_NE(g.world().get<ew::Disabled>(locked), nullptr);
+    g.game.click(locked);
+    g.game.frames(1);
+    EXPECT_FALSE(g.save().run->at.has_value());
+    const std::uint64_t open = g.save().run->reachable_nodes().front();
+    g.game.click(g.node_button(open));
+    g.game.frames(1);
+    EXPECT_EQ(g.save().run->at, open);
 }
 
 TEST(GauntletOverlay, EscapeClosesTheAbandonPromptFirst) {

@@ -21,6 +21,7 @@
 #include "state/selection.hpp"
 #include "ui/banners.hpp"
 #include "ui/game_ui_plugin.hpp"
+#include "ui/gauntlet/gauntlet_plugin.hpp"
 #include "ui/hotkeys.hpp"
 #include "ui/window_mode.hpp"
 #include "visuals/landmarks/landmark_registration.hpp"
@@ -51,6 +52,12 @@ void insert_default(eng::App& app, StartupData&) {
     app.insert_resource(T{});
 }
 
+// The screens, and the Gauntlet's screens built on them.
+void add_game_ui(eng::App& app, StartupData&) {
+    app.add_plugins(GameUiPlugin{});
+    app.add_plugins(GauntletPlugin{});
+}
+
 void add_frame_time_diagnostics(eng::App& app, StartupData&) {
     app.add_plugins(eng::FrameTimeDiagnosticsPlugin{120, 2.0 / 121.0});
 }
@@ -71,6 +78,7 @@ void insert_save(eng::App& app, StartupData& data) {
 
 void insert_config(eng::App& app, StartupData& data) {
     app.insert_resource(ConfigResource{data.config});
+    app.insert_resource(BaseConfig{data.config});
 }
 
 void insert_battle(eng::App& app, StartupData& data) {
@@ -154,7 +162,7 @@ constexpr std::array steps = {
                  "GameUiPlugin (menus, HUD and panels): adds FieldGuidePlugin, CodexPlugin, SynergyPlugin, "
                  "GauntletPlugin; creates UiScreen, PointerOverUi, LastVictory, AbilityTargeting; "
                  "registers G1 to G4",
-                 add_plugin<GameUiPlugin>},
+                 add_game_ui},
     AssemblyStep{"P6", "GodModePlugin: the GodMode flag", add_plugin<GodModePlugin>},
     AssemblyStep{"P7", "AutopilotPlugin: the Autopilot state", add_plugin<AutopilotPlugin>},
     AssemblyStep{"G0", "GameState from MainMenu, with state-scoped entities", add_game_state},
@@ -162,7 +170,8 @@ constexpr std::array steps = {
     // Resources from start-up, in this order.
     AssemblyStep{"R1", "GameSettings: the save's settings", insert_settings},
     AssemblyStep{"R2", "SaveData: the loaded save", insert_save},
-    AssemblyStep{"R3", "ConfigResource: the configuration as loaded (not the tuned copy)", insert_config},
+    AssemblyStep{"R3", "ConfigResource and BaseConfig: the configuration as loaded (not the tuned copy)",
+                 insert_config},
     AssemblyStep{"R4", "SimResource: the first battle", insert_battle},
     AssemblyStep{"R5", "BattleCounters: the first battle's lives, maximum lives and gold, score 0",
                  insert_battle_counters},

@@ -38,21 +38,28 @@ struct GuideRequest {
     friend bool operator==(const GuideRequest&, const GuideRequest&) = default;
 };
 
-// What a Gauntlet screen's button asks of the run's flow.
+// What a Gauntlet screen's button (or Escape on the Gauntlet screen) asks of the run's flow.
 struct GauntletAction {
     enum class Kind : std::uint8_t {
-        Open,
-        Continue,
-        StartRun,
-        StartDaily,
+        OpenGauntlet,
+        Back,
+        NewRun,
+        DailyRun,
+        ChooseNode, // index: the node
+        EnterBattle,
+        TakeReward, // index: the card; none skips the reward
+        BuyOffer,   // index: the offer
         MendWalls,
         LeaveShop,
-        ChooseEventOption,
+        ChooseEvent, // index: the choice
+        AskAbandon,
         ConfirmAbandon,
-        CancelAbandon,
+        KeepGoing,
+        FinishRun,
+        ReturnToMap,
     };
-    Kind kind = Kind::Open;
-    std::size_t option = 0; // the answer of ChooseEventOption
+    Kind kind = Kind::OpenGauntlet;
+    std::optional<std::size_t> index;
     friend bool operator==(const GauntletAction&, const GauntletAction&) = default;
 };
 

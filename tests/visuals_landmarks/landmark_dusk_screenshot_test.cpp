@@ -132,6 +132,15 @@ TEST_F(LandmarksAtDusk, KeepAndGateShowTheirLights) {
     const glm::uvec2 brazier = pixel_of(keep.brazier_points[0] + glm::vec3(0.0f, 0.06f, 0.0f));
     const auto fire = image.at(brazier.x, brazier.y);
     EXPECT_GT(fire[0], fire[2]) << "brazier pixel " << brazier.x << "," << brazier.y;
+    // The lights flicker and the pennant sways with the clock.
+    world().query<const Flicker, const eng::PointLight>().each(
+        [](const Flicker& f, const eng::PointLight& light) {
+            EXPECT_GE(light.intensity, 0.64f * f.base_intensity);
+            EXPECT_LE(light.intensity, f.base_intensity);
+        });
+    const auto pennant = world().query<const Sway, const eng::Transform>().single();
+    ASSERT_TRUE(pennant.has_value());
+    EXPECT_GE(glm::angle(std::get<1>(*pennant).rotation), 0.05f);
     // The sky stays the dusk colour in the top corner.
     EXPECT_NE(image.at(4, 4), violet);
 }

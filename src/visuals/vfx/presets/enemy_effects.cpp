@@ -50,12 +50,8 @@ void vfx_boss_phase(Vfx& vfx, glm::vec3 p, float s, bool boss_fire) {
     emit_flash_pair(vfx, c, 1.4f * s, 0.2f, o);
     emit_ground_shock(vfx, k, 1.0f, 0.66f * s, 0.6f, p);
     vfx.emit(shock_flash(k, 0.5f, 8.0f * s, 0.45f), o, up);
-    EmitterSpec dust =
-        particles(20, EmitShape::FlatRing, 12, {0.8f, 1.3f}, {0.6f, 1.0f}, 2.4f, {5.0f, 8.0f}, ramp_dust);
-    dust.blend = true;
-    dust.drag = 3.0f;
-    dust.spin = 0.5f;
-    vfx.emit(dust, at_height(p, 0.41f), up);
+    vfx.emit(dust_ring(20, {0.8f, 1.3f}, {0.6f, 1.0f}, 2.4f, {5.0f, 8.0f}, 3.0f, 0.5f), at_height(p, 0.41f),
+             up);
     vfx.shake += 0.45f;
 }
 

@@ -27,6 +27,26 @@ void disable_streak(Vfx& vfx, glm::vec4 head, glm::vec4 tail, glm::vec3 from, gl
 
 } // namespace
 
+DisableStyle disable_style_for_source(glm::vec2 tower, glm::vec2 source,
+                                      std::span<const EnemyLookAt> enemies) {
+    const auto near = [](glm::vec2 a, glm::vec2 b, float reach) {
+        const glm::vec2 d = a - b;
+        return d.x * d.x + d.y * d.y < reach * reach;
+    };
+    if (near(source, tower, 0.01f))
+        return DisableStyle::Eruption;
+    for (const EnemyLookAt& enemy : enemies) {
+        if (!near(enemy.position, source, 0.6f))
+            continue;
+        if (enemy.look == "boss_fire")
+            return DisableStyle::BossFire;
+        if (enemy.look == "void")
+            return DisableStyle::Void;
+        return DisableStyle::Frost;
+    }
+    return DisableStyle::Frost;
+}
+
 std::uint8_t enemy_fx_style(std::string_view look) {
     for (std::size_t i = 0; i < fx_style_names.size(); ++i)
         if (fx_style_names[i] == look)

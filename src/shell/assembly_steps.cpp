@@ -24,7 +24,9 @@
 #include "ui/gauntlet/gauntlet_plugin.hpp"
 #include "ui/hotkeys.hpp"
 #include "ui/window_mode.hpp"
+#include "visuals/feedback/floating_texts.hpp"
 #include "visuals/landmarks/landmark_registration.hpp"
+#include "visuals/particles/mesh_particles.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
@@ -218,7 +220,9 @@ constexpr std::array steps = {
     // build_effect_assets (S1) are setup_vfx_assets; integrate_particles (U5) is tick_vfx, pinned
     // in First so the one-frame lists are emptied before any system fills them; update_flash_lights
     // (U9) is update_effect_entities and update_vfx (U9) is draw_vfx, both in PostUpdate after
-    // every filler. Other names for the effect records: the emitter record is EmitterSpec, the
+    // every filler; update_mesh_particles (U20) is step_mesh_particles and
+    // animate_damage_numbers (U22) update_damage_numbers. Other names for the effect records:
+    // the emitter record is EmitterSpec, the
     // flash request LightRequest, the debris request DebrisBurst, the effect state Vfx.
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet",
                  app_only<add_vfx_tick>},
@@ -250,10 +254,10 @@ constexpr std::array steps = {
     AssemblyStep{"U41", "animate_landmark_lights (landmarks): Update",
                  app_only<visuals::landmarks::add_landmark_animation>},
     AssemblyStep{"U19", "animate_hud_markers (HUD): Update"},
-    AssemblyStep{"U20", "update_mesh_particles (visual effects): Update"},
+    AssemblyStep{"U20", "update_mesh_particles (visual effects): Update", app_only<add_mesh_particles>},
     AssemblyStep{"U21", "mirror_unit_transforms, emit_orbit_trails (battle runtime), update_glow_particles "
                         "(visual effects): Update"},
-    AssemblyStep{"U22", "animate_damage_numbers (visual effects): Update"},
+    AssemblyStep{"U22", "animate_damage_numbers (visual effects): Update", app_only<add_floating_texts>},
     AssemblyStep{"U23", "apply_theme_lighting (environment): Update"},
     AssemblyStep{"U24", "animate_liquids (environment): Update, after apply_theme_lighting"},
     AssemblyStep{"M1", "the engine's material plugins of PropExt, then TerrainExt (environment)"},

@@ -27,6 +27,28 @@ TEST(EnemyFxStyle, ExactNamesOnly) {
         EXPECT_EQ(enemy_fx_style(c.look), c.style) << "'" << c.look << "'";
 }
 
+TEST(EnemyEffects, DisableLookComesFromTheSource) {
+    const glm::vec2 tower(2.0f, 3.0f);
+    const EnemyLookAt enemies[] = {
+        {{10.0f, 10.0f}, "boss_fire"}, {{5.0f, 5.0f}, "void"}, {{5.3f, 5.0f}, "boss_fire"}};
+    struct Case {
+        glm::vec2 source;
+        DisableStyle want;
+    };
+    const Case cases[] = {
+        {{2.005f, 3.0f}, DisableStyle::Eruption}, // under the tower itself
+        {{10.2f, 10.3f}, DisableStyle::BossFire},
+        {{5.2f, 5.0f}, DisableStyle::Void},  // the first enemy in the list within reach
+        {{0.0f, 0.0f}, DisableStyle::Frost}, // the caster died in the same step
+        {{10.0f, 10.61f}, DisableStyle::Frost},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(disable_style_for_source(tower, c.source, enemies), c.want)
+            << c.source.x << "," << c.source.y;
+    const EnemyLookAt grunt[] = {{{0.0f, 0.0f}, "rage"}};
+    EXPECT_EQ(disable_style_for_source(tower, glm::vec2(0.1f, 0.0f), grunt), DisableStyle::Frost);
+}
+
 TEST(EnemyAura, BurstsOnceTheIntervalIsReachedAndRestarts) {
     RecordingVfx r;
     float acc = 0.0f;

@@ -43,15 +43,8 @@ struct RecordingVfx {
 
     void clear() {
         log.clear();
-        vfx.glow.clear();
-        vfx.smoke.clear();
-        vfx.frame_glow.clear();
+        clear_for_new_level(vfx);
         vfx.frame_smoke.clear();
-        vfx.beams.clear();
-        vfx.lights.clear();
-        vfx.debris.clear();
-        vfx.trails.clear();
-        vfx.shake = 0.0f;
     }
 };
 

@@ -41,14 +41,6 @@ EmitterSpec glints(std::uint32_t n, Span speed) {
     return s;
 }
 
-EmitterSpec ground_dust(std::uint32_t n, Span life, Span size, float size_end, Span speed) {
-    EmitterSpec s = particles(n, EmitShape::FlatRing, 12, life, size, size_end, speed, ramp_dust);
-    s.blend = true;
-    s.drag = 3.0f;
-    s.spin = 0.5f;
-    return s;
-}
-
 } // namespace
 
 void vfx_meteor_warning(Vfx& vfx, glm::vec3 q, float r, float d) {
@@ -89,8 +81,8 @@ void vfx_meteor_impact(Vfx& vfx, glm::vec3 q, float r) {
     smoke.drag = 1.2f;
     smoke.spin = 0.5f;
     vfx.emit(smoke, at_height(q, 0.81f), up);
-    vfx.emit(ground_dust(26, {0.9f, 1.5f}, {0.8f, 1.2f}, 2.4f, {2.5f * r, 3.8f * r}), at_height(q, 0.46f),
-             up);
+    vfx.emit(dust_ring(26, {0.9f, 1.5f}, {0.8f, 1.2f}, 2.4f, {2.5f * r, 3.8f * r}, 3.0f, 0.5f),
+             at_height(q, 0.46f), up);
     vfx.debris.push_back(DebrisBurst{at_height(q, 0.51f), emission_count(16, vfx.density), 8.0f, 0.14f, 0.2f,
                                      static_cast<std::uint8_t>(DebrisKind::Stone)});
     EmitterSpec embers = particles(44, EmitShape::Hemisphere, 2, {0.8f, 1.8f}, {0.06f, 0.11f}, 0.0f,
@@ -217,14 +209,16 @@ void vfx_time_rift(Vfx& vfx, glm::vec3 q, float r, float d) {
 }
 
 void vfx_barricade_raise(Vfx& vfx, glm::vec3 q) {
-    vfx.emit(ground_dust(12, {0.6f, 1.0f}, {0.4f, 0.7f}, 2.0f, {2.0f, 3.5f}), at_height(q, 0.41f), up);
+    vfx.emit(dust_ring(12, {0.6f, 1.0f}, {0.4f, 0.7f}, 2.0f, {2.0f, 3.5f}, 3.0f, 0.5f), at_height(q, 0.41f),
+             up);
     push_debris(vfx, at_height(q, 0.41f), 5, 3.5f, 0.05f, DebrisKind::Stone);
     vfx.shake += 0.08f;
 }
 
 void vfx_barricade_break(Vfx& vfx, glm::vec3 q) {
     push_debris(vfx, at_height(q, 0.71f), 14, 5.0f, 0.05f, DebrisKind::Wood);
-    vfx.emit(ground_dust(14, {0.7f, 1.2f}, {0.5f, 0.8f}, 2.2f, {2.5f, 4.5f}), at_height(q, 0.46f), up);
+    vfx.emit(dust_ring(14, {0.7f, 1.2f}, {0.5f, 0.8f}, 2.2f, {2.5f, 4.5f}, 3.0f, 0.5f), at_height(q, 0.46f),
+             up);
     vfx.emit(smoke_puff(4, ramp_grey_smoke, 0.6f, 1.2f, 0.4f), at_height(q, 0.71f), up);
     vfx.shake += 0.15f;
 }

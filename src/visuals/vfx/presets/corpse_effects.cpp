@@ -13,12 +13,8 @@ const glm::vec3 up(0.0f, 1.0f, 0.0f);
 }
 
 void vfx_corpse_land(Vfx& vfx, glm::vec3 p, float x) {
-    EmitterSpec dust = particles(14, EmitShape::FlatRing, 12, {0.7f, 1.2f}, {0.5f * x, 0.9f * x}, 2.2f,
-                                 {2.0f * x, 4.0f * x}, ramp_dust);
-    dust.blend = true;
-    dust.drag = 3.0f;
-    dust.spin = 0.5f;
-    vfx.emit(dust, p + glm::vec3(0.0f, 0.05f, 0.0f), up);
+    vfx.emit(dust_ring(14, {0.7f, 1.2f}, {0.5f * x, 0.9f * x}, 2.2f, {2.0f * x, 4.0f * x}, 3.0f, 0.5f),
+             p + glm::vec3(0.0f, 0.05f, 0.0f), up);
     push_debris(vfx, p + glm::vec3(0.0f, 0.15f, 0.0f), 5, 3.5f, 0.05f, DebrisKind::Stone);
     vfx.shake += 0.04f * x;
 }

@@ -161,11 +161,8 @@ void aura_burst(Vfx& vfx, std::uint8_t style, glm::vec3 pos, glm::vec3 b, float 
     }
     case dust: {
         vfx.emit(smoke_puff(1, ramp_dust, 0.45f, 0.8f, 0.2f), pos, up);
-        EmitterSpec ring =
-            particles(1, EmitShape::FlatRing, 12, {0.5f, 0.8f}, {0.25f, 0.4f}, 1.6f, {0.5f, 1.2f}, ramp_dust);
-        ring.blend = true;
-        ring.drag = 2.5f;
-        vfx.emit(ring, pos + glm::vec3(0.0f, 0.1f, 0.0f), up);
+        vfx.emit(dust_ring(1, {0.5f, 0.8f}, {0.25f, 0.4f}, 1.6f, {0.5f, 1.2f}, 2.5f, 0.0f),
+                 pos + glm::vec3(0.0f, 0.1f, 0.0f), up);
         break;
     }
     case frost: {

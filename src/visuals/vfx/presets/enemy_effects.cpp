@@ -27,6 +27,26 @@ void disable_streak(Vfx& vfx, glm::vec4 head, glm::vec4 tail, glm::vec3 from, gl
 
 } // namespace
 
+DisableStyle disable_style_for_source(glm::vec2 tower, glm::vec2 source,
+                                      std::span<const EnemyLookAt> enemies) {
+    const auto near = [](glm::vec2 a, glm::vec2 b, float reach) {
+        const glm::vec2 d = a - b;
+        return d.x * d.x + d.y * d.y < reach * reach;
+    };
+    if (near(source, tower, 0.01f))
+        return DisableStyle::Eruption;
+    for (const EnemyLookAt& enemy : enemies) {
+        if (!near(enemy.position, source, 0.6f))
+            continue;
+        if (enemy.look == "boss_fire")
+            return DisableStyle::BossFire;
+        if (enemy.look == "void")
+            return DisableStyle::Void;
+        return DisableStyle::Frost;
+    }
+    return DisableStyle::Frost;
+}
+
 std::uint8_t enemy_fx_style(std::string_view look) {
     for (std::size_t i = 0; i < fx_style_names.size(); ++i)
         if (fx_style_names[i] == look)
@@ -50,12 +70,8 @@ void vfx_boss_phase(Vfx& vfx, glm::vec3 p, float s, bool boss_fire) {
     emit_flash_pair(vfx, c, 1.4f * s, 0.2f, o);
     emit_ground_shock(vfx, k, 1.0f, 0.66f * s, 0.6f, p);
     vfx.emit(shock_flash(k, 0.5f, 8.0f * s, 0.45f), o, up);
-    EmitterSpec dust =
-        particles(20, EmitShape::FlatRing, 12, {0.8f, 1.3f}, {0.6f, 1.0f}, 2.4f, {5.0f, 8.0f}, ramp_dust);
-    dust.blend = true;
-    dust.drag = 3.0f;
-    dust.spin = 0.5f;
-    vfx.emit(dust, at_height(p, 0.41f), up);
+    vfx.emit(dust_ring(20, {0.8f, 1.3f}, {0.6f, 1.0f}, 2.4f, {5.0f, 8.0f}, 3.0f, 0.5f), at_height(p, 0.41f),
+             up);
     vfx.shake += 0.45f;
 }
 

@@ -11,8 +11,10 @@
 // tower's disabled record; the enemy visuals call enemy_fx_style once per enemy.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "visuals/vfx/vfx_state.hpp"
@@ -37,6 +39,18 @@ enum class EnemyFxStyle : std::uint8_t {
     Runes = 10,
     None = 11,
 };
+
+// A live enemy as the disable look sees it: its ground position and its configured look.
+struct EnemyLookAt {
+    glm::vec2 position{0.0f};
+    std::string_view look;
+};
+
+// How a TowerDisabled from `source` looks on the tower at `tower` (ground x, z): an eruption when
+// the source is the tower's own spot (within 0.01); otherwise the first enemy within 0.6 of the
+// source decides (boss fire, void, anything else frost), and frost when none is left there.
+DisableStyle disable_style_for_source(glm::vec2 tower, glm::vec2 source,
+                                      std::span<const EnemyLookAt> enemies);
 
 // Exact, case-sensitive match of the whole look name; anything else is None.
 std::uint8_t enemy_fx_style(std::string_view look);

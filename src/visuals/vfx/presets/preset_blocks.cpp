@@ -89,6 +89,27 @@ EmitterSpec smoke_puff(std::uint32_t n, const ColorRamp& ramp, float size, float
     return s;
 }
 
+EmitterSpec dust_ring(std::uint32_t n, Span life, Span size, float size_end, Span speed, float drag,
+                      float spin) {
+    EmitterSpec s = particles(n, EmitShape::FlatRing, 12, life, size, size_end, speed, ramp_dust);
+    s.blend = true;
+    s.drag = drag;
+    s.spin = spin;
+    return s;
+}
+
+EmitterSpec rising_sparks(std::uint32_t n, float top_speed, float radius, const ColorRamp& ramp) {
+    EmitterSpec s =
+        particles(n, EmitShape::Cone, 2, {0.6f, 1.1f}, {0.05f, 0.08f}, 0.0f, {2.0f, top_speed}, ramp);
+    s.spread = 0.35f;
+    s.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);
+    s.radius = radius;
+    s.drag = 1.2f;
+    s.stretch = 0.05f;
+    s.accel = glm::vec3(0.0f, 2.0f, 0.0f);
+    return s;
+}
+
 EmitterSpec scorch_mark(std::uint8_t sprite, float size, float life, float alpha) {
     EmitterSpec s = particles(1, EmitShape::Sphere, sprite, {life, life}, {0.8f * size, size}, 1.08f,
                               {0.0f, 0.0f}, held_ramp(rgba(0.05f, 0.04f, 0.035f, alpha)));

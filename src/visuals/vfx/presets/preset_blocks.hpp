@@ -49,6 +49,13 @@ EmitterSpec spark_burst(std::uint32_t n, EmitShape shape, Span speed, float size
 // Rising, spinning, alpha-blended puffs of size S living up to T seconds, rising at r.
 EmitterSpec smoke_puff(std::uint32_t n, const ColorRamp& ramp, float size, float life, float rise);
 
+// A ring of dust thrown out flat along the ground (alpha-blended), slowed by `drag`.
+EmitterSpec dust_ring(std::uint32_t n, Span life, Span size, float size_end, Span speed, float drag,
+                      float spin);
+
+// Sparks streaking up out of a ring of `radius` in a narrow cone and drifting higher.
+EmitterSpec rising_sparks(std::uint32_t n, float top_speed, float radius, const ColorRamp& ramp);
+
 // A dark stain on the ground (at the scorch height under the point) D across.
 EmitterSpec scorch_mark(std::uint8_t sprite, float size, float life, float alpha);
 void emit_scorch_mark(Vfx& vfx, std::uint8_t sprite, float size, float life, float alpha, glm::vec3 at);

@@ -462,12 +462,8 @@ void vfx_stone_impact(Vfx& vfx, std::uint8_t style, glm::vec3 point, float splas
     vfx.emit(flames, p, up);
     vfx.emit(smoke_puff(crusher ? 4 : 7, firestorm ? ramp_black_smoke : ramp_grey_smoke, 0.9f, 1.9f, 0.9f), p,
              up);
-    EmitterSpec dust = particles(crusher ? 16 : 12, EmitShape::FlatRing, 12, {0.6f, 1.0f}, {0.5f, 0.8f}, 2.2f,
-                                 {1.8f * d, 2.8f * d}, ramp_dust);
-    dust.blend = true;
-    dust.drag = 3.5f;
-    dust.spin = 0.6f;
-    vfx.emit(dust, at_height(p, 0.41f), up);
+    vfx.emit(dust_ring(crusher ? 16 : 12, {0.6f, 1.0f}, {0.5f, 0.8f}, 2.2f, {1.8f * d, 2.8f * d}, 3.5f, 0.6f),
+             at_height(p, 0.41f), up);
     EmitterSpec embers = particles(crusher ? 6 : 14, EmitShape::Hemisphere, 2, {0.6f, 1.2f}, {0.05f, 0.09f},
                                    1.0f, {3.0f, 8.0f}, ramp_ember);
     embers.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);

@@ -30,12 +30,8 @@ void vfx_tower_built(Vfx& vfx, glm::vec3 p) {
     EmitterSpec shock = ground_shock(glm::vec3(1.5f, 1.38f, 1.125f), 0.55f, 0.33f, 0.5f);
     shock.ramp.mid = rgba(0.9, 0.828, 0.675, 0.33);
     vfx.emit(shock, at_height(p, ground_shock_height), up);
-    EmitterSpec dust =
-        particles(16, EmitShape::FlatRing, 12, {0.9f, 1.5f}, {0.3f, 0.5f}, 2.4f, {1.8f, 3.2f}, ramp_dust);
-    dust.blend = true;
-    dust.drag = 3.2f;
-    dust.spin = 0.6f;
-    vfx.emit(dust, at_height(p, 0.36f), up);
+    vfx.emit(dust_ring(16, {0.9f, 1.5f}, {0.3f, 0.5f}, 2.4f, {1.8f, 3.2f}, 3.2f, 0.6f), at_height(p, 0.36f),
+             up);
     push_debris(vfx, p + glm::vec3(0.0f, 0.25f, 0.0f), 6, 3.0f, 0.05f, DebrisKind::Stone);
     vfx.shake += 0.1f;
 }
@@ -46,15 +42,7 @@ void vfx_tower_upgraded(Vfx& vfx, glm::vec3 p, float lift) {
                                   held_ramp(rgba(3, 2.34, 1.05, 0.9)));
     glyph.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
     vfx.emit(glyph, at_height(p, scorch_height), up);
-    EmitterSpec sparks =
-        particles(28, EmitShape::Cone, 2, {0.6f, 1.1f}, {0.05f, 0.08f}, 0.0f, {2.0f, 4.0f}, ramp_spark);
-    sparks.spread = 0.35f;
-    sparks.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);
-    sparks.radius = 0.55f;
-    sparks.drag = 1.2f;
-    sparks.stretch = 0.05f;
-    sparks.accel = glm::vec3(0.0f, 2.0f, 0.0f);
-    vfx.emit(sparks, at_height(p, 0.41f), up);
+    vfx.emit(rising_sparks(28, 4.0f, 0.55f, ramp_spark), at_height(p, 0.41f), up);
     EmitterSpec motes =
         particles(14, EmitShape::Sphere, 13, {0.6f, 1.0f}, {0.054f, 0.09f}, 0.2f, {0.6f, 1.4f}, ramp_spark);
     motes.drag = 3.0f;

@@ -36,15 +36,7 @@ void vfx_synergy_link(Vfx& vfx, glm::vec3 p, float h) {
                                   held_ramp(rgba(violet, 0.9f)));
     glyph.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
     vfx.emit(glyph, at_height(p, scorch_height), up);
-    EmitterSpec sparks = particles(24, EmitShape::Cone, 2, {0.6f, 1.1f}, {0.05f, 0.08f}, 0.0f, {2.0f, 3.6f},
-                                   ramp_violet_spark);
-    sparks.spread = 0.35f;
-    sparks.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);
-    sparks.radius = 0.6f;
-    sparks.drag = 1.2f;
-    sparks.stretch = 0.05f;
-    sparks.accel = glm::vec3(0.0f, 2.0f, 0.0f);
-    vfx.emit(sparks, at_height(p, 0.41f), up);
+    vfx.emit(rising_sparks(24, 3.6f, 0.6f, ramp_violet_spark), at_height(p, 0.41f), up);
     emit_flash_pair(vfx, glm::vec3(0.507f, 0.3575f, 0.65f), 1.4f, 0.35f, o, 0.9f);
     vfx.push_light(o, eng::Color::srgb(0.75f, 0.55f, 1.0f), 30000.0f, 5.0f, 0.4f);
 }

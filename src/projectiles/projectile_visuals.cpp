@@ -11,13 +11,13 @@
 #include "eng/app/app.hpp"
 #include "eng/ecs/hierarchy.hpp"
 #include "eng/render/render_components.hpp"
-#include "eng/time/time.hpp"
 #include "eng/transform/transform.hpp"
 #include "projectiles/projectile_looks.hpp"
 #include "projectiles/shot_effect_presets.hpp"
 #include "projectiles/shot_flight.hpp"
 #include "save/save_data.hpp"
 #include "state/battle_resources.hpp"
+#include "state/frame_delta.hpp"
 #include "state/frame_events.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
@@ -172,11 +172,6 @@ void land_shot(eng::World& world, const sim::Sim& battle, const sim::SimEvent::P
         eng::despawn_recursive(world, *shown);
     emit(world, &ShotEffectPresets::impact, code, glm::vec3(hit.point.x, height, hit.point.z),
          hit.splash_radius, air);
-}
-
-float frame_delta(const eng::World& world) {
-    const auto* time = world.get_resource<const eng::Time>();
-    return time != nullptr ? time->delta_secs() : 0.0f;
 }
 
 } // namespace

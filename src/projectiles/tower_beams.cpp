@@ -12,6 +12,7 @@
 #include "eng/time/time.hpp"
 #include "projectiles/shot_effect_presets.hpp"
 #include "state/battle_resources.hpp"
+#include "state/frame_delta.hpp"
 #include "state/frame_events.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/vfx/bolt_segment.hpp"
@@ -56,7 +57,7 @@ void tower_beam_visuals(eng::World& world, eng::Local<std::set<std::uint32_t>> b
         });
     const auto* time = world.get_resource<const eng::Time>();
     const float t = time != nullptr ? time->elapsed_secs() : 0.0f;
-    const float dt = time != nullptr ? time->delta_secs() : 0.0f;
+    const float dt = frame_delta(world);
     const auto* presets = world.get_resource<const ShotEffectPresets>();
     auto* vfx = world.get_resource<Vfx>();
     auto* sfx = world.get_resource<eng::Messages<PlaySfx>>();
@@ -90,8 +91,7 @@ void tower_beam_visuals(eng::World& world, eng::Local<std::set<std::uint32_t>> b
 }
 
 void fade_bolt_segments(eng::World& world) {
-    const auto* time = world.get_resource<const eng::Time>();
-    const float dt = time != nullptr ? time->delta_secs() : 0.0f;
+    const float dt = frame_delta(world);
     std::vector<eng::Entity> spent;
     world.query<eng::Entity, BoltSegment, eng::Transform>().each(
         [&](eng::Entity e, BoltSegment& segment, eng::Transform& at) {

@@ -1,5 +1,6 @@
 // Every shipped tower type on a board, in rows: built, upgraded, first branch, second branch
-// (front to back), with one shot of each projectile tower leaving its muzzle toward the camera.
+// (front to back), with one shot of each projectile tower of the second row leaving its muzzle
+// toward the camera, trail behind it.
 // The picture is written to the test output folder for a person to look at.
 
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "state/frame_events.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
+#include "visuals/vfx/vfx_systems.hpp"
 
 using namespace eng;
 
@@ -58,6 +60,9 @@ TEST(TowerBoardScreenshot, EveryTowerAtEveryLookWithItsShot) {
     app.add_plugins(CorePlugins{}, window, RenderPlugin{});
     if (!app.world().has_resource<RenderDevice>())
         GTEST_SKIP() << "no GL renderer here";
+    // The effect layer draws the shots' trails.
+    ew::add_vfx_asset_setup(app);
+    ew::add_vfx_frame_systems(app);
     World& w = app.world();
 
     auto loaded = ew::load_game_config(EW_SOURCE_DIR "/config.json");
@@ -131,7 +136,14 @@ TEST(TowerBoardScreenshot, EveryTowerAtEveryLookWithItsShot) {
         [](Transform& at, const ew::Tower&) { at.scale = glm::vec3(1.0f); });
     w.insert_resource(ew::FrameEvents{std::move(shots)});
     ew::projectile_event_visuals(w);
-    ew::projectile_flight_visuals(w);
+    // A few steps of flight, so the trails have a length to show (nothing ages them here).
+    for (int step = 0; step < 5; ++step) {
+        for (ew::sim::SimProjectile& p : w.resource<ew::SimResource>().projectiles) {
+            p.position.x += 0.03f * (p.target_pos.x - p.origin.x);
+            p.position.z += 0.03f * (p.target_pos.z - p.origin.z);
+        }
+        ew::projectile_flight_visuals(w);
+    }
     EXPECT_EQ(w.resource<const ew::SimEntities>().projectiles.size(), 6u) << "six of the towers shoot";
 
     const Handle<Image> target =

@@ -1,6 +1,5 @@
 #include "battle/placeholder_board.hpp"
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -34,13 +33,7 @@ struct PlaceholderShape {};  // any shape drawn here
 // Meshes and materials made once and shared by every stand-in shape.
 struct PlaceholderAssets {
     eng::Handle<eng::Mesh> unit_box;
-    eng::Handle<eng::Mesh> sphere;
-    eng::Handle<eng::StandardMaterial> rock, shrine, pebble;
-};
-
-// The battle object ids shown by a stand-in shape, and its entity.
-struct PlaceholderFollowers {
-    std::map<std::uint32_t, eng::Entity> projectiles;
+    eng::Handle<eng::StandardMaterial> rock, shrine;
 };
 
 eng::Handle<eng::StandardMaterial> matte(eng::World& world, eng::Color colour, float roughness = 0.9f) {
@@ -56,10 +49,8 @@ PlaceholderAssets& assets(eng::World& world) {
     PlaceholderAssets a;
     auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
     a.unit_box = meshes.add(eng::cuboid_mesh(glm::vec3(1.0f)));
-    a.sphere = meshes.add(eng::uv_sphere_mesh(1.0f, 16, 10));
     a.rock = matte(world, eng::Color::srgb(0.42f, 0.41f, 0.40f));
     a.shrine = matte(world, eng::Color::srgb(0.62f, 0.45f, 0.80f));
-    a.pebble = matte(world, eng::Color::srgb(1.0f, 0.85f, 0.4f), 0.4f);
     return world.insert_resource(std::move(a));
 }
 
@@ -114,41 +105,6 @@ void show_placeholder_ground(eng::World& world) {
     }
 }
 
-namespace {
-
-// One battle object to show: its id, where and in what colour.
-struct Shown {
-    std::uint32_t id = 0;
-    eng::Transform at;
-    eng::Handle<eng::StandardMaterial> material;
-};
-
-// Keeps one sphere per object of `now`; the shapes of objects gone are removed.
-void follow(eng::World& world, std::map<std::uint32_t, eng::Entity>& shown, const std::vector<Shown>& now) {
-    const eng::Handle<eng::Mesh> sphere = assets(world).sphere;
-    std::map<std::uint32_t, eng::Entity> next;
-    for (const Shown& object : now) {
-        auto it = shown.find(object.id);
-        if (it != shown.end() && world.contains(it->second)) {
-            *world.get<eng::Transform>(it->second) = object.at;
-            next[object.id] = it->second;
-        } else {
-            next[object.id] = world.spawn(eng::Mesh3d{sphere}, eng::MeshMaterial3d{object.material},
-                                          object.at, PlaceholderShape{}, MapTile{});
-        }
-    }
-    for (const auto& [id, e] : shown)
-        if (!next.count(id) && world.contains(e))
-            world.despawn(e);
-    shown = std::move(next);
-}
-
-PlaceholderFollowers& followers(eng::World& world) {
-    return world.init_resource<PlaceholderFollowers>();
-}
-
-} // namespace
-
 void provide_placeholder_glow_assets(eng::World& world) {
     if (world.has_resource<GlowMaterials>())
         return;
@@ -164,20 +120,6 @@ void provide_placeholder_glow_assets(eng::World& world) {
                             emissive_material(materials, eng::Color::srgb(0.95f, 0.75f, 0.2f)),
                             emissive_material(materials, eng::Color::srgb(0.95f, 0.2f, 0.15f))};
     world.insert_resource(std::move(glows));
-}
-
-void follow_placeholder_projectiles(eng::World& world) {
-    const auto* battle = world.get_resource<const SimResource>();
-    if (battle == nullptr)
-        return;
-    const PlaceholderAssets& a = assets(world);
-    std::vector<Shown> now;
-    for (const sim::SimProjectile& p : battle->projectiles) {
-        eng::Transform at = eng::Transform::from_xyz(p.position.x, 1.2f, p.position.z);
-        at.scale = glm::vec3(0.12f);
-        now.push_back({p.id, at, a.pebble});
-    }
-    follow(world, followers(world).projectiles, now);
 }
 
 void track_pointer_cell(eng::World& world) {
@@ -208,9 +150,7 @@ void track_pointer_cell(eng::World& world) {
 }
 
 void add_placeholder_board(eng::App& app) {
-    app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground),
-                    ENG_SYSTEM(follow_placeholder_projectiles))
-        .after(SimVisualsSet{});
+    app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground)).after(SimVisualsSet{});
     app.add_systems(eng::Update, ENG_SYSTEM(track_pointer_cell)).before(SimVisualsSet{});
     app.add_systems(eng::Startup, ENG_SYSTEM(provide_placeholder_glow_assets));
     app.world().insert_resource(eng::ClearColor{eng::Color::srgb(0.52f, 0.62f, 0.72f)});

@@ -9,6 +9,8 @@
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
 #include "eng/diagnostics/frame_time.hpp"
+#include "projectiles/projectile_visuals.hpp"
+#include "projectiles/tower_beams.hpp"
 #include "shell/game_center.hpp"
 #include "shell/save_systems.hpp"
 #include "state/battle_resources.hpp"
@@ -120,10 +122,22 @@ void add_asset_setup_systems(eng::App& app, StartupData&) {
     add_vfx_asset_setup(app);
 }
 
+// The battle's visuals; the shots join the groups the battle runtime sets up.
+void add_battle_visuals(eng::App& app, StartupData&) {
+    add_sim_visual_systems(app);
+    add_projectile_visuals(app);
+}
+
 // Shots, meteors and the effect layer move and draw after the battle's visuals.
 void add_motion_effects(eng::App& app, StartupData&) {
     add_vfx_frame_systems(app);
     add_falling_meteors(app);
+    add_bolt_segment_fading(app);
+}
+
+// The late visuals after SimVisualsSet; each owner adds its own.
+void add_late_visuals(eng::App& app, StartupData&) {
+    add_tower_beams(app);
 }
 
 // A new level's ground is baked in the background; its enemies take their looks as they come.
@@ -215,7 +229,7 @@ constexpr std::array steps = {
                  "chain",
                  add_window_mode},
     AssemblyStep{"U4", "sim_visual_systems (battle runtime): its three groups chained, all in SimVisualsSet",
-                 app_only<add_sim_visual_systems>},
+                 add_battle_visuals},
     // Effect systems go by the effect layer's own names: build_shared_effect_assets and
     // build_effect_assets (S1) are setup_vfx_assets; integrate_particles (U5) is tick_vfx, pinned
     // in First so the one-frame lists are emptied before any system fills them; update_flash_lights
@@ -285,7 +299,8 @@ constexpr std::array steps = {
                  "sim_effects, tower_beam_visuals, tower_look_effects, sim_particle_effects, "
                  "ability_visuals, enemy_anchor_effects, update_level_effects, sim_state_visuals, "
                  "tower_hint_effects (also after the enemy entity system): Update, after SimVisualsSet "
-                 "and before update_vfx, no order among them"},
+                 "and before update_vfx, no order among them",
+                 add_late_visuals},
     AssemblyStep{"U32", "enemy_event_effects (battle runtime): Update, in SimVisualsSet, after the enemy "
                         "entity system"},
     AssemblyStep{"U33", "animate_dying_enemies (battle runtime): Update", app_only<add_enemy_deaths>},

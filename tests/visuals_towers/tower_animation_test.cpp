@@ -5,9 +5,11 @@
 #include "battle/map_layout.hpp"
 #include "battle/sim_bridge.hpp"
 #include "battle/tower_entity.hpp"
+#include "eng/ecs/hierarchy.hpp"
 #include "eng/transform/transform.hpp"
 #include "fixture.hpp"
 #include "state/battle_resources.hpp"
+#include "state/frame_events.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
@@ -141,6 +143,132 @@ TEST(TowerModelRefresh, SellingRemovesTowerBodyAndRig) {
     EXPECT_EQ(r.rigs(), 0u);
     EXPECT_TRUE(r.world.resource<ew::SimEntities>().towers.empty());
     EXPECT_EQ(r.world.entity_count(), before - model - rig_parts);
+}
+
+TEST(TowerModelRefresh, RigCarriesTheLookCodeOfItsBranchAndGoesWithTheLevel) {
+    RefreshWorld r;
+    ew::SimResource battle;
+    auto config = std::make_shared<ew::sim::GameConfig>();
+    ew::sim::TowerConfig arbalest;
+    arbalest.id = "arbalest";
+    arbalest.branches.resize(2);
+    arbalest.branches[0].id = "marksman";
+    arbalest.branches[1].id = "repeater";
+    config->towers.push_back(arbalest);
+    battle.config = config;
+    r.world.insert_resource(std::move(battle));
+    r.world.get<ew::Tower>(r.tower)->stage = 3;
+    r.world.get<ew::Tower>(r.tower)->branch = 1;
+    ew::rebuild_tower_models(r.world);
+    std::vector<int> variants;
+    r.world.query<const ew::WeaponRig, const ew::MapTile>().each(
+        [&](const ew::WeaponRig& w, const ew::MapTile&) { variants.push_back(w.variant); });
+    EXPECT_EQ(variants, std::vector<int>{2}) << "repeater, on a rig a new level clears";
+}
+
+// A tower entity with rigs, the battle's shots and enemies, and one frame's events.
+struct FireWorld {
+    eng::World world;
+    eng::Entity tower;
+    FireWorld() {
+        ew::SimResource battle;
+        battle.config = std::make_shared<const ew::sim::GameConfig>();
+        ew::sim::SimTower t;
+        t.id = 3;
+        t.position = {0.0f, 0.0f};
+        battle.towers.push_back(t);
+        world.insert_resource(std::move(battle));
+        ew::Tower record;
+        record.id = "catapult";
+        record.fire_rate = 0.0f;
+        tower = world.spawn(eng::Transform::identity(), record);
+        ew::SimEntities entities;
+        entities.towers[3] = tower;
+        world.insert_resource(entities);
+        world.insert_resource(ew::FrameEvents{});
+    }
+    ew::sim::Sim& battle() { return world.resource<ew::SimResource>(); }
+    eng::Entity rig() {
+        return world.spawn(eng::Transform::from_xyz(0, 1, 0), ew::TurretTop{tower},
+                           ew::Recoil{{0, 1, 0}, 0.0f});
+    }
+    void shot(std::uint32_t id, ew::sim::Vec2 from, ew::sim::Vec2 to) {
+        ew::sim::SimProjectile p;
+        p.id = id;
+        p.origin = from;
+        p.target_pos = to;
+        battle().projectiles.push_back(p);
+    }
+    void fire(std::vector<std::uint32_t> shots) {
+        auto& events = world.resource<ew::FrameEvents>().events;
+        events.clear();
+        for (const std::uint32_t s : shots)
+            events.push_back(ew::sim::SimEvent{ew::sim::SimEvent::TowerFired{3, s}});
+        ew::aim_turret_tops(world);
+    }
+    glm::vec3 facing(eng::Entity e) { return world.get<eng::Transform>(e)->rotation * glm::vec3(0, 0, 1); }
+};
+
+TEST(FireReaction, TwoShotsInAFrameLeaveTheRigOnTheSecondAndKicked) {
+    FireWorld f;
+    const eng::Entity rig = f.rig();
+    f.shot(10, {0, 0}, {5, 0});
+    f.shot(11, {0, 0}, {0, -5});
+    f.fire({10, 11});
+    EXPECT_NEAR(f.facing(rig).z, -1.0f, 1e-6f);
+    EXPECT_EQ(f.world.get<ew::Recoil>(rig)->t, 1.0f);
+}
+
+TEST(FireReaction, AShotStraightUpKicksWithoutTurning) {
+    FireWorld f;
+    const eng::Entity rig = f.rig();
+    const glm::quat before = glm::angleAxis(0.7f, glm::vec3(0, 1, 0));
+    f.world.get<eng::Transform>(rig)->rotation = before;
+    f.shot(10, {2, 2}, {2, 2});
+    f.fire({10});
+    EXPECT_EQ(f.world.get<eng::Transform>(rig)->rotation, before);
+    EXPECT_EQ(f.world.get<ew::Recoil>(rig)->t, 1.0f);
+}
+
+TEST(FireReaction, WithoutItsShotTheRigAimsAtTheTowersTarget) {
+    FireWorld f;
+    const eng::Entity rig = f.rig();
+    ew::sim::SimEnemy enemy;
+    enemy.id = 20;
+    enemy.position = {-4.0f, 0.0f};
+    f.battle().enemies.push_back(enemy);
+    f.battle().towers[0].target = 20;
+    f.fire({99});
+    EXPECT_NEAR(f.facing(rig).x, -1.0f, 1e-6f);
+
+    // No shot and no target: no aim, but the rig still kicks.
+    f.battle().towers[0].target.reset();
+    f.world.get<ew::Recoil>(rig)->t = 0.0f;
+    f.fire({99});
+    EXPECT_NEAR(f.facing(rig).x, -1.0f, 1e-6f);
+    EXPECT_EQ(f.world.get<ew::Recoil>(rig)->t, 1.0f);
+}
+
+TEST(FireReaction, ACatapultThrowsInsteadOfKickingWithItsReloadAsPeriod) {
+    FireWorld f;
+    const eng::Entity rig = f.rig();
+    const eng::Entity arm = f.world.spawn(eng::Transform::identity(), ew::ThrowArm{});
+    eng::set_parent(f.world, arm, rig);
+    f.shot(10, {0, 0}, {1, 1});
+    f.fire({10});
+    EXPECT_EQ(f.world.get<ew::ThrowArm>(arm)->t, 0.0f);
+    EXPECT_FLOAT_EQ(f.world.get<ew::ThrowArm>(arm)->period, 100.0f) << "a fire rate of 0 is held at 0.01";
+    EXPECT_EQ(f.world.get<ew::Recoil>(rig)->t, 0.0f);
+}
+
+TEST(FireReaction, ShotsOfATowerWithoutEntityMoveNoRig) {
+    FireWorld f;
+    const eng::Entity rig = f.rig();
+    f.world.resource<ew::SimEntities>().towers.clear();
+    f.shot(10, {0, 0}, {5, 0});
+    f.fire({10});
+    EXPECT_EQ(f.world.get<ew::Recoil>(rig)->t, 0.0f);
+    EXPECT_NEAR(f.facing(rig).z, 1.0f, 1e-6f);
 }
 
 } // namespace

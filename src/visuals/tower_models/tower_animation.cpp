@@ -9,10 +9,10 @@
 #include "battle/tower_entity.hpp"
 #include "eng/app/app.hpp"
 #include "eng/ecs/hierarchy.hpp"
-#include "eng/time/time.hpp"
 #include "eng/transform/transform.hpp"
 #include "eng/transform/visibility.hpp"
 #include "state/battle_resources.hpp"
+#include "state/frame_delta.hpp"
 #include "state/frame_events.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 
@@ -61,11 +61,6 @@ std::optional<glm::vec3> grow_scale(float elapsed, float delay, bool squash) {
 }
 
 namespace {
-
-float frame_delta(const eng::World& world) {
-    const auto* time = world.get_resource<const eng::Time>();
-    return time != nullptr ? time->delta_secs() : 0.0f;
-}
 
 // The ground vector a shot of `fired` was aimed along, when it can be found.
 std::optional<glm::vec2> shot_aim(const sim::Sim& battle, const sim::SimEvent::TowerFired& fired) {

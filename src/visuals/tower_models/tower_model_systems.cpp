@@ -19,6 +19,7 @@
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_body.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
+#include "visuals/tower_models/tower_visual_variant.hpp"
 #include "visuals/tower_models/weapon_rig.hpp"
 
 namespace ew {
@@ -115,6 +116,8 @@ void rebuild_tower_models(eng::World& world) {
         });
     if (due.empty())
         return;
+    const auto* battle = world.get_resource<const SimResource>();
+    const sim::GameConfig* config = battle != nullptr ? battle->config.get() : nullptr;
     eng::Commands commands = world.commands();
     for (const Due& d : due) {
         const std::uint32_t v = visual_level(d.tower.stage);
@@ -132,9 +135,10 @@ void rebuild_tower_models(eng::World& world) {
         commands.entity(d.entity).with_children(
             [&](eng::ChildSpawner& body) { height = build_tower_body(body, *library, d.tower.id, v); });
         const glm::vec3 rest = d.at + glm::vec3(0.0f, height, 0.0f);
+        // MapTile: the rig is no child of its tower, so a new level's clearing must find it itself.
         eng::EntityCommands rig =
             commands.spawn(eng::Transform::from_translation(rest), eng::Visibility::Inherited,
-                           TurretTop{d.entity}, Recoil{rest, 0.0f});
+                           TurretTop{d.entity}, Recoil{rest, 0.0f}, MapTile{});
         if (first)
             rig.insert(Grow{0.0f, 0.3f, false});
         std::vector<glm::vec3> muzzles;
@@ -144,6 +148,9 @@ void rebuild_tower_models(eng::World& world) {
         WeaponRig state;
         state.muzzles = muzzles;
         state.timers.assign(muzzles.empty() ? 1 : muzzles.size(), never_fired);
+        const std::optional<std::string_view> branch =
+            config != nullptr ? chosen_branch_id(*config, d.tower.id, d.tower.branch) : std::nullopt;
+        state.variant = tower_visual_variant(d.tower.id, branch);
         rig.insert(std::move(state));
     }
     world.flush();

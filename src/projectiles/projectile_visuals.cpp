@@ -24,6 +24,8 @@
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
 #include "visuals/tower_models/tower_visual_variant.hpp"
+#include "visuals/vfx/presets/beam_effects.hpp"
+#include "visuals/vfx/presets/projectile_effects.hpp"
 
 namespace ew {
 
@@ -229,6 +231,8 @@ void projectile_flight_visuals(eng::World& world) {
 }
 
 void add_projectile_visuals(eng::App& app) {
+    app.insert_resource(
+        ShotEffectPresets{vfx_projectile_launch, vfx_projectile_flight, vfx_projectile_impact, vfx_beam});
     app.add_systems(eng::Update, ENG_SYSTEM(projectile_event_visuals))
         .in_set(SimVisualsSet{})
         .after(sync_tower_entities);

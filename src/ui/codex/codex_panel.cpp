@@ -44,6 +44,18 @@ Node column_node() {
     return n;
 }
 
+// A round badge's node: `size` px square with a 2 px border and its content centred (its corner
+// radius makes it round).
+Node circle_node(float size) {
+    Node n;
+    n.width = n.height = px(size);
+    n.border = UiRect::all(px(2.0f));
+    n.justify_content = eng::ui::JustifyContent::Center;
+    n.align_items = eng::ui::AlignItems::Center;
+    n.flex_shrink = 0.0f;
+    return n;
+}
+
 eng::ui::BoxShadow glow(Color c) {
     eng::ui::ShadowStyle s;
     s.color = c;
@@ -120,13 +132,7 @@ void spawn_branch_card(eng::World& world, eng::Entity branch_row, const UiAssets
     Node head = row_node(12.0f);
     head.margin.bottom = px(8.0f);
     const eng::Entity header = spawn_node(world, e, head);
-    Node emblem;
-    emblem.width = emblem.height = px(52.0f);
-    emblem.border = UiRect::all(px(2.0f));
-    emblem.justify_content = eng::ui::JustifyContent::Center;
-    emblem.align_items = eng::ui::AlignItems::Center;
-    emblem.flex_shrink = 0.0f;
-    const eng::Entity badge = spawn_node(world, header, emblem);
+    const eng::Entity badge = spawn_node(world, header, circle_node(52.0f));
     world.insert(badge, eng::ui::BorderColor::all(colour), eng::ui::BorderRadius::max(),
                  eng::ui::BackgroundColor{with_alpha(colour, 0.15f)}, glow(with_alpha(colour, 0.4f)));
     spawn_icon(world, badge, assets, branch.icon, 30.0f, colour);
@@ -191,13 +197,7 @@ void spawn_codex_rank_row(eng::World& world, eng::Entity row, const RankRow& sho
                                   : shown.next       ? RankStanding::Unaffordable
                                                      : RankStanding::Later;
     const RankLook look = rank_look(standing, shown.branch);
-    Node badge;
-    badge.width = badge.height = px(40.0f);
-    badge.border = UiRect::all(px(2.0f));
-    badge.justify_content = eng::ui::JustifyContent::Center;
-    badge.align_items = eng::ui::AlignItems::Center;
-    badge.flex_shrink = 0.0f;
-    const eng::Entity circle = spawn_node(world, row, badge);
+    const eng::Entity circle = spawn_node(world, row, circle_node(40.0f));
     world.insert(circle, eng::ui::BorderColor::all(look.badge_border), eng::ui::BorderRadius::max(),
                  eng::ui::BackgroundColor{look.badge_fill});
     spawn_text(world, circle, rank_numeral(shown.rank), {assets.title_font, 15.0f, look.numeral});

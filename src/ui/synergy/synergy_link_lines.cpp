@@ -31,21 +31,6 @@ glm::vec3 on_link_plane(sim::Vec2 p) {
     return {p.x, link_plane, p.z};
 }
 
-// A still particle of the effect layer: one colour for all three stops, living one frame.
-VfxParticle still_particle(glm::vec3 at, glm::vec4 color, float size, float angle, std::uint8_t sprite,
-                           SpriteMode mode) {
-    VfxParticle p;
-    p.ramp = ColorRamp{color, color, color, 0.5f};
-    p.pos = at;
-    p.life = 1.0f;
-    p.size = size;
-    p.size_end = size;
-    p.angle = angle;
-    p.sprite = sprite;
-    p.mode = static_cast<std::uint8_t>(mode);
-    return p;
-}
-
 } // namespace
 
 float link_pulse_intensity(float age) {
@@ -80,17 +65,15 @@ void draw_synergy_link(Vfx& vfx, glm::vec3 from, glm::vec3 to, float time, float
         const float p = link_dot_pulse(d, s, time);
         const float v = a * (1.4f + 4.0f * p);
         const glm::vec3 at = from + s * (to - from);
-        vfx.frame_glow.push_back(still_particle(at, {0.78f * v, 0.55f * v, v, a * (0.45f + 0.5f * p)},
-                                                0.5f + 0.5f * p, 0.0f, 0, SpriteMode::Ground));
+        vfx.push_decal(at, 0, 0.5f + 0.5f * p, {0.78f * v, 0.55f * v, v, a * (0.45f + 0.5f * p)}, 0.0f);
         if (p > 0.5f) {
             const float angle = two_pi * vfx.unit();
-            vfx.frame_glow.push_back(still_particle(at + raise,
-                                                    {3.8f * p * a, 3.4f * p * a, 4.0f * p * a, p * a},
-                                                    0.5f * p, angle, 0, SpriteMode::Billboard));
+            vfx.push_decal(at + raise, 0, 0.5f * p, {3.8f * p * a, 3.4f * p * a, 4.0f * p * a, p * a}, angle);
+            // A sparkle faces the camera rather than lying on the ground.
+            vfx.frame_glow.back().mode = static_cast<std::uint8_t>(SpriteMode::Billboard);
         }
     }
-    vfx.frame_glow.push_back(still_particle(to, glm::vec4(2.2f * a * violet, 0.8f * a), 1.9f, 0.6f * time,
-                                            glow_cell, SpriteMode::Ground));
+    vfx.push_decal(to, glow_cell, 1.9f, glm::vec4(2.2f * a * violet, 0.8f * a), 0.6f * time);
 }
 
 namespace {

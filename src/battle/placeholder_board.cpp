@@ -12,11 +12,9 @@
 #include "eng/app/app.hpp"
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/hierarchy.hpp"
-#include "eng/input/input_state.hpp"
 #include "eng/render/primitives.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/transform.hpp"
-#include "eng/ui/world_anchor.hpp"
 #include "eng/window/window_plugin.hpp"
 #include "save/hex_color.hpp"
 #include "state/frame_events.hpp"
@@ -122,36 +120,8 @@ void provide_placeholder_glow_assets(eng::World& world) {
     world.insert_resource(std::move(glows));
 }
 
-void track_pointer_cell(eng::World& world) {
-    HoverCell hover;
-    const auto* window = world.get_resource<const eng::PrimaryWindow>();
-    const auto* input = world.get_resource<const eng::InputState>();
-    const auto* board = world.get_resource<const MapGrid>();
-    if (window != nullptr && input != nullptr && board != nullptr && input->cursor_position) {
-        world
-            .query<const eng::Camera3d, const eng::Transform, const MainCamera,
-                   eng::Opt<const eng::RenderToImage>>()
-            .each([&](const eng::Camera3d& camera, const eng::Transform& at, const MainCamera&,
-                      const eng::RenderToImage* image) {
-                glm::vec2 target_size(window->physical_size);
-                if (image != nullptr)
-                    if (const auto* img = world.resource<const eng::Assets<eng::Image>>().get(image->image))
-                        target_size = glm::vec2(img->width, img->height);
-                const glm::vec2 pointer = eng::ui::window_to_target(
-                    *input->cursor_position, eng::ui::RenderTargetInfo{target_size, 1.0f},
-                    glm::vec2(window->physical_size), window->scale_factor);
-                const eng::CameraView view{camera.camera, at.compute_matrix()};
-                if (const auto ray = eng::viewport_to_world(view, target_size, pointer))
-                    hover = hover_from_ray(*board, ray->origin, ray->direction);
-            });
-    }
-    if (auto* current = world.get_resource<HoverCell>())
-        *current = hover;
-}
-
 void add_placeholder_board(eng::App& app) {
     app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground)).after(SimVisualsSet{});
-    app.add_systems(eng::Update, ENG_SYSTEM(track_pointer_cell)).before(SimVisualsSet{});
     app.add_systems(eng::Startup, ENG_SYSTEM(provide_placeholder_glow_assets));
     app.world().insert_resource(eng::ClearColor{eng::Color::srgb(0.52f, 0.62f, 0.72f)});
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Plain stand-ins so a battle can be played before every model exists: plain health-bar and
-// glow assets until the environment makes its own, and a pointer-to-cell system standing in for
-// the HUD's. Each model takes over its part and deletes
+// glow assets until the environment makes its own. Each model takes over its part and deletes
 // what this file draws of it.
 
 namespace eng {
@@ -16,6 +15,5 @@ void add_placeholder_board(eng::App& app);
 // The systems, each drawing one kind of object (public for the tests).
 void show_placeholder_ground(eng::World& world);
 void provide_placeholder_glow_assets(eng::World& world);
-void track_pointer_cell(eng::World& world);
 
 } // namespace ew

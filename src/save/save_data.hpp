@@ -63,8 +63,10 @@ struct SaveData {
     // last of `level_count`. Neither ever goes down.
     void record_victory(std::uint64_t level, sim::Difficulty difficulty, std::uint8_t stars,
                         std::uint64_t level_count);
-    // Stars earned (best per level, one per won challenge) less those spent in the Codex; 0 when
-    // more were spent than earned.
+    // Stars earned: the best of each level of the configuration, plus one per won challenge
+    // (held at the 32-bit top).
+    std::uint32_t codex_stars_earned(const sim::GameConfig& config) const;
+    // Stars earned less those spent in the Codex; 0 when more were spent than earned.
     std::uint32_t codex_stars_available(const sim::GameConfig& config) const;
 
     friend bool operator==(const SaveData&, const SaveData&) = default;

@@ -39,15 +39,18 @@ void SaveData::record_victory(std::uint64_t level, sim::Difficulty difficulty, s
     unlocked_levels = std::max(unlocked_levels, std::min(next, level_count));
 }
 
-std::uint32_t SaveData::codex_stars_available(const sim::GameConfig& config) const {
+std::uint32_t SaveData::codex_stars_earned(const sim::GameConfig& config) const {
     std::uint64_t earned = challenges.size();
     for (std::uint64_t level = 0; level < config.levels.size(); ++level)
         earned += best_level_stars(level);
-    const std::uint64_t spent = config.codex_spent(codex);
-    if (spent >= earned)
-        return 0;
     return static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(earned - spent, std::numeric_limits<std::uint32_t>::max()));
+        std::min<std::uint64_t>(earned, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::uint32_t SaveData::codex_stars_available(const sim::GameConfig& config) const {
+    const std::uint32_t earned = codex_stars_earned(config);
+    const std::uint32_t spent = config.codex_spent(codex);
+    return spent >= earned ? 0 : earned - spent;
 }
 
 } // namespace ew

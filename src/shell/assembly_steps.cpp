@@ -22,11 +22,15 @@
 #include "state/hit_stop_system.hpp"
 #include "state/selection.hpp"
 #include "ui/banners.hpp"
+#include "ui/codex/codex_plugin.hpp"
 #include "ui/game_ui_plugin.hpp"
 #include "ui/gauntlet/gauntlet_plugin.hpp"
 #include "ui/hotkeys.hpp"
+#include "ui/synergy/synergy_plugin.hpp"
 #include "ui/window_mode.hpp"
-#include "visuals/feedback/floating_texts.hpp"
+#include "visuals/board_feedback/damage_numbers.hpp"
+#include "visuals/board_feedback/hover_cell.hpp"
+#include "visuals/board_feedback/spin_bob.hpp"
 #include "visuals/landmarks/landmark_registration.hpp"
 #include "visuals/particles/mesh_particles.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
@@ -56,10 +60,12 @@ void insert_default(eng::App& app, StartupData&) {
     app.insert_resource(T{});
 }
 
-// The screens, and the Gauntlet's screens built on them.
+// The screens, then the panels and the Gauntlet's screens that build on their theme kit.
 void add_game_ui(eng::App& app, StartupData&) {
     app.add_plugins(GameUiPlugin{});
     app.add_plugins(GauntletPlugin{});
+    app.add_plugins(CodexPlugin{});
+    app.add_plugins(SynergyPlugin{});
 }
 
 void add_frame_time_diagnostics(eng::App& app, StartupData&) {
@@ -258,10 +264,12 @@ constexpr std::array steps = {
     AssemblyStep{"U11", "camera_control (battle runtime): Update", app_only<add_camera_control>},
     AssemblyStep{"U12", "frame_level_camera (battle runtime): Update", app_only<add_level_framing>},
     AssemblyStep{"U13", "close_field_guide (panels): Update"},
-    AssemblyStep{"U14", "update_placement_preview (HUD): Update"},
+    AssemblyStep{"U14", "update_placement_preview (HUD): Update; the hover cell's update_hover_cell",
+                 app_only<add_hover_cell>},
     AssemblyStep{"U15", "handle_grid_click (battle runtime, grid input): Update, no set, order or condition",
                  app_only<add_grid_input>},
-    AssemblyStep{"U16", "spin_tower_parts (tower models): Update"},
+    AssemblyStep{"U16", "spin_tower_parts (tower models): Update; animate_spin_bob, for every Spin and Bob",
+                 app_only<add_spin_bob>},
     AssemblyStep{"U17", "swing_throw_arms (tower models): Update", app_only<add_throw_arm_swing>},
     AssemblyStep{"U18", "rebuild_tower_models, animate_grow (tower models): Update, chain",
                  app_only<add_tower_model_refresh>},
@@ -271,7 +279,8 @@ constexpr std::array steps = {
     AssemblyStep{"U20", "update_mesh_particles (visual effects): Update", app_only<add_mesh_particles>},
     AssemblyStep{"U21", "mirror_unit_transforms, emit_orbit_trails (battle runtime), update_glow_particles "
                         "(visual effects): Update"},
-    AssemblyStep{"U22", "animate_damage_numbers (visual effects): Update", app_only<add_floating_texts>},
+    AssemblyStep{"U22", "animate_damage_numbers (visual effects): Update; update_damage_numbers",
+                 app_only<add_damage_numbers>},
     AssemblyStep{"U23", "apply_theme_lighting (environment): Update"},
     AssemblyStep{"U24", "animate_liquids (environment): Update, after apply_theme_lighting"},
     AssemblyStep{"M1", "the engine's material plugins of PropExt, then TerrainExt (environment)"},

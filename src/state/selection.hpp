@@ -33,10 +33,12 @@ struct PointerOverUi {
     friend bool operator==(const PointerOverUi&, const PointerOverUi&) = default;
 };
 
-// The board cell and point (at the board's height) under the pointer.
+// The board cell and point (at the board's height) under the pointer, and whether a tower (the
+// chosen card's, when one is chosen) may be built on that cell now.
 struct HoverCell {
     std::optional<sim::Cell> cell;
     std::optional<glm::vec3> point;
+    bool placeable = false;
 };
 
 } // namespace ew

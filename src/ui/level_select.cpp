@@ -200,8 +200,9 @@ void spawn_difficulty_row(eng::World& world, eng::Entity parent, const UiAssets&
     const std::uint32_t stars = save.codex_stars_available(config);
     Node codex = row(10.0f);
     codex.padding = UiRect::axes(px(14.0f), px(6.0f));
-    const eng::Entity b =
-        spawn_button(world, r, button_bundle(UiAction::Codex{CodexAction{0}}, ButtonKind::Secondary, codex));
+    const eng::Entity b = spawn_button(
+        world, r,
+        button_bundle(UiAction::Codex{CodexAction{CodexAction::Kind::Open}}, ButtonKind::Secondary, codex));
     world.insert(b, eng::ui::Outline{px(1.5f), px(2.0f),
                                      stars > 0 ? ui_colors::with_alpha(ui_colors::gold, 0.8f)
                                                : eng::ui::kTransparent});

@@ -11,6 +11,7 @@
 #include "eng/input/input_state.hpp"
 #include "ui/hud_root.hpp"
 #include "ui/theme_colors.hpp"
+#include "ui/wheel_scroll.hpp"
 
 namespace ew {
 
@@ -325,24 +326,7 @@ void update_setting_values(eng::World& world, eng::Local<bool> ran) {
 }
 
 void scroll_credits(eng::World& world) {
-    const auto* input = world.get_resource<const eng::InputState>();
-    if (input == nullptr || input->scroll.delta.y == 0.0f)
-        return;
-    const float lines = input->scroll.unit == eng::MouseScrollUnit::Line ? 40.0f : 1.0f;
-    world
-        .query<eng::Mut<eng::ui::ScrollPosition>, const eng::ui::ComputedNode, const eng::ui::Interaction,
-               eng::With<CreditsScroll>>()
-        .each([&](eng::Mut<eng::ui::ScrollPosition> scroll, const eng::ui::ComputedNode& computed,
-                  const eng::ui::Interaction& interaction) {
-            if (interaction == eng::ui::Interaction::None)
-                return;
-            const float overflow =
-                (computed.content_size.y - computed.size.y) * computed.inverse_scale_factor;
-            const float next = std::clamp(scroll.get().offset.y - input->scroll.delta.y * lines, 0.0f,
-                                          std::max(overflow, 0.0f));
-            if (next != scroll.get().offset.y)
-                scroll->offset.y = next;
-        });
+    scroll_on_wheel<CreditsScroll>(world);
 }
 
 } // namespace ew

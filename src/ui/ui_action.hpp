@@ -14,9 +14,12 @@
 
 namespace ew {
 
-// A request to the Codex panel; 0 opens it.
+// A request to the Codex panel: open or close it, buy the next rank of a branch, or give every
+// owned rank back.
 struct CodexAction {
-    std::uint8_t request = 0;
+    enum class Kind : std::uint8_t { Open = 0, Close = 1, Buy = 2, RefundAll = 3 };
+    Kind kind = Kind::Open;
+    std::size_t branch = 0; // the branch index of Buy
     friend bool operator==(const CodexAction&, const CodexAction&) = default;
 };
 

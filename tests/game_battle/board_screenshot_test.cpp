@@ -21,6 +21,7 @@
 #include "save/save_data.hpp"
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
+#include "visuals/board_feedback/hover_cell.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
@@ -72,6 +73,7 @@ protected:
         ew::add_camera_control(app);
         ew::add_level_framing(app);
         ew::add_grid_input(app);
+        ew::add_hover_cell(app);
         // What draws the board: the baked ground, the tower models and the enemies.
         app.insert_resource(ew::LevelLoading{});
         ew::add_terrain_bake(app);

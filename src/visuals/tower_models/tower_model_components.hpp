@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "eng/ecs/entity.hpp"
+#include "visuals/board_feedback/spin_bob.hpp"
 
 namespace ew {
 
@@ -60,19 +61,7 @@ struct ThrowArm {
     float period = 1.0f;
 };
 
-// A part turning steadily about its own axis.
-struct Spin {
-    glm::vec3 axis{0.0f, 1.0f, 0.0f};
-    float rate = 0.0f;
-};
-
-// A part floating up and down about its spawn position.
-struct Bob {
-    glm::vec3 base{0.0f};
-    float amplitude = 0.0f;
-    float speed = 0.0f;
-    float phase = 0.0f;
-};
+// Parts that turn or float carry Spin and Bob (visuals/board_feedback/spin_bob.hpp).
 
 // A part that swells as its tower charges a shot.
 struct Charge {

@@ -21,6 +21,7 @@
 #include "save/save_data.hpp"
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
+#include "visuals/environment/bar_assets.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
@@ -75,7 +76,8 @@ protected:
         // What draws the board: the baked ground, the tower models and the enemies.
         app.insert_resource(ew::LevelLoading{});
         ew::add_terrain_bake(app);
-        app.add_systems(eng::Startup, ENG_SYSTEM(ew::build_tower_mesh_library));
+        app.add_systems(eng::Startup, ENG_SYSTEM(ew::build_tower_mesh_library),
+                        ENG_SYSTEM(ew::setup_bar_assets));
         ew::add_tower_entity_sync(app);
         ew::add_tower_model_refresh(app);
         ew::add_enemy_resources(app);

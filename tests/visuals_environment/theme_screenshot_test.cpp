@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/camera_orbit.hpp"
 #include "battle/scene_view.hpp"
 #include "eng/render/image.hpp"
 #include "eng/render/render_plugin.hpp"
@@ -58,15 +59,36 @@ TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
             app.update();
         EXPECT_EQ((app.world().query<eng::Entity, eng::With<ew::SkyDome>>().count()), 1u) << theme;
 
-        eng::Handle<eng::Image> image;
-        app.world().query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
-        const auto pixels = app.world().resource<const eng::RenderDevice>().read_image(image);
-        ASSERT_TRUE(pixels.ok()) << pixels.error();
-        const eng::PixelImage& shot = pixels.value();
-        const std::string name = "level_" + std::to_string(level) + "_" + theme + ".png";
-        ASSERT_TRUE(eng::write_png((out / name).string(), shot.width, shot.height, shot.rgba).ok());
+        const auto shot = [&](const std::string& name) {
+            eng::Handle<eng::Image> image;
+            app.world().query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
+            auto pixels = app.world().resource<const eng::RenderDevice>().read_image(image);
+            EXPECT_TRUE(pixels.ok()) << pixels.error();
+            if (pixels.ok()) {
+                const eng::PixelImage& p = pixels.value();
+                EXPECT_TRUE(eng::write_png((out / name).string(), p.width, p.height, p.rgba).ok());
+            }
+            return pixels;
+        };
+        const std::string stem = "level_" + std::to_string(level) + "_" + theme;
+        const auto start_pose = shot(stem + ".png");
+        ASSERT_TRUE(start_pose.ok());
         // The board fills the middle; the sky or the mountains the top.
-        EXPECT_NE(shot.at(shot.width / 2, shot.height / 2), shot.at(shot.width / 2, 4)) << theme;
+        const eng::PixelImage& board = start_pose.value();
+        EXPECT_NE(board.at(board.width / 2, board.height / 2), board.at(board.width / 2, 4)) << theme;
+
+        // Low and far: the sky dome and the mountains around the board.
+        app.world().query<ew::MainCamera>().each([](ew::MainCamera& orbit) {
+            orbit.pitch = 0.3f;
+            orbit.distance = 48.0f;
+        });
+        for (int i = 0; i < 3; ++i)
+            app.update();
+        const auto wide = shot(stem + "_wide.png");
+        ASSERT_TRUE(wide.ok());
+        EXPECT_NE(wide.value().at(wide.value().width / 2, 4),
+                  wide.value().at(wide.value().width / 2, wide.value().height - 4))
+            << theme << ": sky above, ground below";
     }
     EXPECT_GE(shown.size(), 10u);
     app.world().remove_resource<eng::RenderDevice>();

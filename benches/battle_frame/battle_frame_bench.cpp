@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
                 shipped->levels[level].map.theme.c_str(), frames);
     std::printf("mean %.2f ms/frame, slowest %.2f ms\n", total / frames, slowest);
     std::printf("enemies left %zu\n", app.world().resource<const ew::SimResource>().enemies.size());
+    if (const auto* stats = app.world().get_resource<const eng::RenderStats>())
+        std::printf("last frame: %u draw calls, %u shadow draw calls, %u instances\n", stats->draw_calls,
+                    stats->shadow_draw_calls, stats->instances);
     std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     app.world().remove_resource<eng::RenderDevice>();
     return 0;

@@ -53,7 +53,8 @@ TEST(LiquidSurface, LooksDriftAndStandByKind) {
     EXPECT_EQ(water.alpha_mode, eng::AlphaMode::Blend);
     const eng::StandardMaterial lava = ew::liquid_material({{1, 1, 1, 1}, 1}, 10.0f, 5.0f);
     EXPECT_EQ(lava.alpha_mode, eng::AlphaMode::Opaque);
-    EXPECT_EQ(lava.emissive, eng::Color::linear(4.0f, 1.6f, 0.5f));
+    EXPECT_EQ(lava.emissive, eng::Color::linear(1.0f, 0.4f, 0.125f))
+        << "no colour image: a quarter of the glow";
     const eng::Aabb plane = eng::compute_aabb(ew::liquid_plane(10.0f, 5.0f));
     EXPECT_FLOAT_EQ(plane.max.x, 49.0f);
     EXPECT_FLOAT_EQ(plane.max.z, 44.0f);

@@ -93,7 +93,10 @@ eng::StandardMaterial liquid_material(const terrain::LiquidLook& liquid, float h
     switch (liquid.look) {
     case 1: // lava: its glow, not the palette, gives the colour
         m.base_color = eng::Color::white();
-        m.emissive = eng::Color::linear(4.0f, 1.6f, 0.5f);
+        // The glow (4.0, 1.6, 0.5) is meant to be darkened by the lava's colour image, mostly
+        // dark crust; without that image a quarter of it stands in for the image's mean, or the
+        // whole sea would burn pale peach.
+        m.emissive = eng::Color::linear(4.0f * 0.25f, 1.6f * 0.25f, 0.5f * 0.25f);
         m.perceptual_roughness = 0.6f;
         m.reflectance = 0.5f;
         m.alpha_mode = eng::AlphaMode::Opaque;

@@ -19,7 +19,6 @@
 #include "save/hex_color.hpp"
 #include "state/frame_events.hpp"
 #include "state/selection.hpp"
-#include "visuals/meshgen/glow_materials.hpp"
 
 namespace ew {
 
@@ -103,26 +102,8 @@ void show_placeholder_ground(eng::World& world) {
     }
 }
 
-void provide_placeholder_glow_assets(eng::World& world) {
-    if (world.has_resource<GlowMaterials>())
-        return;
-    auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
-    auto& materials = world.resource<eng::Assets<eng::StandardMaterial>>();
-    GlowMaterials glows;
-    glows.particle_mesh = meshes.add(eng::uv_sphere_mesh(1.0f, 8, 6));
-    // A bar one unit wide; the enemy's bar width scales it along x.
-    glows.bar_back_mesh = meshes.add(eng::cuboid_mesh(glm::vec3(1.0f, 0.1f, 0.01f)));
-    glows.bar_fill_mesh = meshes.add(eng::cuboid_mesh(glm::vec3(1.0f, 0.08f, 0.01f)));
-    glows.bar_back_material = emissive_material(materials, eng::Color::srgb(0.08f, 0.06f, 0.06f));
-    glows.fill_materials = {emissive_material(materials, eng::Color::srgb(0.25f, 0.85f, 0.3f)),
-                            emissive_material(materials, eng::Color::srgb(0.95f, 0.75f, 0.2f)),
-                            emissive_material(materials, eng::Color::srgb(0.95f, 0.2f, 0.15f))};
-    world.insert_resource(std::move(glows));
-}
-
 void add_placeholder_board(eng::App& app) {
     app.add_systems(eng::Update, ENG_SYSTEM(show_placeholder_ground)).after(SimVisualsSet{});
-    app.add_systems(eng::Startup, ENG_SYSTEM(provide_placeholder_glow_assets));
     app.world().insert_resource(eng::ClearColor{eng::Color::srgb(0.52f, 0.62f, 0.72f)});
 }
 

@@ -33,6 +33,8 @@
 #include "visuals/board_feedback/spin_bob.hpp"
 #include "visuals/landmarks/landmark_registration.hpp"
 #include "visuals/particles/mesh_particles.hpp"
+#include "visuals/environment/environment_build.hpp"
+#include "visuals/environment/environment_registration.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
@@ -149,6 +151,7 @@ void add_late_visuals(eng::App& app, StartupData&) {
 // A new level's ground is baked in the background; its enemies take their looks as they come.
 void add_level_build(eng::App& app, StartupData&) {
     add_terrain_bake(app);
+    add_environment_build(app);
     add_enemy_looks(app);
 }
 
@@ -249,9 +252,10 @@ constexpr std::array steps = {
     AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet"},
     AssemblyStep{"U7", "effect_systems (battle runtime): the two enemy animation systems, chained",
                  app_only<add_enemy_animation_systems>},
-    AssemblyStep{"C3", "LifeState (environment)"},
-    AssemblyStep{"S3", "setup_environment_materials (environment): Startup"},
-    AssemblyStep{"U8", "wind_sway, animate_ambient_life (environment): Update"},
+    AssemblyStep{"C3", "LifeState (environment)", app_only<add_life_state>},
+    AssemblyStep{"S3", "setup_environment_materials (environment): Startup",
+                 app_only<add_environment_asset_setup>},
+    AssemblyStep{"U8", "wind_sway, animate_ambient_life (environment): Update", app_only<add_wind_and_life>},
     AssemblyStep{"U9",
                  "motion_effect_systems (battle runtime): bolt-segment fading, fly_falling_meteors, "
                  "update_particles: Update, no order; weapon_rig_effects, update_flash_lights, update_vfx "
@@ -281,12 +285,14 @@ constexpr std::array steps = {
                         "(visual effects): Update"},
     AssemblyStep{"U22", "animate_damage_numbers (visual effects): Update; update_damage_numbers",
                  app_only<add_damage_numbers>},
-    AssemblyStep{"U23", "apply_theme_lighting (environment): Update"},
-    AssemblyStep{"U24", "animate_liquids (environment): Update, after apply_theme_lighting"},
+    AssemblyStep{"U23", "apply_theme_lighting (environment): Update", app_only<add_level_lighting>},
+    AssemblyStep{"U24", "animate_liquids (environment): Update, after apply_theme_lighting",
+                 app_only<add_sky_tint>},
     AssemblyStep{"M1", "the engine's material plugins of PropExt, then TerrainExt (environment)"},
     AssemblyStep{"S4", "load_prop_textures (environment): Startup"},
     AssemblyStep{"U25", "update_prop_surfaces (visual effects): Update"},
-    AssemblyStep{"U26", "pulse_terrain_glow, drift_liquid_uv (environment): Update"},
+    AssemblyStep{"U26", "pulse_terrain_glow, drift_liquid_uv (environment): Update",
+                 app_only<add_liquid_and_glow>},
     AssemblyStep{"C5", "LevelLoading (environment), WarmUpHold (battle runtime)",
                  insert_default<LevelLoading>},
     AssemblyStep{"U27",
@@ -314,7 +320,7 @@ constexpr std::array steps = {
                         "entity system"},
     AssemblyStep{"U33", "animate_dying_enemies (battle runtime): Update", app_only<add_enemy_deaths>},
     AssemblyStep{"C7", "Finale (end-of-battle show), Tutorial (menus), SellConfirm (menus)"},
-    AssemblyStep{"U34", "update_ambient_visibility (environment): Update"},
+    AssemblyStep{"U34", "update_ambient_visibility (environment): Update", app_only<add_level_ambience>},
     AssemblyStep{"U35", "tutorial_driver, pulse_tutorial_highlight (menus): Update, chain"},
     AssemblyStep{"U36",
                  "show_wave_banners, emit_kill_bursts (shell, need the banner function and Vfx): Update, "

@@ -22,6 +22,7 @@
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
 #include "visuals/board_feedback/hover_cell.hpp"
+#include "visuals/environment/bar_assets.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
@@ -77,7 +78,8 @@ protected:
         // What draws the board: the baked ground, the tower models and the enemies.
         app.insert_resource(ew::LevelLoading{});
         ew::add_terrain_bake(app);
-        app.add_systems(eng::Startup, ENG_SYSTEM(ew::build_tower_mesh_library));
+        app.add_systems(eng::Startup, ENG_SYSTEM(ew::build_tower_mesh_library),
+                        ENG_SYSTEM(ew::setup_bar_assets));
         ew::add_tower_entity_sync(app);
         ew::add_tower_model_refresh(app);
         ew::add_enemy_resources(app);

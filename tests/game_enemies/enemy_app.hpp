@@ -23,6 +23,7 @@
 #include "state/camera_shake.hpp"
 #include "state/frame_events.hpp"
 #include "test_files.hpp"
+#include "visuals/environment/bar_assets.hpp"
 
 namespace ew::testing {
 
@@ -64,7 +65,7 @@ struct EnemyApp {
     }
     eng::World& world() { return app.world(); }
     sim::Sim& battle() { return world().resource<SimResource>(); }
-    void with_bar_assets() { provide_placeholder_glow_assets(world()); }
+    void with_bar_assets() { setup_bar_assets(world()); }
 
     // A live battle enemy of a kind at a ground point.
     sim::SimEnemy& add_enemy(std::uint32_t id, std::uint64_t kind, float x, float z,

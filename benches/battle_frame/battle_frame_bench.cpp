@@ -1,0 +1,140 @@
+// The whole app frame of a full battle: the largest shipped level with its full environment,
+// 40 towers and 300 enemies placed, the camera at its start pose, 1280 × 720 at medium quality,
+// the UI included. Prints the mean and the slowest milliseconds per frame and the peak resident
+// memory.
+//
+//   battle_frame_bench [frames]     (default 200; run under a display, e.g. xvfb-run)
+//
+// Targets: under 33 ms a frame and under 600 MB resident.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <sys/resource.h>
+
+#include "battle/main_camera.hpp"
+#include "eng/app/app.hpp"
+#include "eng/app/state.hpp"
+#include "eng/render/render_components.hpp"
+#include "eng/render/render_plugin.hpp"
+#include "shell/app_assembly.hpp"
+#include "startup/startup_data.hpp"
+#include "state/battle_resources.hpp"
+#include "state/game_state.hpp"
+#include "ui/level_start.hpp"
+#include "visuals/terrain/terrain_bake_systems.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::uint64_t largest_level(const ew::sim::GameConfig& config) {
+    std::uint64_t best = 0;
+    std::uint64_t cells = 0;
+    for (std::uint64_t i = 0; i < config.levels.size(); ++i) {
+        const auto& map = config.levels[i].map;
+        if (map.grid_width * map.grid_depth > cells) {
+            cells = map.grid_width * map.grid_depth;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// 40 towers on free cells spread over the board, then 300 enemies spread along the paths.
+void fill_battle(ew::sim::Sim& battle) {
+    battle.gold = 1'000'000'000;
+    battle.lives = 1'000'000'000;
+    const auto& grid = battle.grid;
+    int built = 0;
+    for (std::uint64_t step = 0; built < 40 && step < grid.width * grid.depth * 4; ++step) {
+        const std::uint64_t n = (step * 7919u) % (grid.width * grid.depth);
+        const ew::sim::Cell cell{n % grid.width, n / grid.width};
+        const auto r = battle.apply_command({ew::sim::SimCommand::Build{
+            static_cast<std::uint64_t>(built) % battle.config->towers.size(), cell}});
+        if (r.kind == ew::sim::CommandResult::Kind::DoneWithId)
+            ++built;
+    }
+    const std::size_t paths = std::max<std::size_t>(grid.paths.size(), 1);
+    for (int i = 0; i < 300; ++i)
+        battle.spawn_enemy(static_cast<std::uint64_t>(i) % battle.config->enemies.size(), 0,
+                           static_cast<std::uint64_t>(i) % paths,
+                           0.5f + 0.1f * static_cast<float>(i / paths));
+    for (auto& e : battle.enemies) {
+        e.health *= 1000.0f;
+        e.max_health = e.health;
+    }
+    std::printf("towers %zu, enemies %zu\n", battle.towers.size(), battle.enemies.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "battle_frame_bench";
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+
+    ew::StartupData data;
+    auto config = ew::load_game_config(EW_SOURCE_DIR "/config.json");
+    if (!config.ok()) {
+        std::fprintf(stderr, "%s\n", config.error().c_str());
+        return 1;
+    }
+    data.config = config.value();
+    data.first = ew::build_first_battle(data.config, data.save).value();
+    data.save.settings.high_graphics = false; // medium quality
+    eng::App app;
+    eng::WindowSettings window;
+    window.width = 1280;
+    window.height = 720;
+    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
+    if (!app.world().has_resource<eng::RenderDevice>()) {
+        std::fprintf(stderr, "no GL renderer\n");
+        return 1;
+    }
+    if (auto* settings = app.world().get_resource<eng::RenderSettings>())
+        settings->quality = eng::RenderQuality::Medium;
+    const auto shipped = data.config;
+    ew::assemble_game(app, std::move(data));
+    app.update();
+
+    const std::uint64_t level = largest_level(*shipped);
+    ew::start_level(app.world(), level);
+    app.world().resource<eng::NextState<ew::GameState>>().set(ew::GameState::Gameplay);
+    app.update();
+    for (int i = 0; i < 6000 && app.world().has_resource<ew::EnvironmentBuild>(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app.update();
+    }
+    fill_battle(app.world().resource<ew::SimResource>());
+    for (int i = 0; i < 30; ++i)
+        app.update(); // the new towers and enemies get their entities; shaders warm up
+
+    double total = 0.0;
+    double slowest = 0.0;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        app.update();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        total += ms;
+        slowest = std::max(slowest, ms);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("level %llu (%s), %d frames at 1280x720 medium\n", static_cast<unsigned long long>(level),
+                shipped->levels[level].map.theme.c_str(), frames);
+    std::printf("mean %.2f ms/frame, slowest %.2f ms\n", total / frames, slowest);
+    std::printf("enemies left %zu\n", app.world().resource<const ew::SimResource>().enemies.size());
+    if (const auto* stats = app.world().get_resource<const eng::RenderStats>())
+        std::printf("last frame: %u draw calls, %u shadow draw calls, %u instances\n", stats->draw_calls,
+                    stats->shadow_draw_calls, stats->instances);
+    std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    app.world().remove_resource<eng::RenderDevice>();
+    return 0;
+}

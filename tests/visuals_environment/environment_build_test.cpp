@@ -1,0 +1,160 @@
+// The environment build: the loading bar while the ground bakes, and in the frame the bake ends
+// the scenery of the theme (liquid or none, the sky dome, the mountains but not over the sky
+// theme, the level's effect record and the ground's shape).
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "eng/app/app.hpp"
+#include "eng/assets/assets.hpp"
+#include "eng/render/render_components.hpp"
+#include "eng/transform/transform.hpp"
+#include "environment_fixtures.hpp"
+#include "ew/terrain/terrain_shape.hpp"
+#include "state/battle_resources.hpp"
+#include "visuals/environment/environment_animation.hpp"
+#include "visuals/environment/environment_build.hpp"
+#include "visuals/environment/level_fx.hpp"
+#include "visuals/environment/sky_dome.hpp"
+#include "visuals/terrain/terrain_bake_systems.hpp"
+#include "visuals/tower_models/tower_mesh_library.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LoadingBar, RunsFromTwoPerCentToNinetyWhileTheGroundBakes) {
+    EXPECT_FLOAT_EQ(ew::loading_progress(0), 0.02f);
+    EXPECT_FLOAT_EQ(ew::loading_progress(500), 0.46f);
+    EXPECT_FLOAT_EQ(ew::loading_progress(1000), 0.90f);
+}
+
+TEST(LiquidSurface, LooksDriftAndStandByKind) {
+    struct Case {
+        std::uint8_t look;
+        glm::vec2 drift;
+        float height;
+        float tile;
+    };
+    const Case cases[] = {{0, {0.012f, 0.007f}, 0.08f, 6.0f},
+                          {1, {0.004f, 0.002f}, 0.08f, 14.0f},
+                          {2, {0.006f, 0.002f}, -2.4f, 14.0f}};
+    for (const Case& c : cases) {
+        const ew::LiquidPlacement p = ew::liquid_placement(c.look);
+        EXPECT_EQ(p.drift, c.drift) << int(c.look);
+        EXPECT_FLOAT_EQ(p.height, c.height) << int(c.look);
+        EXPECT_FLOAT_EQ(p.tile, c.tile) << int(c.look);
+    }
+    const eng::StandardMaterial water = ew::liquid_material({{0.1f, 0.3f, 0.3f, 0.8f}, 0}, 10.0f, 5.0f);
+    EXPECT_FLOAT_EQ(water.uv_transform[0][0], 98.0f / 6.0f);
+    EXPECT_FLOAT_EQ(water.uv_transform[1][1], 88.0f / 6.0f);
+    EXPECT_EQ(water.alpha_mode, eng::AlphaMode::Blend);
+    const eng::StandardMaterial lava = ew::liquid_material({{1, 1, 1, 1}, 1}, 10.0f, 5.0f);
+    EXPECT_EQ(lava.alpha_mode, eng::AlphaMode::Opaque);
+    EXPECT_EQ(lava.emissive, eng::Color::linear(1.0f, 0.4f, 0.125f))
+        << "no colour image: a quarter of the glow";
+    const eng::Aabb plane = eng::compute_aabb(ew::liquid_plane(10.0f, 5.0f));
+    EXPECT_FLOAT_EQ(plane.max.x, 49.0f);
+    EXPECT_FLOAT_EQ(plane.max.z, 44.0f);
+}
+
+// A 4 × 2 board with a road through row 1; the environment's build around the ground's bake.
+struct BuildApp {
+    eng::App app;
+    bool shows_bar = true;
+    explicit BuildApp(std::vector<std::string> themes, bool with_library = true) {
+        app.init_resource<eng::Assets<eng::Mesh>>();
+        app.init_resource<eng::Assets<eng::TextureData>>();
+        app.init_resource<eng::Assets<eng::ExtendedMaterial>>();
+        app.init_resource<eng::Assets<eng::StandardMaterial>>();
+        app.init_resource<eng::Assets<eng::Image>>();
+        app.insert_resource(ew::ConfigResource{ew::testing::themed_levels(std::move(themes))});
+        app.insert_resource(ew::testing::board(4, 2, 1.0f, {{{0, 1}, {3, 1}}}));
+        app.insert_resource(ew::TerrainTextureSource{
+            [](const std::string&, bool) { return std::optional<ew::RgbaPixels>{}; }});
+        if (with_library)
+            app.insert_resource(ew::TowerMeshLibrary{});
+        shows_bar = with_library;
+        app.world().init_resource<ew::LevelLoading>();
+        ew::add_terrain_bake(app);
+        ew::add_environment_build(app);
+    }
+    eng::World& world() { return app.world(); }
+    bool build(std::uint64_t level) {
+        world().spawn(ew::PendingEnvironment{level}, ew::MapTile{});
+        for (int i = 0; i < 6000; ++i) {
+            app.update();
+            if (!world().has_resource<ew::EnvironmentBuild>())
+                return true;
+            const float bar = world().resource<const ew::LevelLoading>().progress;
+            if (shows_bar) {
+                EXPECT_GE(bar, 0.02f);
+                EXPECT_LE(bar, 0.90f);
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+    template <class C>
+    std::size_t count() {
+        return world().query<eng::Entity, eng::With<C>>().count();
+    }
+    std::optional<float> liquid_height() {
+        std::optional<float> y;
+        world().query<const ew::LiquidSurface, const eng::Transform>().each(
+            [&](const ew::LiquidSurface&, const eng::Transform& at) { y = at.translation.y; });
+        return y;
+    }
+};
+
+TEST(EnvironmentBuild, TheSceneryStandsTheFrameTheBakeEnds) {
+    BuildApp a({"swamp"});
+    ASSERT_TRUE(a.build(0));
+    EXPECT_EQ(a.count<ew::SkyDome>(), 1u);
+    EXPECT_TRUE(a.world().has_resource<ew::terrain::TerrainShape>());
+    ASSERT_TRUE(a.world().has_resource<ew::LevelFx>());
+    EXPECT_EQ(a.world().resource<const ew::LevelFx>().theme, "swamp");
+    EXPECT_FLOAT_EQ(a.world().resource<const ew::LevelLoading>().progress, 0.92f);
+    EXPECT_FALSE(a.world().resource<const ew::LevelLoading>().active);
+    EXPECT_EQ(a.liquid_height(), std::optional<float>(0.08f));
+    // Ground, liquid, dome and mountains, all of the level.
+    EXPECT_EQ(a.count<ew::MapTile>(), 4u);
+    a.app.update();
+    EXPECT_EQ(a.count<ew::SkyDome>(), 1u) << "built once";
+}
+
+TEST(EnvironmentBuild, LiquidsAndMountainsFollowTheTheme) {
+    struct Case {
+        const char* theme;
+        std::optional<float> liquid;
+        std::size_t level_entities; // ground, liquid, dome, ring
+    };
+    const Case cases[] = {
+        {"verdant", std::nullopt, 3},
+        {"desert", std::nullopt, 3},
+        {"canyon", std::nullopt, 3},
+        {"storm", std::nullopt, 3},
+        {"sunken", 0.08f, 4},
+        {"hell", 0.08f, 4},
+        {"sky", -2.4f, 3},
+    };
+    for (const Case& c : cases) {
+        BuildApp a({c.theme});
+        ASSERT_TRUE(a.build(0)) << c.theme;
+        EXPECT_EQ(a.liquid_height(), c.liquid) << c.theme;
+        EXPECT_EQ(a.count<ew::MapTile>(), c.level_entities) << c.theme;
+        EXPECT_EQ(a.count<ew::SkyDome>(), 1u) << c.theme;
+    }
+}
+
+TEST(EnvironmentBuild, WithoutTheTowerLibraryNothingIsBuilt) {
+    BuildApp a({"verdant"}, false);
+    ASSERT_TRUE(a.build(0));
+    a.app.update();
+    EXPECT_EQ(a.count<ew::SkyDome>(), 0u);
+    EXPECT_FALSE(a.world().has_resource<ew::LevelFx>());
+}
+
+} // namespace

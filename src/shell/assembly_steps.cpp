@@ -21,6 +21,7 @@
 #include "state/selection.hpp"
 #include "ui/banners.hpp"
 #include "ui/game_ui_plugin.hpp"
+#include "ui/guide/field_guide_plugin.hpp"
 #include "ui/hotkeys.hpp"
 #include "ui/window_mode.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
@@ -229,7 +230,7 @@ constexpr std::array steps = {
                  "run_cinematics (visual effects): chain, before camera_control"},
     AssemblyStep{"U11", "camera_control (battle runtime): Update", app_only<add_camera_control>},
     AssemblyStep{"U12", "frame_level_camera (battle runtime): Update", app_only<add_level_framing>},
-    AssemblyStep{"U13", "close_field_guide (panels): Update"},
+    AssemblyStep{"U13", "close_field_guide (panels): Update", app_only<add_field_guide_closing>},
     AssemblyStep{"U14", "update_placement_preview (HUD): Update"},
     AssemblyStep{"U15", "handle_grid_click (battle runtime, grid input): Update, no set, order or condition",
                  app_only<add_grid_input>},

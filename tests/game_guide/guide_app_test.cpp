@@ -119,12 +119,13 @@ TEST(FieldGuide, AClockPausedBeforeOpeningStaysPaused) {
 TEST(FieldGuide, RestartingTheLevelClosesItAndResumesTheClock) {
     Battle b;
     b.game.perform(ew::UiAction::StartWave{});
-    // A restart is told by the battle's clock going back, so let it run first.
-    for (int i = 0; i < 2000 && b.game.world().resource<const ew::SimResource>().elapsed == 0.0f; ++i) {
+    // A restart is told by the battle clock going back: let the old battle run long enough that
+    // the new one cannot overtake it in the frame it starts.
+    for (int i = 0; i < 2000 && b.game.world().resource<const ew::SimResource>().elapsed < 0.5f; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         b.game.frames(1);
     }
-    ASSERT_GT(b.game.world().resource<const ew::SimResource>().elapsed, 0.0f);
+    ASSERT_GE(b.game.world().resource<const ew::SimResource>().elapsed, 0.5f);
     b.key(eng::KeyCode::KeyB);
     ASSERT_TRUE(b.guide().open);
     b.game.perform(ew::UiAction::RestartLevel{});

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -27,13 +26,6 @@ struct WindowSize {
     int width;
     int height;
 };
-
-std::string output_path(const std::string& name, WindowSize size) {
-    const std::filesystem::path dir = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "game_guide";
-    std::filesystem::create_directories(dir);
-    return (dir / (name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png"))
-        .string();
-}
 
 // Shown texts whose box leaves the guide panel.
 std::vector<std::string> outside_panel(UiTestApp& game, eng::Entity panel) {
@@ -83,7 +75,7 @@ protected:
         game->frames(3);
         gl->clear(0.20f, 0.26f, 0.18f);
         ASSERT_TRUE(eng::ui::render_ui(game->world(), {size.width, size.height}));
-        ASSERT_TRUE(gl->save_png(output_path(name, size)));
+        ASSERT_TRUE(gl->save_png(ui_test::screenshot_path("game_guide", name, size.width, size.height)));
         const auto panels = game->world().query<eng::Entity, eng::With<ew::GuidePanel>>().entities();
         ASSERT_EQ(panels.size(), 1u);
         EXPECT_EQ(outside_panel(*game, panels.front()), std::vector<std::string>{});

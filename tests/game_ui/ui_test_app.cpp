@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "eng/app/state.hpp"
@@ -118,6 +119,33 @@ std::vector<std::string> texts_under(const eng::World& world, eng::Entity e) {
             walk(c);
     };
     walk(e);
+    return out;
+}
+
+std::string screenshot_path(const std::string& folder, const std::string& name, int width, int height) {
+    const std::filesystem::path dir = std::filesystem::path(EW_TEST_OUTPUT_DIR) / folder;
+    std::filesystem::create_directories(dir);
+    return (dir / (name + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png")).string();
+}
+
+std::vector<std::string> texts_beyond_their_parent(UiTestApp& game, eng::Entity root) {
+    std::vector<std::string> out;
+    std::function<void(eng::Entity)> walk = [&](eng::Entity e) {
+        if (!game.shown(e))
+            return;
+        const eng::Entity parent = eng::parent_of(game.world(), e);
+        if (game.world().get<eng::ui::Text>(e) != nullptr && !parent.is_null()) {
+            const auto b = game.box(e);
+            const auto p = game.box(parent);
+            if (b && p && b->z > 0.0f &&
+                (b->x < p->x - 1.0f || b->y < p->y - 1.0f || b->x + b->z > p->x + p->z + 1.0f ||
+                 b->y + b->w > p->y + p->w + 1.0f))
+                out.push_back(text_of(game.world(), e));
+        }
+        for (eng::Entity c : eng::children_of(game.world(), e))
+            walk(c);
+    };
+    walk(root);
     return out;
 }
 

@@ -46,4 +46,10 @@ std::string text_of(const eng::World& world, eng::Entity e);
 // Every descendant text of `e`, depth first.
 std::vector<std::string> texts_under(const eng::World& world, eng::Entity e);
 
+// Where a screenshot test writes its picture: <test output>/<folder>/<name>_<width>x<height>.png
+// (the folder is made).
+std::string screenshot_path(const std::string& folder, const std::string& name, int width, int height);
+// The shown texts under `root` whose box leaves their parent's box by more than a pixel.
+std::vector<std::string> texts_beyond_their_parent(UiTestApp& game, eng::Entity root);
+
 } // namespace ui_test

@@ -5,18 +5,13 @@
 
 #include "ew/core/arith.hpp"
 #include "ew/sim/sim/tower_effectiveness.hpp"
+#include "ui/guide/guide_look.hpp"
 #include "ui/hud/enemy_traits_table.hpp"
 #include "ui/hud/hud_numbers.hpp"
 
 namespace ew {
 
-namespace {
-
-constexpr eng::ui::Color kRed{0.9f, 0.36f, 0.32f, 1.0f};
-constexpr eng::ui::Color kGreen{0.52f, 0.8f, 0.43f, 1.0f};
-constexpr eng::ui::Color kGold{0.95f, 0.77f, 0.36f, 1.0f};
-
-} // namespace
+namespace gc = guide_colors;
 
 std::string guide_health_text(float health, float health_mult, const sim::LevelConfig& level,
                               const GuideEntry& entry) {
@@ -69,12 +64,12 @@ std::vector<TowerRating> collect_buildable_towers(const std::vector<sim::TowerCo
 Verdict tower_verdict(const TowerRating& r, bool enemy_flying) {
     const float e = r.effectiveness;
     if (enemy_flying && !r.tower->can_target_flying.value_or(false))
-        return {"cannot hit it", kRed};
+        return {"cannot hit it", gc::red};
     if (e <= 0.001f)
-        return {"immune", kRed};
+        return {"immune", gc::red};
     if (e >= 0.95f)
-        return {"full damage", kGreen};
-    return {percent_text(e) + " damage", e >= 0.6f ? kGold : kRed};
+        return {"full damage", gc::green};
+    return {percent_text(e) + " damage", e >= 0.6f ? gc::gold : gc::red};
 }
 
 } // namespace ew

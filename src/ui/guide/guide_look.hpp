@@ -8,6 +8,7 @@
 #include "eng/assets/image.hpp"
 #include "eng/ecs/entity.hpp"
 #include "eng/ui/ui_components.hpp"
+#include "ui/hud/spawn_hud.hpp"
 
 namespace eng {
 class World;
@@ -17,15 +18,14 @@ namespace ew {
 
 struct UiAssets;
 
+// The guide speaks of the HUD's colours as bone (light text), sky, red, green and violet.
 namespace guide_colors {
-inline constexpr eng::ui::Color gold{0.95f, 0.77f, 0.36f, 1.0f};
-inline constexpr eng::ui::Color bone{0.93f, 0.89f, 0.82f, 1.0f};
-inline constexpr eng::ui::Color muted{0.66f, 0.61f, 0.53f, 1.0f};
-inline constexpr eng::ui::Color red{0.9f, 0.36f, 0.32f, 1.0f};
-inline constexpr eng::ui::Color bronze{0.5f, 0.4f, 0.25f, 1.0f};
-inline constexpr eng::ui::Color sky{0.47f, 0.73f, 0.93f, 1.0f};
-inline constexpr eng::ui::Color violet{0.8f, 0.62f, 1.0f, 1.0f};
-inline constexpr eng::ui::Color green{0.52f, 0.8f, 0.43f, 1.0f};
+using namespace hud_colors;
+inline constexpr eng::ui::Color bone = light;
+inline constexpr eng::ui::Color sky = sky_blue;
+inline constexpr eng::ui::Color red = lives_red;
+inline constexpr eng::ui::Color green = upgrade_green;
+inline constexpr eng::ui::Color violet = synergy_violet;
 } // namespace guide_colors
 
 eng::ui::Color with_alpha(eng::ui::Color c, float alpha);

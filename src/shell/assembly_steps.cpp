@@ -25,6 +25,7 @@
 #include "ui/codex/codex_plugin.hpp"
 #include "ui/game_ui_plugin.hpp"
 #include "ui/gauntlet/gauntlet_plugin.hpp"
+#include "ui/guide/field_guide_plugin.hpp"
 #include "ui/hotkeys.hpp"
 #include "ui/synergy/synergy_plugin.hpp"
 #include "ui/window_mode.hpp"
@@ -267,7 +268,7 @@ constexpr std::array steps = {
                  "run_cinematics (visual effects): chain, before camera_control"},
     AssemblyStep{"U11", "camera_control (battle runtime): Update", app_only<add_camera_control>},
     AssemblyStep{"U12", "frame_level_camera (battle runtime): Update", app_only<add_level_framing>},
-    AssemblyStep{"U13", "close_field_guide (panels): Update"},
+    AssemblyStep{"U13", "close_field_guide (panels): Update", app_only<add_field_guide_closing>},
     AssemblyStep{"U14", "update_placement_preview (HUD): Update; the hover cell's update_hover_cell",
                  app_only<add_hover_cell>},
     AssemblyStep{"U15", "handle_grid_click (battle runtime, grid input): Update, no set, order or condition",

@@ -3,6 +3,7 @@
 #include "eng/app/app.hpp"
 #include "save/victory_records.hpp"
 #include "ui/battle_abilities.hpp"
+#include "ui/guide/field_guide_plugin.hpp"
 #include "ui/hotkeys.hpp"
 #include "ui/hud/hud_systems.hpp"
 #include "ui/hud/spawn_hud.hpp"
@@ -19,6 +20,7 @@
 namespace ew {
 
 void GameUiPlugin::build(eng::App& app) {
+    app.add_plugins(FieldGuidePlugin{});
     app.init_resource<UiScreen>();
     app.init_resource<PointerOverUi>();
     app.init_resource<LastVictory>();

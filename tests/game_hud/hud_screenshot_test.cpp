@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -30,28 +29,13 @@ struct WindowSize {
     int height;
 };
 
-std::string output_path(const std::string& name, WindowSize size) {
-    const std::filesystem::path dir = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "game_hud";
-    std::filesystem::create_directories(dir);
-    return (dir / (name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png"))
-        .string();
-}
-
-// Shown texts whose box leaves their parent's box, and shown panels leaving the window.
+// Shown texts whose box leaves the box they sit in, and shown panels leaving the window.
 std::vector<std::string> untidy(UiTestApp& game, eng::Entity root, WindowSize size) {
-    std::vector<std::string> out;
+    std::vector<std::string> out = ui_test::texts_outside_their_parent(game, root);
     std::function<void(eng::Entity)> walk = [&](eng::Entity e) {
         if (!game.shown(e))
             return;
-        const eng::Entity parent = eng::parent_of(game.world(), e);
         const auto b = game.box(e);
-        if (game.world().get<eng::ui::Text>(e) != nullptr && !parent.is_null()) {
-            const auto p = game.box(parent);
-            if (b && p && b->z > 0.0f &&
-                (b->x < p->x - 1.0f || b->y < p->y - 1.0f || b->x + b->z > p->x + p->z + 1.0f ||
-                 b->y + b->w > p->y + p->w + 1.0f))
-                out.push_back("outside its box: " + ui_test::text_of(game.world(), e));
-        }
         if (b && b->z > 0.0f && game.world().has<ew::BlocksWorldInput>(e) &&
             (b->x < 0.0f || b->y < 0.0f || b->x + b->z > float(size.width) + 0.5f ||
              b->y + b->w > float(size.height) + 0.5f))
@@ -90,7 +74,7 @@ protected:
         game->frames(3);
         gl->clear(0.20f, 0.26f, 0.18f);
         ASSERT_TRUE(eng::ui::render_ui(game->world(), {size.width, size.height}));
-        ASSERT_TRUE(gl->save_png(output_path(name, size)));
+        ASSERT_TRUE(gl->save_png(ui_test::screenshot_path("game_hud", name, size.width, size.height)));
         EXPECT_EQ(untidy(*game, the<ew::HudRoot>(*game), size), std::vector<std::string>{});
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "eng/app/state.hpp"
@@ -119,6 +120,12 @@ std::vector<std::string> texts_under(const eng::World& world, eng::Entity e) {
     };
     walk(e);
     return out;
+}
+
+std::string screenshot_path(const std::string& folder, const std::string& name, int width, int height) {
+    const std::filesystem::path dir = std::filesystem::path(EW_TEST_OUTPUT_DIR) / folder;
+    std::filesystem::create_directories(dir);
+    return (dir / (name + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png")).string();
 }
 
 std::vector<std::string> texts_outside_their_parent(UiTestApp& game, eng::Entity root) {

@@ -49,4 +49,7 @@ std::vector<std::string> texts_under(const eng::World& world, eng::Entity e);
 // scrolling box may hold more than it shows).
 std::vector<std::string> texts_outside_their_parent(UiTestApp& game, eng::Entity root);
 
+// Where a screenshot test writes its picture: <test output>/<folder>/<name>_<width>x<height>.png
+// (the folder is made).
+std::string screenshot_path(const std::string& folder, const std::string& name, int width, int height);
 } // namespace ui_test

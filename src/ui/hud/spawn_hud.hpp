@@ -22,6 +22,7 @@ inline constexpr eng::ui::Color sky_blue{0.47f, 0.73f, 0.93f, 1.0f};
 inline constexpr eng::ui::Color boss_title{1.0f, 0.55f, 0.4f, 1.0f};
 inline constexpr eng::ui::Color upgrade_green{0.52f, 0.8f, 0.43f, 1.0f};
 inline constexpr eng::ui::Color synergy_violet{0.8f, 0.62f, 1.0f, 1.0f};
+inline constexpr eng::ui::Color bronze{0.5f, 0.4f, 0.25f, 1.0f};
 } // namespace hud_colors
 
 // A configuration colour text as a UI colour.

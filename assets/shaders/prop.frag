@@ -21,7 +21,9 @@ float pick_layer(vec3 c) {
 
 void main() {
     PbrInput p = standard_pbr_input();
-    vec3 n = p.N;
+    // The mesh's own normal on both faces: thin props (grass, pads) carry each face in both
+    // windings with one normal, and a flipped back face would light them from below.
+    vec3 n = normalize(v_normal);
     vec3 pos = v_world_pos;
     // Meshes without texture coordinates are projected along the axis they face most.
     vec2 uv = v_uv;

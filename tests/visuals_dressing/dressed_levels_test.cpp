@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -82,46 +84,60 @@ protected:
     float half_extent = 0.0f;
 };
 
-TEST_F(DressedLevels, EveryShippedThemeShowsItsDressing) {
+// The first level of each theme the shipped game uses, in the order the levels come.
+std::vector<std::uint64_t> first_level_of_each_theme() {
     const auto config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
-    constexpr glm::uvec2 size{480, 300};
-    camera({0.0f, 20.0f, 21.0f}, {0.0f, 0.0f, 0.0f}, size);
     std::set<std::string> themes;
-    std::vector<eng::PixelImage> pictures;
-    std::vector<std::string> names;
-    std::size_t most_props = 0;
-    std::uint32_t most_draws = 0;
-    std::string most_dressed;
-    for (std::uint64_t index = 0; index < config->levels.size(); ++index) {
-        const std::string& theme = config->levels[index].map.theme;
-        if (!themes.insert(theme).second)
-            continue;
-        const std::size_t props = build_level(*config, index);
-        EXPECT_GT(props, 50u) << theme;
-        settle(6);
-        const std::uint32_t draws = world().resource<const eng::RenderStats>().draw_calls;
-        if (props > most_props) {
-            most_props = props;
-            most_draws = draws;
-            most_dressed = theme;
-        }
-        eng::PixelImage picture = shot();
-        ASSERT_EQ(picture.width, size.x);
-        ASSERT_TRUE(eng::write_png(output("dressed_" + theme + ".png").string(), picture.width,
-                                   picture.height, picture.rgba)
-                        .ok());
-        // The band around the board is dressed: the picture's lower corners are not bare sky.
-        const auto sky = picture.at(2, 2);
-        EXPECT_NE(picture.at(size.x / 2, size.y - 4), sky) << theme;
-        pictures.push_back(std::move(picture));
-        names.push_back(theme);
-    }
-    std::printf("most dressed theme: %s with %zu props drawn in %u draw calls\n", most_dressed.c_str(),
-                most_props, most_draws);
-    EXPECT_LT(most_draws, 400u) << "props of one kind are drawn together";
+    std::vector<std::uint64_t> levels;
+    for (std::uint64_t index = 0; index < config->levels.size(); ++index)
+        if (themes.insert(config->levels[index].map.theme).second)
+            levels.push_back(index);
+    return levels;
+}
 
-    // A contact sheet of every theme, four to a row, at half size.
-    const std::uint32_t cols = 4, cw = size.x / 2, ch = size.y / 2;
+constexpr glm::uvec2 kShot{480, 300};
+
+class DressedTheme : public DressedLevels, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(DressedTheme, ShowsItsDressingAroundAndOnTheBoard) {
+    const auto config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
+    const std::string& theme = config->levels[GetParam()].map.theme;
+    camera({0.0f, 27.0f, 30.0f}, {0.0f, 0.0f, 1.0f}, kShot);
+    const std::size_t props = build_level(*config, GetParam());
+    EXPECT_GT(props, 50u) << theme;
+    settle(6);
+    const std::uint32_t draws = world().resource<const eng::RenderStats>().draw_calls;
+    std::printf("%s: %zu props drawn in %u draw calls\n", theme.c_str(), props, draws);
+    EXPECT_LT(draws, 400u) << "props of one kind are drawn together";
+    const eng::PixelImage picture = shot();
+    ASSERT_EQ(picture.width, kShot.x);
+    ASSERT_TRUE(eng::write_png(output("dressed_" + theme + ".png").string(), picture.width, picture.height,
+                               picture.rgba)
+                    .ok());
+    // The band around the board is dressed: the bottom edge of the picture is not bare sky.
+    EXPECT_NE(picture.at(kShot.x / 2, kShot.y - 4), picture.at(2, 2)) << theme;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedThemes, DressedTheme, ::testing::ValuesIn(first_level_of_each_theme()));
+
+// A contact sheet of the pictures the theme tests wrote, four to a row at half size.
+TEST(DressedThemesSheet, GathersEveryThemePicture) {
+    std::vector<eng::Image> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(ew::testing::shot_path(""))) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("dressed_", 0) != 0 || name.find("sheet") != std::string::npos ||
+            name.find("close") != std::string::npos)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
+        auto image = eng::decode_image(bytes, eng::ImageDecodeSettings{});
+        if (image.ok() && image.value().width == kShot.x && image.value().height == kShot.y)
+            pictures.push_back(std::move(image).value());
+    }
+    if (pictures.empty())
+        GTEST_SKIP() << "no theme pictures written yet";
+    const std::uint32_t cols = 4, cw = kShot.x / 2, ch = kShot.y / 2;
     const auto rows = static_cast<std::uint32_t>((pictures.size() + cols - 1) / cols);
     std::vector<std::uint8_t> sheet(std::size_t(cols * cw) * rows * ch * 4, 255);
     for (std::size_t k = 0; k < pictures.size(); ++k) {
@@ -129,13 +145,24 @@ TEST_F(DressedLevels, EveryShippedThemeShowsItsDressing) {
         const std::uint32_t oy = static_cast<std::uint32_t>(k / cols) * ch;
         for (std::uint32_t y = 0; y < ch; ++y)
             for (std::uint32_t x = 0; x < cw; ++x) {
-                const auto p = pictures[k].at(2 * x, 2 * y);
-                std::copy(p.begin(), p.end(),
-                          sheet.begin() + ((std::size_t(oy + y) * cols * cw + ox + x) * 4));
+                const std::uint8_t* p = &pictures[k].pixels[(std::size_t(2 * y) * kShot.x + 2 * x) * 4];
+                std::copy(p, p + 4, sheet.begin() + ((std::size_t(oy + y) * cols * cw + ox + x) * 4));
             }
     }
+    ASSERT_TRUE(eng::write_png(ew::testing::shot_path("dressed_contact_sheet.png").string(), cols * cw,
+                               rows * ch, sheet)
+                    .ok());
+}
+
+TEST_F(DressedLevels, CloseUpOfTheGroundCoverAndTheBlockedCells) {
+    const auto config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
+    build_level(*config, 0);
+    camera({-4.0f, 3.0f, 6.0f}, {-1.0f, 0.3f, 1.0f}, {480, 300});
+    settle(6);
+    const eng::PixelImage picture = shot();
     ASSERT_TRUE(
-        eng::write_png(output("dressed_contact_sheet.png").string(), cols * cw, rows * ch, sheet).ok());
+        eng::write_png(output("dressed_close_up.png").string(), picture.width, picture.height, picture.rgba)
+            .ok());
 }
 
 TEST_F(DressedLevels, PropsTakeTheTexturedMaterialWhenItsFilesExist) {

@@ -22,6 +22,13 @@
 
 namespace ew::testing {
 
+// Where the pictures go: the test output's "visuals_dressing" folder, made when missing.
+inline std::filesystem::path shot_path(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "visuals_dressing";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
 class SceneShot : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,11 +99,7 @@ protected:
         return p ? glm::uvec2(*p) : glm::uvec2(0);
     }
 
-    static std::filesystem::path output(const std::string& name) {
-        const std::filesystem::path dir = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "visuals_dressing";
-        std::filesystem::create_directories(dir);
-        return dir / name;
-    }
+    static std::filesystem::path output(const std::string& name) { return shot_path(name); }
 
     eng::App app;
     eng::Handle<eng::Image> image;

@@ -180,8 +180,11 @@ void scatter_ground_cover(eng::World& world, const terrain::TerrainShape& shape,
     const auto extra =
         add_mesh(world, look.mushrooms ? decor::mushroom_cluster_mesh() : decor::crystal_cluster_mesh());
 
+    // Grass blades are seen from both sides: nothing is culled. The tufts already carry each
+    // blade in both windings with one upward normal, so the back faces' lighting is not flipped:
+    // a flipped duplicate would shade every blade from below and turn the grass black.
     eng::StandardMaterial plain_look = plain(0.95f);
-    plain_look.double_sided = true; // grass blades are seen from both sides
+    plain_look.double_sided = false;
     plain_look.cull_mode = eng::FaceCull::None;
     const auto plain_material = add_material(world, plain_look);
     const auto glow_material = add_material(world, glowing(decor_glow_colour(palette), 2.0f, 0.5f));

@@ -11,17 +11,6 @@ namespace {
 
 constexpr std::uint32_t kTexels = texture_side * texture_side;
 
-eng::ImageSampler repeating_sampler() {
-    eng::ImageSampler s;
-    s.address_u = eng::AddressMode::Repeat;
-    s.address_v = eng::AddressMode::Repeat;
-    s.address_w = eng::AddressMode::ClampToEdge;
-    s.anisotropy = 8.0f;
-    s.lod_min = 0.0f;
-    s.lod_max = 32.0f;
-    return s;
-}
-
 template <class Texel>
 eng::TextureData colour_image(Texel texel) {
     std::vector<Rgb> texels(kTexels);
@@ -76,7 +65,7 @@ eng::TextureData texture_image(std::uint32_t width, std::uint32_t height, std::v
     t.mip_levels = chain.levels;
     t.format = srgb ? eng::ImageFormat::Rgba8Srgb : eng::ImageFormat::Rgba8Unorm;
     t.dimension = eng::TextureDimension::D2;
-    t.sampler = repeating_sampler();
+    t.sampler = repeating_sampler(8.0f);
     t.data = std::move(chain.bytes);
     return t;
 }

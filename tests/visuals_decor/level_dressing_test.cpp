@@ -7,15 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "battle/map_layout.hpp"
+#include "eng/app/app.hpp"
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/world.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/transform.hpp"
+#include "ew/sim/config/game_config.hpp"
+#include "state/battle_resources.hpp"
 #include "state/nature_prop.hpp"
 #include "state/wind.hpp"
 #include "visuals/decor/level_dressing.hpp"
 #include "visuals/props/prop_surface.hpp"
+#include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 
 namespace {
@@ -179,4 +186,42 @@ TEST(LevelDressing, TheSameLevelIsDressedTheSameAndLevelChangesKeepNoOldAssets) 
     }
     EXPECT_EQ(a.meshes(), meshes);
     EXPECT_EQ(a.materials(), materials);
+}
+
+TEST(LevelDressing, ABakedGroundIsDressedOnceFromItsShapeAndLevel) {
+    eng::App app;
+    app.init_resource<eng::Assets<eng::Mesh>>();
+    app.init_resource<eng::Assets<eng::TextureData>>();
+    app.init_resource<eng::Assets<eng::ExtendedMaterial>>();
+    app.init_resource<eng::Assets<eng::StandardMaterial>>();
+    auto config = std::make_shared<ew::sim::GameConfig>();
+    config->levels.resize(2);
+    config->levels[1].map.theme = "graveyard";
+    app.insert_resource(ew::ConfigResource{config});
+    ew::MapGrid board;
+    board.width = board.depth = 3;
+    board.cell_size = 1.0f;
+    board.cells = {{0, 1, 4}, {0, 1, 0}, {0, 1, 0}};
+    board.paths = {{{-1.0f, 0.3f, 0.0f}, {1.0f, 0.3f, 0.0f}}};
+    app.insert_resource(board);
+    app.insert_resource(
+        ew::TerrainTextureSource{[](const std::string&, bool) { return std::optional<ew::RgbaPixels>{}; }});
+    ew::add_terrain_bake(app);
+    ew::add_level_dressing(app);
+    app.world().spawn(ew::PendingEnvironment{1}, ew::MapTile{});
+    for (int i = 0; i < 6000 && !app.world().has_resource<ew::GroundLevel>(); ++i) {
+        app.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(app.world().has_resource<ew::GroundLevel>());
+    EXPECT_EQ(app.world().resource<const ew::GroundLevel>().theme, "graveyard");
+    app.update();
+    const auto dressed = [&] {
+        return app.world().query<eng::Entity, eng::With<ew::PropSurface>>().entities().size();
+    };
+    const std::size_t props = dressed();
+    EXPECT_GT(props, 3u) << "grave markers on the blocked cell and decor around the board";
+    for (int i = 0; i < 3; ++i)
+        app.update();
+    EXPECT_EQ(dressed(), props) << "dressed once";
 }

@@ -97,6 +97,41 @@ std::vector<std::uint64_t> first_level_of_each_theme() {
 
 constexpr glm::uvec2 kShot{480, 300};
 
+// A contact sheet of the theme pictures written so far, four to a row at half size; each theme's
+// test remakes it, so after the last one it holds them all.
+void write_contact_sheet() {
+    std::vector<eng::Image> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(ew::testing::shot_path(""))) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("dressed_", 0) != 0 || name.find("sheet") != std::string::npos ||
+            name.find("close") != std::string::npos)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
+        auto image = eng::decode_image(bytes, eng::ImageDecodeSettings{});
+        if (image.ok() && image.value().width == kShot.x && image.value().height == kShot.y)
+            pictures.push_back(std::move(image).value());
+    }
+    if (pictures.empty())
+        return;
+    const std::uint32_t cols = 4, cw = kShot.x / 2, ch = kShot.y / 2;
+    const auto rows = static_cast<std::uint32_t>((pictures.size() + cols - 1) / cols);
+    std::vector<std::uint8_t> sheet(std::size_t(cols * cw) * rows * ch * 4, 255);
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        const std::uint32_t ox = static_cast<std::uint32_t>(k % cols) * cw;
+        const std::uint32_t oy = static_cast<std::uint32_t>(k / cols) * ch;
+        for (std::uint32_t y = 0; y < ch; ++y)
+            for (std::uint32_t x = 0; x < cw; ++x) {
+                const std::uint8_t* p = &pictures[k].pixels[(std::size_t(2 * y) * kShot.x + 2 * x) * 4];
+                std::copy(p, p + 4, sheet.begin() + ((std::size_t(oy + y) * cols * cw + ox + x) * 4));
+            }
+    }
+    ASSERT_TRUE(eng::write_png(ew::testing::shot_path("dressed_contact_sheet.png").string(), cols * cw,
+                               rows * ch, sheet)
+                    .ok());
+}
+
 class DressedTheme : public DressedLevels, public ::testing::WithParamInterface<std::uint64_t> {};
 
 TEST_P(DressedTheme, ShowsItsDressingAroundAndOnTheBoard) {
@@ -116,43 +151,10 @@ TEST_P(DressedTheme, ShowsItsDressingAroundAndOnTheBoard) {
                     .ok());
     // The band around the board is dressed: the bottom edge of the picture is not bare sky.
     EXPECT_NE(picture.at(kShot.x / 2, kShot.y - 4), picture.at(2, 2)) << theme;
+    write_contact_sheet();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedThemes, DressedTheme, ::testing::ValuesIn(first_level_of_each_theme()));
-
-// A contact sheet of the pictures the theme tests wrote, four to a row at half size.
-TEST(DressedThemesSheet, GathersEveryThemePicture) {
-    std::vector<eng::Image> pictures;
-    for (const auto& entry : std::filesystem::directory_iterator(ew::testing::shot_path(""))) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("dressed_", 0) != 0 || name.find("sheet") != std::string::npos ||
-            name.find("close") != std::string::npos)
-            continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                              std::istreambuf_iterator<char>());
-        auto image = eng::decode_image(bytes, eng::ImageDecodeSettings{});
-        if (image.ok() && image.value().width == kShot.x && image.value().height == kShot.y)
-            pictures.push_back(std::move(image).value());
-    }
-    if (pictures.empty())
-        GTEST_SKIP() << "no theme pictures written yet";
-    const std::uint32_t cols = 4, cw = kShot.x / 2, ch = kShot.y / 2;
-    const auto rows = static_cast<std::uint32_t>((pictures.size() + cols - 1) / cols);
-    std::vector<std::uint8_t> sheet(std::size_t(cols * cw) * rows * ch * 4, 255);
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        const std::uint32_t ox = static_cast<std::uint32_t>(k % cols) * cw;
-        const std::uint32_t oy = static_cast<std::uint32_t>(k / cols) * ch;
-        for (std::uint32_t y = 0; y < ch; ++y)
-            for (std::uint32_t x = 0; x < cw; ++x) {
-                const std::uint8_t* p = &pictures[k].pixels[(std::size_t(2 * y) * kShot.x + 2 * x) * 4];
-                std::copy(p, p + 4, sheet.begin() + ((std::size_t(oy + y) * cols * cw + ox + x) * 4));
-            }
-    }
-    ASSERT_TRUE(eng::write_png(ew::testing::shot_path("dressed_contact_sheet.png").string(), cols * cw,
-                               rows * ch, sheet)
-                    .ok());
-}
 
 TEST_F(DressedLevels, CloseUpOfTheGroundCoverAndTheBlockedCells) {
     const auto config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();

@@ -16,9 +16,11 @@ uniform sampler2DArray ext_texture_104; // ambient occlusion, roughness, metalli
 
 float luma(vec3 c) { return dot(c, vec3(0.2126, 0.7152, 0.0722)); }
 
-// Soft interference of two ripple fields, for light playing on shallow water beds.
-float caustic_pattern(vec2 xz) {
-    vec2 a = sin(xz * 1.7 + vec2(0.0, 1.3)) + sin(xz.yx * 2.3 + vec2(2.1, 0.4));
+// Soft interference of two ripple fields drifting against each other, for light playing on
+// shallow water beds. `t` is the virtual clock, so the play stops while the game is paused.
+float caustic_pattern(vec2 xz, float t) {
+    vec2 a = sin(xz * 1.7 + vec2(0.0, 1.3) + vec2(0.9, 0.6) * t) +
+             sin(xz.yx * 2.3 + vec2(2.1, 0.4) - vec2(0.5, 0.8) * t);
     return pow(clamp(0.25 * (a.x * a.y) + 0.5, 0.0, 1.0), 3.0);
 }
 
@@ -64,7 +66,7 @@ void main() {
     if (params.y > 0.0) {
         // Caustics only under the board's plane, where the pools are.
         float wet = smoothstep(0.2, -0.3, v_world_pos.y);
-        p.emissive += caustic_color.rgb * caustic_pattern(v_world_pos.xz) * params.y * wet;
+        p.emissive += caustic_color.rgb * caustic_pattern(v_world_pos.xz, u_globals.x) * params.y * wet;
     }
     write_lit_output(p);
 }

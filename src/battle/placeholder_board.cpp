@@ -30,7 +30,7 @@ struct PlaceholderShape {};  // any shape drawn here
 // Meshes and materials made once and shared by every stand-in shape.
 struct PlaceholderAssets {
     eng::Handle<eng::Mesh> unit_box;
-    eng::Handle<eng::StandardMaterial> rock, shrine;
+    eng::Handle<eng::StandardMaterial> shrine;
 };
 
 eng::Handle<eng::StandardMaterial> matte(eng::World& world, eng::Color colour, float roughness = 0.9f) {
@@ -46,7 +46,6 @@ PlaceholderAssets& assets(eng::World& world) {
     PlaceholderAssets a;
     auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
     a.unit_box = meshes.add(eng::cuboid_mesh(glm::vec3(1.0f)));
-    a.rock = matte(world, eng::Color::srgb(0.42f, 0.41f, 0.40f));
     a.shrine = matte(world, eng::Color::srgb(0.62f, 0.45f, 0.80f));
     return world.insert_resource(std::move(a));
 }
@@ -69,30 +68,6 @@ void show_placeholder_ground(eng::World& world) {
     PlaceholderAssets& a = assets(world);
     const float c = board->cell_size;
     const MapGrid layout = *board;
-    for (std::uint64_t x = 0; x < layout.width; ++x) {
-        for (std::uint64_t y = 0; y < layout.depth; ++y) {
-            const std::uint8_t kind = layout.cells[x][y];
-            const glm::vec2 at = cell_centre(layout, {x, y});
-            eng::Handle<eng::StandardMaterial> material;
-            float height = 0.04f;
-            // The path's start and end cells show the landmarks standing on them.
-            switch (kind) {
-            case 4:
-                material = a.rock;
-                height = 0.5f;
-                break;
-            default:
-                continue;
-            }
-            eng::Transform tile = eng::Transform::from_xyz(at.x, board_height - 0.05f + height * 0.5f, at.y);
-            tile.scale = glm::vec3(c * 0.96f, height, c * 0.96f);
-            if (height < 0.1f)
-                spawn_shape(world, a.unit_box, material, tile, PlaceholderGround{}, MapTile{},
-                            eng::NotShadowCaster{});
-            else
-                spawn_shape(world, a.unit_box, material, tile, PlaceholderGround{}, MapTile{});
-        }
-    }
     for (const sim::Cell& cell : layout.shrines) {
         const glm::vec2 at = cell_centre(layout, cell);
         eng::Transform tile = eng::Transform::from_xyz(at.x, board_height + 0.01f, at.y);

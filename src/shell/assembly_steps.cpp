@@ -36,6 +36,8 @@
 #include "visuals/particles/mesh_particles.hpp"
 #include "visuals/environment/environment_build.hpp"
 #include "visuals/environment/environment_registration.hpp"
+#include "visuals/decor/level_dressing.hpp"
+#include "visuals/props/prop_material.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
@@ -149,10 +151,12 @@ void add_late_visuals(eng::App& app, StartupData&) {
     add_tower_beams(app);
 }
 
-// A new level's ground is baked in the background; its enemies take their looks as they come.
+// A new level's ground is baked in the background and dressed once it stands; its enemies take
+// their looks as they come.
 void add_level_build(eng::App& app, StartupData&) {
     add_terrain_bake(app);
     add_environment_build(app);
+    add_level_dressing(app);
     add_enemy_looks(app);
 }
 
@@ -289,8 +293,9 @@ constexpr std::array steps = {
     AssemblyStep{"U23", "apply_theme_lighting (environment): Update", app_only<add_level_lighting>},
     AssemblyStep{"U24", "animate_liquids (environment): Update, after apply_theme_lighting",
                  app_only<add_sky_tint>},
-    AssemblyStep{"M1", "the engine's material plugins of PropExt, then TerrainExt (environment)"},
-    AssemblyStep{"S4", "load_prop_textures (environment): Startup"},
+    AssemblyStep{"M1", "the engine's material plugins of PropExt, then TerrainExt (environment)",
+                 app_only<add_custom_material_shaders>},
+    AssemblyStep{"S4", "load_prop_textures (environment): Startup", app_only<add_prop_texture_loading>},
     AssemblyStep{"U25", "update_prop_surfaces (visual effects): Update"},
     AssemblyStep{"U26", "pulse_terrain_glow, drift_liquid_uv (environment): Update",
                  app_only<add_liquid_and_glow>},

@@ -44,6 +44,14 @@ MaterialExtension load_extension(const char* file) {
     return ext;
 }
 
+// One quad facing the camera, drawn with the material.
+RenderScene quad_scene(Renderer& renderer, MaterialId material) {
+    RenderScene scene;
+    const MeshId quad = renderer.add_mesh(plane_mesh(glm::vec2(1.0f))).value();
+    scene.meshes.push_back({quad, material, facing_camera({0, 0, 0}, 1.5f)});
+    return scene;
+}
+
 } // namespace
 
 TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
@@ -56,9 +64,7 @@ TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
     auto id = renderer()->add_extended_material(mat);
     ASSERT_TRUE(id.ok()) << id.error();
 
-    RenderScene scene;
-    const MeshId quad = renderer()->add_mesh(plane_mesh(glm::vec2(1.0f))).value();
-    scene.meshes.push_back({quad, id.value(), facing_camera({0, 0, 0}, 1.5f)});
+    RenderScene scene = quad_scene(*renderer(), id.value());
     CameraView view = look_at({0, 0, 2}, {0, 0, 0});
     make_exact(view);
 
@@ -90,6 +96,30 @@ TEST_F(GlTest, ExtensionShaderShowsTheChosenArrayLayer) {
                     .ok());
     const PixelImage img = render_to_image(scene, view, "extension_fallback");
     EXPECT_EQ(brightness(img.at(img.width / 2, img.height / 2)), 3 * 255);
+}
+
+// Animated shaders read the scene's time (the virtual clock), so a paused clock stops them.
+TEST_F(GlTest, ExtensionShaderReadsTheSceneTime) {
+    RenderExtendedMaterial mat;
+    mat.base = unlit(Color::white());
+    mat.extension = load_extension("scene_time.frag");
+    mat.extension.uniform_data = block(0.0f, glm::vec4(0.0f));
+    auto id = renderer()->add_extended_material(mat);
+    ASSERT_TRUE(id.ok()) << id.error();
+    RenderScene scene = quad_scene(*renderer(), id.value());
+    CameraView view = look_at({0, 0, 2}, {0, 0, 0});
+    make_exact(view);
+    int last = -1;
+    for (float t : {0.0f, 0.25f, 12.5f, 7.75f}) {
+        scene.time = t;
+        const PixelImage img = render_to_image(scene, view, "extension_scene_time");
+        const int red = img.at(img.width / 2, img.height / 2)[0];
+        if (t == 0.0f)
+            EXPECT_EQ(red, 0);
+        else
+            EXPECT_GT(red, last) << t;
+        last = red;
+    }
 }
 
 TEST_F(GlTest, BrokenExtensionShaderIsReportedWithItsName) {

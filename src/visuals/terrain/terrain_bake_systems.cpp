@@ -24,15 +24,6 @@ const sim::GameConfig* game_config(const eng::World& world) {
     return nullptr;
 }
 
-PixelReader texture_reader(const eng::World& world) {
-    if (const auto* source = world.get_resource<const TerrainTextureSource>();
-        source != nullptr && source->read)
-        return source->read;
-    if (const auto* server = world.get_resource<const eng::AssetServer>())
-        return texture_file_reader(server->folder());
-    return [](const std::string&, bool) { return std::optional<RgbaPixels>{}; };
-}
-
 eng::Log world_log(const eng::World& world) {
     if (const auto* log = world.get_resource<const eng::Log>())
         return *log;
@@ -52,6 +43,15 @@ void fail_loading(eng::World& world, std::uint64_t level, std::string why) {
 }
 
 } // namespace
+
+PixelReader texture_reader(const eng::World& world) {
+    if (const auto* source = world.get_resource<const TerrainTextureSource>();
+        source != nullptr && source->read)
+        return source->read;
+    if (const auto* server = world.get_resource<const eng::AssetServer>())
+        return texture_file_reader(server->folder());
+    return [](const std::string&, bool) { return std::optional<RgbaPixels>{}; };
+}
 
 std::uint64_t clamp_level_request(std::uint64_t level, std::size_t level_count) {
     if (level_count == 0)
@@ -122,6 +122,7 @@ void finish_terrain_bake(eng::World& world) {
     const std::string theme = build->theme;
     std::optional<TerrainBakeResult> result = build->task.take();
     const std::string failure = build->task.failure();
+    terrain::TerrainShape shape = std::move(build->shape);
     world.remove_resource<EnvironmentBuild>();
     if (!result) {
         fail_loading(world, level, failure.empty() ? "the terrain bake was cancelled" : failure);
@@ -131,6 +132,8 @@ void finish_terrain_bake(eng::World& world) {
         fail_loading(world, level, result->error().message);
         return;
     }
+    world.insert_resource(std::move(shape));
+    world.insert_resource(GroundLevel{level, theme});
     spawn_terrain(world, std::move(*result).value(), terrain::theme_palette(theme));
     visuals::landmarks::build_level_landmarks(world);
     world.insert_resource(LevelLoading{level, 1.0f, false, std::nullopt});

@@ -39,15 +39,26 @@ struct EnvironmentBuild {
     std::string theme;
 };
 
+// The level and theme of the ground standing now; inserted with a copy of its TerrainShape
+// when the ground is spawned, for the systems that place things on it.
+struct GroundLevel {
+    std::uint64_t level = 0;
+    std::string theme;
+};
+
 // The background workers the bakes run on.
 struct TerrainBakePool {
     std::shared_ptr<eng::TaskPool> pool;
 };
 
-// Where the bakes read the detail texture files from (tests hand in their own reader).
+// Where the bakes and the prop textures read their files from (tests hand in their own reader).
 struct TerrainTextureSource {
     PixelReader read;
 };
+
+// The world's TerrainTextureSource, else the asset folder's "textures", else a reader that finds
+// nothing.
+PixelReader texture_reader(const eng::World& world);
 
 // The level index a request bakes: the last level for an index beyond the list.
 std::uint64_t clamp_level_request(std::uint64_t level, std::size_t level_count);

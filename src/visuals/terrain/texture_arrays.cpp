@@ -36,15 +36,19 @@ PixelReader texture_file_reader(std::filesystem::path assets) {
     };
 }
 
-eng::ImageSampler array_sampler() {
+eng::ImageSampler repeating_sampler(float anisotropy) {
     eng::ImageSampler s;
     s.address_u = eng::AddressMode::Repeat;
     s.address_v = eng::AddressMode::Repeat;
     s.address_w = eng::AddressMode::ClampToEdge;
-    s.anisotropy = 16.0f;
+    s.anisotropy = anisotropy;
     s.lod_min = 0.0f;
     s.lod_max = 32.0f;
     return s;
+}
+
+eng::ImageSampler array_sampler() {
+    return repeating_sampler(16.0f);
 }
 
 std::optional<eng::TextureData> make_array_texture(const std::vector<RgbaPixels>& images, bool srgb) {

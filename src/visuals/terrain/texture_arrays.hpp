@@ -31,7 +31,9 @@ std::optional<RgbaPixels> read_texture_pixels(const std::filesystem::path& asset
                                               bool srgb);
 PixelReader texture_file_reader(std::filesystem::path assets);
 
-// Repeats in u and v, filters linearly with mips and up to 16× anisotropy.
+// Repeats in u and v (clamped across layers), filters linearly with mips up to `anisotropy`.
+eng::ImageSampler repeating_sampler(float anisotropy);
+// The detail arrays' sampler: repeating with up to 16× anisotropy.
 eng::ImageSampler array_sampler();
 
 // One array texture, a layer per image in order; none without images or when their sizes

@@ -33,6 +33,7 @@ struct FrameBlock {
     glm::vec4 cascade_texel{0.0f};
     glm::vec4 shadow_params{0.0f};
     glm::ivec4 counts{0};
+    glm::vec4 globals{0.0f}; // x: the scene's time in seconds
 };
 
 // The frame's point lights, two texels per slot: position and 1 / range², then exposed

@@ -1,10 +1,12 @@
 #include "eng/render/render_plugin.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "eng/assets/assets.hpp"
 #include "eng/diagnostics/log.hpp"
 #include "eng/ecs/query.hpp"
+#include "eng/time/time.hpp"
 #include "eng/transform/global_transform.hpp"
 #include "eng/transform/visibility.hpp"
 #include "eng/window/window_plugin.hpp"
@@ -51,6 +53,8 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
         scene.ambient = *ambient;
     if (const auto* clear = world.get_resource<const ClearColor>())
         scene.clear_color = clear->color;
+    if (const auto* clock = world.get_resource<const VirtualTime>())
+        scene.time = static_cast<float>(std::fmod(clock->elapsed_secs_f64(), 3600.0));
     return scene;
 }
 

@@ -307,6 +307,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     }
     b.counts.y = static_cast<int>(mode);
     b.counts.z = cam.tonemapping == Tonemapping::Neutral ? 1 : 0;
+    b.globals.x = scene.time;
 
     const bool shadows = scene.sun && scene.sun->light.shadows_enabled && s.settings.shadow_map_size > 0;
     std::vector<Frustum> cascade_frusta;

@@ -41,6 +41,9 @@ struct RenderScene {
     std::vector<PlacedPointLight> point_lights;
     AmbientLight ambient;
     Color clear_color = Color::srgb(0.17f, 0.17f, 0.17f);
+    // Seconds of the virtual clock, wrapped every hour to keep float precision; animated
+    // shaders read it as u_globals.x, so they stand still while the clock is paused.
+    float time = 0.0f;
 };
 
 } // namespace eng

@@ -28,6 +28,7 @@ layout(std140) uniform Frame {
     vec4 u_cascade_texel;     // world size of one shadow texel per cascade
     vec4 u_shadow_params;     // depth bias, normal bias, cascade count, 1 / map size
     ivec4 u_counts;           // point lights, output mode, tonemapper, shadow taps
+    vec4 u_globals;           // x virtual clock seconds, wrapped hourly
 };
 )GLSL";
 

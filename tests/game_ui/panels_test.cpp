@@ -8,6 +8,7 @@
 #include "eng/ecs/query.hpp"
 #include "eng/ecs/world.hpp"
 #include "ui/loading_screen.hpp"
+#include "ui/tutorial_driver.hpp"
 #include "ui/tutorial_panel.hpp"
 #include "ui_test_app.hpp"
 
@@ -54,6 +55,9 @@ TEST(TutorialPanel, EachStepHasItsTextAndLaterStepsTheLast) {
 // A long step wraps inside the panel, and the skip button keeps its size and skips.
 TEST(TutorialPanel, LongTextWrapsAndSkipWorks) {
     ui_test::UiTestApp game;
+    // The tutorial driver would take down a panel shown outside the first battle; this looks at
+    // the panel alone.
+    game.world().remove_resource<ew::Tutorial>();
     const ew::UiAssets& fonts = game.world().resource<const ew::UiAssets>();
     const eng::Entity root = ew::spawn_tutorial_panel(game.world(), 5, fonts);
     game.frames(2);

@@ -35,7 +35,7 @@ struct PlaceholderShape {};  // any shape drawn here
 struct PlaceholderAssets {
     eng::Handle<eng::Mesh> unit_box;
     eng::Handle<eng::Mesh> sphere;
-    eng::Handle<eng::StandardMaterial> spawn, gate, rock, shrine, pebble;
+    eng::Handle<eng::StandardMaterial> rock, shrine, pebble;
 };
 
 // The battle object ids shown by a stand-in shape, and its entity.
@@ -57,8 +57,6 @@ PlaceholderAssets& assets(eng::World& world) {
     auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
     a.unit_box = meshes.add(eng::cuboid_mesh(glm::vec3(1.0f)));
     a.sphere = meshes.add(eng::uv_sphere_mesh(1.0f, 16, 10));
-    a.spawn = matte(world, eng::Color::srgb(0.55f, 0.16f, 0.14f));
-    a.gate = matte(world, eng::Color::srgb(0.25f, 0.27f, 0.40f));
     a.rock = matte(world, eng::Color::srgb(0.42f, 0.41f, 0.40f));
     a.shrine = matte(world, eng::Color::srgb(0.62f, 0.45f, 0.80f));
     a.pebble = matte(world, eng::Color::srgb(1.0f, 0.85f, 0.4f), 0.4f);
@@ -89,14 +87,8 @@ void show_placeholder_ground(eng::World& world) {
             const glm::vec2 at = cell_centre(layout, {x, y});
             eng::Handle<eng::StandardMaterial> material;
             float height = 0.04f;
+            // The path's start and end cells show the landmarks standing on them.
             switch (kind) {
-            case 2:
-                material = a.spawn;
-                break;
-            case 3:
-                material = a.gate;
-                height = 0.6f;
-                break;
             case 4:
                 material = a.rock;
                 height = 0.5f;

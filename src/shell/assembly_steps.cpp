@@ -22,9 +22,11 @@
 #include "state/selection.hpp"
 #include "ui/banners.hpp"
 #include "ui/game_ui_plugin.hpp"
+#include "ui/gauntlet/gauntlet_plugin.hpp"
 #include "ui/hotkeys.hpp"
 #include "ui/tutorial_driver.hpp"
 #include "ui/window_mode.hpp"
+#include "visuals/landmarks/landmark_registration.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
@@ -52,6 +54,12 @@ void insert_default(eng::App& app, StartupData&) {
     app.insert_resource(T{});
 }
 
+// The screens, and the Gauntlet's screens built on them.
+void add_game_ui(eng::App& app, StartupData&) {
+    app.add_plugins(GameUiPlugin{});
+    app.add_plugins(GauntletPlugin{});
+}
+
 void add_frame_time_diagnostics(eng::App& app, StartupData&) {
     app.add_plugins(eng::FrameTimeDiagnosticsPlugin{120, 2.0 / 121.0});
 }
@@ -72,6 +80,7 @@ void insert_save(eng::App& app, StartupData& data) {
 
 void insert_config(eng::App& app, StartupData& data) {
     app.insert_resource(ConfigResource{data.config});
+    app.insert_resource(BaseConfig{data.config});
 }
 
 void insert_battle(eng::App& app, StartupData& data) {
@@ -167,7 +176,7 @@ constexpr std::array steps = {
                  "GameUiPlugin (menus, HUD and panels): adds FieldGuidePlugin, CodexPlugin, SynergyPlugin, "
                  "GauntletPlugin; creates UiScreen, PointerOverUi, LastVictory, AbilityTargeting; "
                  "registers G1 to G4",
-                 add_plugin<GameUiPlugin>},
+                 add_game_ui},
     AssemblyStep{"P6", "GodModePlugin: the GodMode flag", add_plugin<GodModePlugin>},
     AssemblyStep{"P7", "AutopilotPlugin: the Autopilot state", add_plugin<AutopilotPlugin>},
     AssemblyStep{"G0", "GameState from MainMenu, with state-scoped entities", add_game_state},
@@ -175,7 +184,8 @@ constexpr std::array steps = {
     // Resources from start-up, in this order.
     AssemblyStep{"R1", "GameSettings: the save's settings", insert_settings},
     AssemblyStep{"R2", "SaveData: the loaded save", insert_save},
-    AssemblyStep{"R3", "ConfigResource: the configuration as loaded (not the tuned copy)", insert_config},
+    AssemblyStep{"R3", "ConfigResource and BaseConfig: the configuration as loaded (not the tuned copy)",
+                 insert_config},
     AssemblyStep{"R4", "SimResource: the first battle", insert_battle},
     AssemblyStep{"R5", "BattleCounters: the first battle's lives, maximum lives and gold, score 0",
                  insert_battle_counters},
@@ -251,6 +261,8 @@ constexpr std::array steps = {
     AssemblyStep{"U17", "swing_throw_arms (tower models): Update", app_only<add_throw_arm_swing>},
     AssemblyStep{"U18", "rebuild_tower_models, animate_grow (tower models): Update, chain",
                  app_only<add_tower_model_refresh>},
+    AssemblyStep{"U41", "animate_landmark_lights (landmarks): Update",
+                 app_only<visuals::landmarks::add_landmark_animation>},
     AssemblyStep{"U19", "animate_hud_markers (HUD): Update"},
     AssemblyStep{"U20", "update_mesh_particles (visual effects): Update"},
     AssemblyStep{"U21", "mirror_unit_transforms, emit_orbit_trails (battle runtime), update_glow_particles "

@@ -12,9 +12,16 @@
 
 namespace ew {
 
-// The configuration as read from config.json, shared read-only (battles hold their own tuned
-// copies).
+// The configuration battles are built from, shared read-only (battles hold their own tuned
+// copies): the one read from config.json, except while a Gauntlet battle's generated
+// configuration is installed in its place.
 struct ConfigResource {
+    std::shared_ptr<const sim::GameConfig> config;
+};
+
+// The configuration as read from config.json, never replaced. Whether the battles' one is this
+// one is told by the shared block, never by comparing contents.
+struct BaseConfig {
     std::shared_ptr<const sim::GameConfig> config;
 };
 

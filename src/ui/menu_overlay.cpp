@@ -166,7 +166,7 @@ void spawn_main_menu(eng::World& world, const UiAssets& fonts) {
     spacer.height = px(24.0f);
     spawn_node(world, root, spacer);
     spawn_menu_button(world, root, UiAction::LevelSelect{}, ButtonKind::Primary, "Campaign", fonts, 280.0f);
-    spawn_menu_button(world, root, UiAction::Gauntlet{GauntletAction{GauntletAction::Kind::Open, 0}},
+    spawn_menu_button(world, root, UiAction::Gauntlet{GauntletAction{GauntletAction::Kind::OpenGauntlet, {}}},
                       ButtonKind::Primary, "The Gauntlet", fonts, 280.0f);
     spawn_menu_button(world, root, UiAction::OpenSettings{}, ButtonKind::Secondary, "Settings", fonts,
                       280.0f);

@@ -21,7 +21,7 @@ using eng::ui::px;
 std::vector<ResultButton> result_buttons(const ResultFacts& f) {
     if (f.gauntlet)
         return {{"Continue", ButtonKind::Primary,
-                 UiAction::Gauntlet{GauntletAction{GauntletAction::Kind::Continue, 0}}}};
+                 UiAction::Gauntlet{GauntletAction{GauntletAction::Kind::ReturnToMap, {}}}}};
     std::vector<ResultButton> buttons;
     const std::uint64_t next = f.level + 1;
     if (f.victory) {

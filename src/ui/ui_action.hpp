@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
 #include "ew/sim/config/difficulty_config.hpp"
 #include "ew/sim/config/game_config.hpp"
+#include "state/field_guide.hpp"
 
 namespace ew {
 
@@ -18,28 +20,46 @@ struct CodexAction {
     friend bool operator==(const CodexAction&, const CodexAction&) = default;
 };
 
-// A request to the field guide: the tab and the entry to show (an enemy or tower id).
+// A request to the field guide: open it (on an enemy's page when an index is given; a second
+// plain open closes it), close it, or switch its page.
 struct GuideRequest {
-    std::uint8_t tab = 0;
-    std::string id;
+    struct Open {
+        std::optional<std::uint64_t> enemy;
+        friend bool operator==(const Open&, const Open&) = default;
+    };
+    struct Close {
+        friend bool operator==(const Close&, const Close&) = default;
+    };
+    struct Show {
+        GuidePage page;
+        friend bool operator==(const Show&, const Show&) = default;
+    };
+    std::variant<Open, Close, Show> value;
     friend bool operator==(const GuideRequest&, const GuideRequest&) = default;
 };
 
-// What a Gauntlet screen's button asks of the run's flow.
+// What a Gauntlet screen's button (or Escape on the Gauntlet screen) asks of the run's flow.
 struct GauntletAction {
     enum class Kind : std::uint8_t {
-        Open,
-        Continue,
-        StartRun,
-        StartDaily,
+        OpenGauntlet,
+        Back,
+        NewRun,
+        DailyRun,
+        ChooseNode, // index: the node
+        EnterBattle,
+        TakeReward, // index: the card; none skips the reward
+        BuyOffer,   // index: the offer
         MendWalls,
         LeaveShop,
-        ChooseEventOption,
+        ChooseEvent, // index: the choice
+        AskAbandon,
         ConfirmAbandon,
-        CancelAbandon,
+        KeepGoing,
+        FinishRun,
+        ReturnToMap,
     };
-    Kind kind = Kind::Open;
-    std::size_t option = 0; // the answer of ChooseEventOption
+    Kind kind = Kind::OpenGauntlet;
+    std::optional<std::size_t> index;
     friend bool operator==(const GauntletAction&, const GauntletAction&) = default;
 };
 

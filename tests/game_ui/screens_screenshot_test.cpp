@@ -48,32 +48,6 @@ std::string output_path(const std::string& name, WindowSize size) {
         .string();
 }
 
-// Texts whose laid-out box leaves the box of the node they sit in (a scrolling box may hold more
-// than it shows).
-std::vector<std::string> texts_outside_their_parent(UiTestApp& game, eng::Entity root) {
-    std::vector<std::string> out;
-    std::function<void(eng::Entity)> walk = [&](eng::Entity e) {
-        if (!game.shown(e))
-            return;
-        const eng::Entity parent = eng::parent_of(game.world(), e);
-        const auto* parent_node = parent.is_null() ? nullptr : game.world().get<eng::ui::Node>(parent);
-        const bool scrolls =
-            parent_node != nullptr && parent_node->overflow.y == eng::ui::OverflowAxis::Scroll;
-        if (game.world().get<eng::ui::Text>(e) != nullptr && !parent.is_null() && !scrolls) {
-            const auto b = game.box(e);
-            const auto p = game.box(parent);
-            if (b && p && b->z > 0.0f &&
-                (b->x < p->x - 1.0f || b->y < p->y - 1.0f || b->x + b->z > p->x + p->z + 1.0f ||
-                 b->y + b->w > p->y + p->w + 1.0f))
-                out.push_back(ui_test::text_of(game.world(), e));
-        }
-        for (eng::Entity c : eng::children_of(game.world(), e))
-            walk(c);
-    };
-    walk(root);
-    return out;
-}
-
 template <class Marker>
 eng::Entity the(UiTestApp& game) {
     auto all = game.world().query<eng::Entity, eng::With<Marker>>().entities();
@@ -116,7 +90,7 @@ protected:
         const eng::Entity root = the<Marker>(*game);
         ASSERT_FALSE(root.is_null());
         EXPECT_TRUE(game->shown(root));
-        EXPECT_EQ(texts_outside_their_parent(*game, root), std::vector<std::string>{});
+        EXPECT_EQ(ui_test::texts_outside_their_parent(*game, root), std::vector<std::string>{});
     }
 
     void expect_inside_window(eng::Entity e) {
@@ -202,7 +176,7 @@ TEST_P(Screens, WaveBannerAndTutorial) {
     game->world().get<ew::Banner>(banner)->elapsed = 0.5f; // fully faded in
     ew::spawn_tutorial_panel(game->world(), 4, fonts);
     shoot("banner_tutorial");
-    EXPECT_EQ(texts_outside_their_parent(*game, banner), std::vector<std::string>{});
+    EXPECT_EQ(ui_test::texts_outside_their_parent(*game, banner), std::vector<std::string>{});
     // The root spans the window and breathes with its scale; its lines must stay on screen.
     for (eng::Entity line : eng::children_of(game->world(), banner))
         expect_inside_window(line);

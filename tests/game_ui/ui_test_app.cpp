@@ -121,4 +121,28 @@ std::vector<std::string> texts_under(const eng::World& world, eng::Entity e) {
     return out;
 }
 
+std::vector<std::string> texts_outside_their_parent(UiTestApp& game, eng::Entity root) {
+    std::vector<std::string> out;
+    std::function<void(eng::Entity)> walk = [&](eng::Entity e) {
+        if (!game.shown(e))
+            return;
+        const eng::Entity parent = eng::parent_of(game.world(), e);
+        const auto* parent_node = parent.is_null() ? nullptr : game.world().get<eng::ui::Node>(parent);
+        const bool scrolls =
+            parent_node != nullptr && parent_node->overflow.y == eng::ui::OverflowAxis::Scroll;
+        if (game.world().get<eng::ui::Text>(e) != nullptr && !parent.is_null() && !scrolls) {
+            const auto b = game.box(e);
+            const auto p = game.box(parent);
+            if (b && p && b->z > 0.0f &&
+                (b->x < p->x - 1.0f || b->y < p->y - 1.0f || b->x + b->z > p->x + p->z + 1.0f ||
+                 b->y + b->w > p->y + p->w + 1.0f))
+                out.push_back(text_of(game.world(), e));
+        }
+        for (eng::Entity c : eng::children_of(game.world(), e))
+            walk(c);
+    };
+    walk(root);
+    return out;
+}
+
 } // namespace ui_test

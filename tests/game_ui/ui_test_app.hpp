@@ -45,5 +45,8 @@ public:
 std::string text_of(const eng::World& world, eng::Entity e);
 // Every descendant text of `e`, depth first.
 std::vector<std::string> texts_under(const eng::World& world, eng::Entity e);
+// The shown texts under `root` whose laid-out box leaves the box of the node they sit in (a
+// scrolling box may hold more than it shows).
+std::vector<std::string> texts_outside_their_parent(UiTestApp& game, eng::Entity root);
 
 } // namespace ui_test

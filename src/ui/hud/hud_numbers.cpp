@@ -27,4 +27,18 @@ std::string signed_fixed_text(float value, int decimals) {
     return print("%+.*f", decimals, value == 0.0f ? 0.0f : value);
 }
 
+std::string filled(std::string_view pattern, std::initializer_list<std::string> values) {
+    std::string out;
+    auto next = values.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 1 < pattern.size() && pattern[i + 1] == '}' && next != values.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 } // namespace ew

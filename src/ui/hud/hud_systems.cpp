@@ -17,10 +17,15 @@
 #include "state/game_state.hpp"
 #include "state/selection.hpp"
 #include "ui/hud/bar_rules.hpp"
+#include "ui/hud/branch_choices.hpp"
 #include "ui/hud/build_bar_rules.hpp"
+#include "ui/hud/build_tooltip.hpp"
 #include "ui/hud/hud_components.hpp"
 #include "ui/hud/hud_texts.hpp"
+#include "ui/hud/hud_writes.hpp"
 #include "ui/hud/spawn_hud.hpp"
+#include "ui/hud/twist_texts.hpp"
+#include "ui/hud/wave_preview.hpp"
 #include "ui/theme.hpp"
 #include "ui/tutorial_panel.hpp"
 
@@ -34,60 +39,6 @@ constexpr eng::ui::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr eng::ui::Color kChosen{0.95f, 0.77f, 0.36f, 1.0f};
 constexpr eng::ui::Color kPayable{0.95f, 0.77f, 0.36f, 1.0f};
 constexpr eng::ui::Color kUnpayable{0.90f, 0.36f, 0.32f, 1.0f};
-
-void set_text(eng::World& world, eng::Entity e, std::string next) {
-    const auto* text = std::as_const(world).get<eng::ui::Text>(e);
-    if (text != nullptr && text->value != next)
-        world.get<eng::ui::Text>(e)->value = std::move(next);
-}
-
-void set_text_color(eng::World& world, eng::Entity e, eng::ui::Color c) {
-    const auto* color = std::as_const(world).get<eng::ui::TextColor>(e);
-    if (color != nullptr && !(color->color == c))
-        world.get<eng::ui::TextColor>(e)->color = c;
-}
-
-void set_shown(eng::World& world, eng::Entity e, bool shown) {
-    const auto* node = std::as_const(world).get<eng::ui::Node>(e);
-    const Display want = shown ? Display::Flex : Display::None;
-    if (node != nullptr && node->display != want)
-        world.get<eng::ui::Node>(e)->display = want;
-}
-
-void set_outline(eng::World& world, eng::Entity e, eng::ui::Color c) {
-    const auto* outline = std::as_const(world).get<eng::ui::Outline>(e);
-    if (outline != nullptr && !(outline->color == c))
-        world.get<eng::ui::Outline>(e)->color = c;
-}
-
-// Widths and heights change every frame only while a bar moves; an equal value is not written, so
-// a still bar costs no relayout.
-void set_size(eng::World& world, eng::Entity e, eng::ui::Val eng::ui::Node::*field, eng::ui::Val v) {
-    const auto* node = std::as_const(world).get<eng::ui::Node>(e);
-    if (node != nullptr && !(node->*field == v))
-        world.get<eng::ui::Node>(e)->*field = v;
-}
-
-void set_disabled(eng::World& world, eng::Entity e, bool disabled) {
-    if (disabled && !world.has<Disabled>(e))
-        world.insert(e, Disabled{});
-    else if (!disabled && world.has<Disabled>(e))
-        world.remove<Disabled>(e);
-}
-
-template <class Marker>
-eng::Entity the_one(eng::World& world) {
-    auto all = world.query<eng::Entity, eng::With<Marker>>().entities();
-    return all.size() == 1 ? all.front() : eng::Entity::null();
-}
-
-template <class Marker>
-std::vector<std::pair<eng::Entity, Marker>> marked(eng::World& world) {
-    std::vector<std::pair<eng::Entity, Marker>> out;
-    world.query<eng::Entity, const Marker>().each(
-        [&](eng::Entity e, const Marker& m) { out.emplace_back(e, m); });
-    return out;
-}
 
 const Tower* selected_tower(const eng::World& world) {
     const auto* selected = world.get_resource<const SelectedEntity>();
@@ -255,10 +206,25 @@ void update_ability_bar(eng::World& world) {
     }
 }
 
+void update_twist_text(eng::World& world) {
+    const auto* battle = world.get_resource<const SimResource>();
+    if (battle == nullptr || !battle->config || battle->config->levels.empty())
+        return;
+    const TwistLook look = battle_twist_look(*battle);
+    for (const auto& [e, marker] : marked<TwistText>(world)) {
+        set_text(world, e, look.text);
+        set_text_color(world, e, look.colour);
+    }
+}
+
 void update_battle_hud(eng::World& world) {
     update_hud_texts(world);
+    update_twist_text(world);
+    update_wave_preview(world);
+    update_build_tooltip(world);
     update_build_bar(world);
     update_boss_bar(world);
+    update_branch_choices(world);
     update_upgrade_button(world);
     update_ability_bar(world);
 }

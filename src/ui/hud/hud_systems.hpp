@@ -22,7 +22,11 @@ void update_upgrade_button(eng::World& world);
 // The abilities the battle allows, their key letters, cooldown overlays and the aimed one.
 void update_ability_bar(eng::World& world);
 
-// All of the above in their order, after the frame's button and key actions.
+// The level's twists joined into the wave panel's twist line, orange while one is in force.
+void update_twist_text(eng::World& world);
+
+// All of the above, the branch choices, the next-wave preview and the build-card tooltip in
+// their order, after the frame's button and key actions.
 void update_battle_hud(eng::World& world);
 
 } // namespace ew

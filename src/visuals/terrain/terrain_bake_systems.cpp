@@ -9,6 +9,7 @@
 #include "eng/ecs/world.hpp"
 #include "ew/terrain/theme_palette.hpp"
 #include "state/battle_resources.hpp"
+#include "visuals/landmarks/build_landmarks.hpp"
 #include "visuals/terrain/terrain_material.hpp"
 
 namespace ew {
@@ -131,6 +132,7 @@ void finish_terrain_bake(eng::World& world) {
         return;
     }
     spawn_terrain(world, std::move(*result).value(), terrain::theme_palette(theme));
+    visuals::landmarks::build_level_landmarks(world);
     world.insert_resource(LevelLoading{level, 1.0f, false, std::nullopt});
 }
 

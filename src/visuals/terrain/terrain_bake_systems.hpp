@@ -51,7 +51,8 @@ terrain::TerrainGrid terrain_grid_of(const struct MapGrid& board);
 
 // Consumes every PendingEnvironment; each with a laid-out board starts a bake.
 void start_terrain_bake(eng::World& world);
-// Shows the bake's progress, and once it is done spawns the ground or records the failure.
+// Shows the bake's progress, and once it is done spawns the ground and the level's landmarks or
+// records the failure.
 void finish_terrain_bake(eng::World& world);
 
 // LevelLoading, the pool and the two systems above (chained), plus the release of a cleared

@@ -1,6 +1,7 @@
 #include "visuals/tower_models/tower_model_systems.hpp"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "battle/board_geometry.hpp"
@@ -64,8 +65,18 @@ void sync_tower_entities(eng::World& world) {
         return;
     eng::Commands commands = world.commands();
     for (const sim::SimTower& tower : battle->towers) {
-        if (entities->towers.contains(tower.id))
+        if (const auto known = entities->towers.find(tower.id); known != entities->towers.end()) {
+            // An upgrade, a branch or a new targeting mode changes the battle's tower in place: its
+            // record follows, written only when it differs so the panel and the model see a real
+            // change.
+            const auto* shown = std::as_const(world).get<Tower>(known->second);
+            if (shown != nullptr) {
+                Tower now = tower_record(tower, *battle->config);
+                if (!(*shown == now))
+                    *world.get<Tower>(known->second) = std::move(now);
+            }
             continue;
+        }
         entities->towers[tower.id] = spawn_tower_entity(commands, tower, *battle->config, *board);
         if (auto* sfx = world.get_resource<eng::Messages<PlaySfx>>())
             sfx->send(PlaySfx{SfxKind::build});

@@ -255,6 +255,27 @@ eng::Image make_marble_texture() {
     });
 }
 
+eng::Image make_swirl_texture() {
+    static constexpr std::uint32_t twist_seeds[] = {951, 952, 953, 954};
+    static constexpr std::uint32_t grain_seeds[] = {957, 958, 959};
+    return make_image(eng::ImageFormat::Rgba8Srgb, [](std::uint32_t i) {
+        const float dx = uv_of(i, false) - 0.5f;
+        const float dy = uv_of(i, true) - 0.5f;
+        const float r = 2.0f * std::sqrt(dx * dx + dy * dy);
+        if (r > 1.0f)
+            return glm::vec3(0.0f);
+        const float a = std::atan2(dy, dx);
+        const float twist = tiling_fbm(uv_of(i, false), uv_of(i, true), 4, twist_seeds);
+        const float grain = tiling_fbm(uv_of(i, false), uv_of(i, true), 14, grain_seeds);
+        // Five arms twisted by the radius, fading in from the bright core and out to the rim.
+        const float arm = std::pow(0.5f + 0.5f * std::sin(5.0f * a + 9.0f * r + 4.8f * twist), 2.2f);
+        const float core = 0.9f * std::pow(1.0f - r, 6.0f);
+        const float arms = std::min(6.0f * r, 1.0f) * std::pow(1.0f - r, 0.6f) *
+                           (0.85f * arm + 0.56f * grain * grain * grain);
+        return glm::vec3(std::min(core + arms, 1.0f));
+    });
+}
+
 eng::Image make_rune_texture() {
     // Eight by eight cells, each carrying two or three strokes picked by a hash of the cell.
     return make_image(eng::ImageFormat::Rgba8Srgb, [](std::uint32_t i) {

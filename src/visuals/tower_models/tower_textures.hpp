@@ -35,6 +35,8 @@ TextureSet load_texture_set(const std::optional<std::filesystem::path>& assets, 
 eng::Image make_rune_texture();
 eng::Image make_marble_texture();
 eng::Image make_vein_texture();
+// A grey disc of five spiral arms around a bright core, black outside the disc.
+eng::Image make_swirl_texture();
 // A cloth picture in `tint` (sRGB) with a gold hem and trim stripes.
 eng::Image make_banner_texture(glm::vec3 tint);
 

@@ -69,12 +69,22 @@ glm::vec3 Vfx::unit_vector() {
     }
 }
 
+glm::vec3 Vfx::random_in_disc(float r) {
+    const float u = unit();
+    const float v = unit();
+    const float d = r * std::sqrt(v);
+    const float a = two_pi * u;
+    return glm::vec3(d * std::cos(a), 0.0f, d * std::sin(a));
+}
+
 std::uint32_t emission_count(std::uint32_t count, float density) {
     const std::uint32_t n = round_sat<std::uint32_t>(static_cast<float>(count) * density);
     return (count >= 1 && n == 0) ? 1u : n;
 }
 
 void Vfx::emit(const EmitterSpec& spec, glm::vec3 origin, glm::vec3 direction) {
+    if (emit_log != nullptr)
+        emit_log->push_back(EmitCall{spec, origin, direction});
     const std::uint32_t n = emission_count(spec.count, density);
     if (n == 0)
         return;

@@ -117,6 +117,13 @@ struct Trail {
     bool alive = true;
 };
 
+// One call of Vfx::emit as its caller asked for it, before the density scale and the draws.
+struct EmitCall {
+    EmitterSpec spec;
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f};
+};
+
 // Either persistent particle list holds at most this many; emitting into a full one drops its
 // oldest particle.
 inline constexpr std::size_t vfx_list_cap = 6000;
@@ -134,6 +141,9 @@ struct Vfx {
     std::uint32_t next_trail_id = 0;
     float shake = 0.0f;   // camera shake asked for since the last tick
     float density = 1.0f; // scale of every emission's count
+    // When set, every emit call is also written here as asked for: the presets' tests read what
+    // an effect asked for rather than reverse-engineering it from drawn particles.
+    std::vector<EmitCall>* emit_log = nullptr;
 
     void emit(const EmitterSpec& spec, glm::vec3 origin, glm::vec3 direction);
     void converge(glm::vec3 origin, float radius, std::uint8_t sprite, float size, glm::vec4 color,
@@ -150,6 +160,9 @@ struct Vfx {
     float signed_unit(); // [-1, 1)
     float range(float lo, float hi) { return lo + unit() * (hi - lo); }
     glm::vec3 unit_vector();
+    // A point of the disc of radius r about the origin in the ground plane, uniform over its
+    // area (two draws: the angle's, then the distance's).
+    glm::vec3 random_in_disc(float r);
 };
 
 // The particle count of an emission: count × density to the nearest integer (halves away from

@@ -4,6 +4,7 @@
 
 #include "audio/audio_registration.hpp"
 #include "battle/battle_registration.hpp"
+#include "battle/enemy_warm_up.hpp"
 #include "battle/map_layout.hpp"
 #include "battle/sim_bridge.hpp"
 #include "eng/app/app.hpp"
@@ -28,6 +29,7 @@
 #include "ui/guide/field_guide_plugin.hpp"
 #include "ui/hotkeys.hpp"
 #include "ui/synergy/synergy_plugin.hpp"
+#include "ui/tutorial_driver.hpp"
 #include "ui/window_mode.hpp"
 #include "visuals/board_feedback/damage_numbers.hpp"
 #include "visuals/board_feedback/hover_cell.hpp"
@@ -152,12 +154,24 @@ void add_late_visuals(eng::App& app, StartupData&) {
 }
 
 // A new level's ground is baked in the background and dressed once it stands; its enemies take
-// their looks as they come.
+// their looks as they come. The warm-up runs after the ground is done in the same frame, so
+// LevelLoading never reads finished between the two and the tutorial (registered later) cannot
+// start early.
 void add_level_build(eng::App& app, StartupData&) {
     add_terrain_bake(app);
     add_environment_build(app);
     add_level_dressing(app);
     add_enemy_looks(app);
+    app.add_systems(eng::Update, ENG_SYSTEM(warm_up_enemy_models));
+}
+
+void insert_loading_state(eng::App& app, StartupData&) {
+    app.insert_resource(LevelLoading{});
+    app.insert_resource(WarmUpHold{});
+}
+
+void add_tutorial_systems(eng::App& app, StartupData&) {
+    add_tutorial(app);
 }
 
 void add_window_mode(eng::App& app, StartupData&) {
@@ -299,8 +313,7 @@ constexpr std::array steps = {
     AssemblyStep{"U25", "update_prop_surfaces (visual effects): Update"},
     AssemblyStep{"U26", "pulse_terrain_glow, drift_liquid_uv (environment): Update",
                  app_only<add_liquid_and_glow>},
-    AssemblyStep{"C5", "LevelLoading (environment), WarmUpHold (battle runtime)",
-                 insert_default<LevelLoading>},
+    AssemblyStep{"C5", "LevelLoading (environment), WarmUpHold (battle runtime)", insert_loading_state},
     AssemblyStep{"U27",
                  "start_terrain_bake, finish_environment_build (environment), apply_enemy_looks (battle "
                  "runtime): Update, chain",
@@ -325,9 +338,11 @@ constexpr std::array steps = {
     AssemblyStep{"U32", "enemy_event_effects (battle runtime): Update, in SimVisualsSet, after the enemy "
                         "entity system"},
     AssemblyStep{"U33", "animate_dying_enemies (battle runtime): Update", app_only<add_enemy_deaths>},
-    AssemblyStep{"C7", "Finale (end-of-battle show), Tutorial (menus), SellConfirm (menus)"},
+    AssemblyStep{"C7", "Finale (end-of-battle show), Tutorial (menus), SellConfirm (menus)",
+                 insert_default<Tutorial>},
     AssemblyStep{"U34", "update_ambient_visibility (environment): Update", app_only<add_level_ambience>},
-    AssemblyStep{"U35", "tutorial_driver, pulse_tutorial_highlight (menus): Update, chain"},
+    AssemblyStep{"U35", "tutorial_driver, pulse_tutorial_highlight (menus): Update, chain",
+                 add_tutorial_systems},
     AssemblyStep{"U36",
                  "show_wave_banners, emit_kill_bursts (shell, need the banner function and Vfx): Update, "
                  "in SimVisualsSet, before the enemy entity system",

@@ -40,6 +40,7 @@ void GameUiPlugin::build(eng::App& app) {
                     ENG_SYSTEM(settle_missing_icons), ENG_SYSTEM(style_buttons))
         .chain();
     app.add_systems(eng::Update, ENG_SYSTEM(apply_nature_shadows));
+    add_loading_screen(app);
 }
 
 } // namespace ew

@@ -1,6 +1,18 @@
 #include "ui/loading_screen.hpp"
 
+#include <algorithm>
+#include <vector>
+
+#include "eng/app/app.hpp"
+#include "eng/ecs/query.hpp"
 #include "eng/ecs/world.hpp"
+#include "eng/time/time.hpp"
+#include "ew/terrain/theme_palette.hpp"
+#include "state/level_loading.hpp"
+#include "ui/hud/twist_texts.hpp"
+#include "ui/level_start.hpp"
+#include "ui/loading_view.hpp"
+#include "ui/region_name.hpp"
 #include "ui/theme_colors.hpp"
 
 namespace ew {
@@ -13,6 +25,59 @@ namespace {
 
 eng::ui::ColorStop auto_stop(eng::ui::Color c) {
     return {c, eng::ui::auto_val(), 0.5f};
+}
+
+eng::ui::Color ui_color(const Srgba& c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
+
+template <class Marker>
+std::vector<eng::Entity> marked(eng::World& world) {
+    return world.query<eng::Entity, eng::With<Marker>>().entities();
+}
+
+void set_text(eng::World& world, eng::Entity e, const std::string& value) {
+    if (auto* text = world.get<eng::ui::Text>(e); text != nullptr && text->value != value)
+        text->value = value;
+}
+
+// The act, title and twist lines and the theme's colours of the level being prepared.
+void rebuild_level_look(eng::World& world, eng::Entity root, std::uint64_t index) {
+    const auto& config = active_config(world);
+    if (!config || config->levels.empty())
+        return;
+    const sim::LevelConfig& level = config->levels[std::min<std::size_t>(index, config->levels.size() - 1)];
+    const terrain::ThemePalette palette = terrain::theme_palette(level.map.theme);
+    const Srgba& sky = palette.sky_color;
+    // The sky colour mixed 45 % towards opaque black.
+    world.insert(root, vertical_gradient({sky.r * 0.55f, sky.g * 0.55f, sky.b * 0.55f, sky.a * 0.55f + 0.45f},
+                                         {0.02f, 0.02f, 0.03f, 1.0f}));
+    eng::ui::Gradient glow;
+    glow.kind = eng::ui::Gradient::Kind::Radial;
+    glow.radial.center_x = percent(50.0f);
+    glow.radial.center_y = percent(42.0f);
+    glow.radial.stops = {{ui_color(palette.accent, 0.22f), percent(0.0f), 0.5f},
+                         {ui_color(palette.accent, 0.06f), percent(45.0f), 0.5f},
+                         {eng::ui::kTransparent, percent(100.0f), 0.5f}};
+    for (eng::Entity e : marked<LoadingGlow>(world))
+        world.insert(e, eng::ui::BackgroundGradient{{glow}});
+
+    const bool campaign = level.level_id < 1000;
+    const std::string act = campaign ? campaign_act_line(index) : gauntlet_act_line(level.level_id);
+    const std::string title =
+        campaign ? std::string(loading_title(level.name)) : std::string(region_name(level.map.theme));
+    const std::string twist = level.modifiers.empty()
+                                  ? std::string()
+                                  : level_twist_text(level.modifiers.front().kind, level.map.theme);
+    // One line per text, the act before the title before the twist.
+    for (eng::Entity e : marked<LoadingAct>(world))
+        set_text(world, e, act);
+    for (eng::Entity e : marked<LoadingTitle>(world))
+        if (!world.has<LoadingAct>(e))
+            set_text(world, e, title);
+    for (eng::Entity e : marked<LoadingTwist>(world))
+        if (!world.has<LoadingAct>(e) && !world.has<LoadingTitle>(e))
+            set_text(world, e, twist);
 }
 
 } // namespace
@@ -68,6 +133,40 @@ void setup_loading_screen(eng::World& world) {
         n, vertical_gradient({0.10f, 0.09f, 0.12f, 1.0f}, {0.02f, 0.02f, 0.03f, 1.0f}),
         eng::ui::Interaction::None, BlocksWorldInput{}, eng::ui::GlobalZIndex{1000}, LoadingRoot{});
     build_loading_screen(world, root, world.resource<const UiAssets>());
+}
+
+void update_loading_screen(eng::World& world) {
+    auto* view = world.get_resource<LoadingView>();
+    const auto* loading = world.get_resource<const LevelLoading>();
+    if (view == nullptr || loading == nullptr)
+        return;
+    const auto* real = world.get_resource<const eng::RealTime>();
+    const bool hide = step_loading_view(*view, loading->active, loading->progress,
+                                        real != nullptr ? real->delta_secs() : 0.0f);
+    if (!view->visible)
+        return;
+    const std::vector<eng::Entity> roots = marked<LoadingRoot>(world);
+    if (roots.size() != 1)
+        return;
+    world.get<Node>(roots.front())->display = hide ? eng::ui::Display::None : eng::ui::Display::Flex;
+    if (hide) {
+        view->visible = false;
+        return;
+    }
+    if (view->level != loading->level) {
+        view->level = loading->level;
+        rebuild_level_look(world, roots.front(), loading->level);
+    }
+    if (const std::vector<eng::Entity> fills = marked<LoadingFill>(world); fills.size() == 1)
+        world.get<Node>(fills.front())->width = px(loading_fill_full_width * view->shown);
+    const std::string status = loading_status_text(view->shown);
+    for (eng::Entity e : marked<LoadingStatus>(world))
+        set_text(world, e, status);
+}
+
+void add_loading_screen(eng::App& app) {
+    app.init_resource<LoadingView>();
+    app.add_systems(eng::Update, ENG_SYSTEM(update_loading_screen));
 }
 
 } // namespace ew

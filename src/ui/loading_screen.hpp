@@ -5,6 +5,10 @@
 #include "eng/ecs/entity.hpp"
 #include "ui/theme.hpp"
 
+namespace eng {
+class App;
+}
+
 namespace ew {
 
 struct LoadingRoot {};
@@ -22,5 +26,12 @@ inline constexpr float loading_fill_full_width = 554.0f;
 void build_loading_screen(eng::World& world, eng::Entity root, const UiAssets& fonts);
 // Start-up, after the menus: the hidden root above everything, then its content.
 void setup_loading_screen(eng::World& world);
+
+// Every frame, whatever the game state: shows the cover while a level is prepared, eases the
+// bar towards the progress, writes the status line, and builds the level's act, title, twist
+// and colours once per level. Hides itself once the bar has lingered at full.
+void update_loading_screen(eng::World& world);
+// LoadingView and the system above.
+void add_loading_screen(eng::App& app);
 
 } // namespace ew

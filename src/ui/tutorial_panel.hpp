@@ -11,6 +11,8 @@ namespace ew {
 
 struct TutorialPanel {};
 struct TutorialText {};
+// A HUD element the current step is about: its outline throbs in gold.
+struct TutorialHighlight {};
 
 // The text of a tutorial step (0 to 5); a later step shows the last one's farewell.
 const char* tutorial_step_text(std::uint8_t step);

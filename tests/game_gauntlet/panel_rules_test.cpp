@@ -135,7 +135,15 @@ TEST(BattlePreview, CurseAndRewardLines) {
     ew::BattlePreview plain = ew::battle_preview(run, NodeKind::Battle, level);
     EXPECT_EQ(plain.region_line, "Frozen Pass  \xC2\xB7  6 waves");
     EXPECT_FALSE(plain.curse_line.has_value());
+    EXPECT_FALSE(plain.twist_line.has_value());
     EXPECT_EQ(plain.reward_line, "Reward: 25 renown and a card");
+    // Only the first twist is named.
+    level.modifiers = {
+        ew::sim::LevelModifier{{}, ew::sim::ModifierKind{ew::sim::modifier_kind::Eclipse{0.25f}}},
+        ew::sim::LevelModifier{{}, ew::sim::ModifierKind{ew::sim::modifier_kind::Eclipse{0.5f}}}};
+    EXPECT_EQ(ew::battle_preview(run, NodeKind::Battle, level).twist_line,
+              "Twist: Eclipse: enemies arrive with 25% shields");
+    level.modifiers.clear();
     run.curse = 1.15f;
     EXPECT_EQ(ew::battle_preview(run, NodeKind::Elite, level).curse_line, "Cursed: enemies 15% tougher");
     EXPECT_EQ(ew::battle_preview(run, NodeKind::Elite, level).reward_line,

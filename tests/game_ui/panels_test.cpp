@@ -2,16 +2,59 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "eng/ecs/hierarchy.hpp"
 #include "eng/ecs/query.hpp"
 #include "eng/ecs/world.hpp"
+#include "state/level_loading.hpp"
 #include "ui/loading_screen.hpp"
+#include "ui/loading_view.hpp"
+#include "ui/tutorial_driver.hpp"
 #include "ui/tutorial_panel.hpp"
 #include "ui_test_app.hpp"
 
 namespace {
+
+// A level's preparation shows the cover with the level's lines, moves the bar and the status,
+// and hides it once the work is done and the bar has lingered at full.
+TEST(LoadingScreen, ShowsALevelsPreparationAndHidesAfterIt) {
+    ui_test::UiTestApp game;
+    eng::World& world = game.world();
+    world.insert_resource(ew::LoadingView{});
+    world.resource<ew::LevelLoading>() = ew::LevelLoading{5, 0.5f, true, std::nullopt};
+    game.frames(3);
+    const eng::Entity root = world.query<eng::Entity, eng::With<ew::LoadingRoot>>().entities().at(0);
+    EXPECT_TRUE(game.shown(root));
+    const auto line = [&](auto marker) {
+        std::string out;
+        world.query<const eng::ui::Text, eng::With<decltype(marker)>>().each(
+            [&](const eng::ui::Text& t) { out = t.value; });
+        return out;
+    };
+    EXPECT_EQ(line(ew::LoadingAct{}), "Act II  \u00b7  The Cursed Lands  \u00b7  VI");
+    EXPECT_FALSE(line(ew::LoadingTitle{}).empty());
+    EXPECT_EQ(line(ew::LoadingTitle{}).find(": "), std::string::npos) << "the part after the last \": \"";
+    const ew::LoadingView& view = world.resource<const ew::LoadingView>();
+    EXPECT_GT(view.shown, 0.0f);
+    EXPECT_LE(view.shown, 0.5f);
+    EXPECT_EQ(line(ew::LoadingStatus{}), ew::loading_status_text(view.shown));
+    const auto fill = world.query<eng::Entity, eng::With<ew::LoadingFill>>().entities().at(0);
+    EXPECT_EQ(world.get<eng::ui::Node>(fill)->width, eng::ui::px(ew::loading_fill_full_width * view.shown));
+    world.query<const eng::ui::BackgroundGradient, eng::With<ew::LoadingGlow>>().each(
+        [](const eng::ui::BackgroundGradient& g) { EXPECT_EQ(g.gradients.size(), 1u); });
+
+    world.resource<ew::LevelLoading>().active = false;
+    for (int i = 0; i < 400 && world.resource<const ew::LoadingView>().visible; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        game.frames(1);
+    }
+    EXPECT_FALSE(world.resource<const ew::LoadingView>().visible);
+    EXPECT_FALSE(game.shown(root));
+    EXPECT_EQ(line(ew::LoadingStatus{}), "The horde gathers\u2026   100%");
+}
 
 TEST(LoadingScreen, StartsHiddenEmptyAndWithoutGlow) {
     ui_test::UiTestApp game;
@@ -54,6 +97,9 @@ TEST(TutorialPanel, EachStepHasItsTextAndLaterStepsTheLast) {
 // A long step wraps inside the panel, and the skip button keeps its size and skips.
 TEST(TutorialPanel, LongTextWrapsAndSkipWorks) {
     ui_test::UiTestApp game;
+    // The tutorial driver would take down a panel shown outside the first battle; this looks at
+    // the panel alone.
+    game.world().remove_resource<ew::Tutorial>();
     const ew::UiAssets& fonts = game.world().resource<const ew::UiAssets>();
     const eng::Entity root = ew::spawn_tutorial_panel(game.world(), 5, fonts);
     game.frames(2);

@@ -13,6 +13,7 @@
 #include "eng/ui/ui_components.hpp"
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
+#include "ui/loading_view.hpp"
 #include "ui/theme.hpp"
 #include "ui/ui_actions.hpp"
 
@@ -35,6 +36,9 @@ UiTestApp::UiTestApp(ew::SaveData save, float width, float height) {
     ::setenv("XDG_CONFIG_HOME", "/nonexistent-emberwall-test", 1);
     ew::add_default_facilities(app, ew::FacilityOptions{{}, std::string(EW_SOURCE_DIR) + "/assets", false});
     ew::assemble_game(app, shipped_startup(std::move(save)));
+    // Without a renderer the ground's bake never becomes textures, so a level never finishes
+    // loading here: the loading cover is left out (its own tests drive it).
+    world().remove_resource<ew::LoadingView>();
     resize(width, height);
     frames(2);
 }

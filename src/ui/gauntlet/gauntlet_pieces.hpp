@@ -7,6 +7,7 @@
 
 #include "eng/ecs/entity.hpp"
 #include "ew/run/map_node.hpp"
+#include "ui/region_name.hpp"
 #include "ui/theme.hpp"
 #include "ui/theme_colors.hpp"
 
@@ -31,10 +32,6 @@ struct NodeKindLook {
     eng::ui::Color color;
 };
 NodeKindLook node_kind_look(run::NodeKind kind);
-
-// The region a battlefield of this map theme lies in; exact, case-sensitive; "Unknown Lands"
-// for any other theme.
-const char* region_name(std::string_view theme);
 
 // The text without the white space (every Unicode White_Space character) at either end.
 std::string trimmed_text(std::string_view text);

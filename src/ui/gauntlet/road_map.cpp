@@ -1,4 +1,5 @@
 #include "ui/gauntlet/road_map.hpp"
+#include "ui/hud/twist_texts.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,8 @@ BattlePreview battle_preview(const run::RunState& run, run::NodeKind kind, const
     BattlePreview out;
     out.region_line = std::string(region_name(level.map.theme)) + "  \xC2\xB7  " +
                       std::to_string(level.waves.size()) + " waves";
+    if (!level.modifiers.empty())
+        out.twist_line = "Twist: " + level_twist_text(level.modifiers.front().kind, level.map.theme);
     if (run.curse > 1.0f) {
         const float percent = (run.curse - 1.0f) * 100.0f;
         char buf[64];
@@ -205,6 +208,8 @@ void fill_node_panel(eng::World& world, eng::Entity panel, const UiAssets& asset
     spawn_text(world, h, look.label, {assets.title_font, 22.0f, look.color});
     BattlePreview preview = battle_preview(run, kind, level);
     spawn_text(world, panel, std::move(preview.region_line), {assets.bold_font, 14.0f, colors::light});
+    if (preview.twist_line)
+        spawn_text(world, panel, std::move(*preview.twist_line), {assets.body_font, 13.0f, colors::gold});
     if (preview.curse_line)
         spawn_text(world, panel, std::move(*preview.curse_line), {assets.body_font, 13.0f, colors::red});
     spawn_text(world, panel, std::move(preview.reward_line), {assets.body_font, 13.0f, colors::muted});

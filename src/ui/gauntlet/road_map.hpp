@@ -65,6 +65,7 @@ float node_icon_alpha(const NodeFacts& facts);
 // modifier, the curse line without a curse).
 struct BattlePreview {
     std::string region_line;
+    std::optional<std::string> twist_line;
     std::optional<std::string> curse_line;
     std::string reward_line;
 };

@@ -27,6 +27,7 @@
 #include "ui/hud/twist_texts.hpp"
 #include "ui/hud/wave_preview.hpp"
 #include "ui/theme.hpp"
+#include "ui/tutorial_panel.hpp"
 
 namespace ew {
 
@@ -126,7 +127,9 @@ void update_build_bar(eng::World& world) {
         set_shown(world, e, std::find(unlocked.begin(), unlocked.end(), card.id) != unlocked.end());
         set_disabled(world, e, gold < build_price(*config, card.id));
         const bool chosen = build != nullptr && build->tower == card.id;
-        set_outline(world, e, chosen ? kChosen : kClear);
+        // A card the tutorial points at throbs: its outline is the tutorial's.
+        if (!world.has<TutorialHighlight>(e))
+            set_outline(world, e, chosen ? kChosen : kClear);
     }
     for (const auto& [e, cost] : marked<BuildCardCost>(world))
         set_text_color(world, e, gold >= build_price(*config, cost.id) ? kPayable : kUnpayable);

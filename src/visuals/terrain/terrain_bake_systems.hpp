@@ -12,6 +12,7 @@
 
 #include "eng/tasks/task_pool.hpp"
 #include "ew/terrain/terrain_shape.hpp"
+#include "state/level_loading.hpp"
 #include "visuals/terrain/terrain_bake.hpp"
 
 namespace eng {
@@ -22,13 +23,6 @@ class World;
 namespace ew {
 
 using TerrainBakeResult = Result<TerrainBake, terrain::BakeError>;
-
-struct LevelLoading {
-    std::uint64_t level = 0;
-    float progress = 0.0f; // 0 to 1, for the loading bar
-    bool active = false;
-    std::optional<std::string> failure; // why the last level's ground could not be made
-};
 
 // The bake in flight; replaced as a whole by a newer request.
 struct EnvironmentBuild {

@@ -167,7 +167,7 @@ TEST(Abilities, AimedOnesToggleTargetingInstantOnesFire) {
     b.game.perform(UiAction::UseAbility{2});
     EXPECT_FALSE(targeting.ability.has_value());
 
-    b.sim().allowed_abilities.clear(); // every ability may be used in this battle
+    b.sim().allowed_abilities.clear();       // every ability may be used in this battle
     b.game.perform(UiAction::UseAbility{1}); // blizzard acts at once
     EXPECT_GT(b.sim().ability_cooldowns[1], 0.0f);
     EXPECT_FALSE(targeting.ability.has_value());
@@ -260,11 +260,14 @@ TEST(ButtonsAndKeys, EscapeCancelsAimThenCardThenTowerThenPauses) {
 TEST(ButtonsAndKeys, NothingWhileTheFieldGuideIsOpen) {
     Battle b;
     b.world().resource<ew::FieldGuide>().open = true;
-    b.press({KeyCode::Escape});
     b.press({KeyCode::Digit1});
     b.game.frames(1);
-    EXPECT_EQ(b.state(), GameState::Gameplay);
     EXPECT_FALSE(b.world().resource<const ew::SelectedBuild>().tower.has_value());
+    // Escape closes the guide rather than opening the pause menu.
+    b.press({KeyCode::Escape});
+    b.game.frames(1);
+    EXPECT_EQ(b.state(), GameState::Gameplay);
+    EXPECT_FALSE(b.world().resource<const ew::FieldGuide>().open);
 }
 
 TEST(ButtonsAndKeys, FullScreenKeysFlipTheSettingAndTheWindow) {

@@ -18,6 +18,7 @@
 #include "visuals/environment/environment_build.hpp"
 #include "visuals/environment/level_fx.hpp"
 #include "visuals/environment/sky_dome.hpp"
+#include "visuals/landmarks/landmark_components.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 
@@ -101,6 +102,11 @@ struct BuildApp {
     std::size_t count() {
         return world().query<eng::Entity, eng::With<C>>().count();
     }
+    // The level's entities less the landmarks that the ground's bake stands on the path ends.
+    std::size_t scenery_tiles() {
+        return count<ew::MapTile>() - count<ew::visuals::landmarks::GateFx>() -
+               count<ew::visuals::landmarks::KeepFx>();
+    }
     std::optional<float> liquid_height() {
         std::optional<float> y;
         world().query<const ew::LiquidSurface, const eng::Transform>().each(
@@ -120,7 +126,7 @@ TEST(EnvironmentBuild, TheSceneryStandsTheFrameTheBakeEnds) {
     EXPECT_FALSE(a.world().resource<const ew::LevelLoading>().active);
     EXPECT_EQ(a.liquid_height(), std::optional<float>(0.08f));
     // Ground, liquid, dome and mountains, all of the level.
-    EXPECT_EQ(a.count<ew::MapTile>(), 4u);
+    EXPECT_EQ(a.scenery_tiles(), 4u);
     a.app.update();
     EXPECT_EQ(a.count<ew::SkyDome>(), 1u) << "built once";
 }
@@ -144,7 +150,7 @@ TEST(EnvironmentBuild, LiquidsAndMountainsFollowTheTheme) {
         BuildApp a({c.theme});
         ASSERT_TRUE(a.build(0)) << c.theme;
         EXPECT_EQ(a.liquid_height(), c.liquid) << c.theme;
-        EXPECT_EQ(a.count<ew::MapTile>(), c.level_entities) << c.theme;
+        EXPECT_EQ(a.scenery_tiles(), c.level_entities) << c.theme;
         EXPECT_EQ(a.count<ew::SkyDome>(), 1u) << c.theme;
     }
 }

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string_view>
 
-#include "visuals/vfx/presets/visual_variant.hpp"
+#include "visuals/tower_models/tower_visual_variant.hpp"
 
 namespace ew {
 namespace {
 
-TEST(TowerVisualVariant, MapsKindAndOwnBranchOnly) {
+TEST(TowerVisualVariant, OnlyItsOwnBranchesExactlySpelled) {
     struct Case {
         std::string_view tower;
         std::optional<std::string_view> branch;

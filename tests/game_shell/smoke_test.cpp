@@ -227,8 +227,9 @@ TEST(Smoke, APlayersChangeIsSavedAndTheStopSignalEndsCleanly) {
         FAIL() << "the game ended early, status " << *early << ":\n"
                << ew::test::file_bytes(game.stderr_file);
     }
-    const int keyed = run_program(
-        {xdotool, "search", "--sync", "--name", "Morvane", "windowfocus", "--sync", "key", "F11"});
+    // Only this game's window: other tests may run their own game on the same display.
+    const int keyed = run_program({xdotool, "search", "--sync", "--all", "--pid", std::to_string(game.pid),
+                                   "--name", "Morvane", "windowfocus", "--sync", "key", "F11"});
     for (int i = 0; i < 100 && !fs::exists(folder / "save.json"); ++i)
         usleep(100'000);
     kill(game.pid, SIGTERM);

@@ -10,7 +10,7 @@
 #include "ew/run/offers.hpp"
 #include "gauntlet_fixtures.hpp"
 #include "ui/gauntlet/decision_panels.hpp"
-#include "ui/gauntlet/gauntlet_pieces.hpp"
+#include "ui/gauntlet/gauntlet_kit.hpp"
 #include "ui/gauntlet/road_map.hpp"
 #include "ui/gauntlet/run_over_panel.hpp"
 #include "ui/gauntlet/run_status_panel.hpp"

@@ -9,7 +9,7 @@
 #include "state/battle_resources.hpp"
 #include "ui/gauntlet/decision_panels.hpp"
 #include "ui/gauntlet/gauntlet_calendar.hpp"
-#include "ui/gauntlet/gauntlet_pieces.hpp"
+#include "ui/gauntlet/gauntlet_kit.hpp"
 #include "ui/gauntlet/road_map.hpp"
 #include "ui/gauntlet/run_over_panel.hpp"
 #include "ui/gauntlet/start_panel.hpp"

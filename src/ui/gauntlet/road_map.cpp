@@ -8,7 +8,7 @@
 
 #include "eng/ecs/world.hpp"
 #include "ew/run/battle_level.hpp"
-#include "ui/gauntlet/gauntlet_pieces.hpp"
+#include "ui/gauntlet/gauntlet_kit.hpp"
 #include "ui/gauntlet/run_status_panel.hpp"
 
 namespace ew {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "eng/ecs/world.hpp"
-#include "ui/gauntlet/gauntlet_pieces.hpp"
+#include "ui/gauntlet/gauntlet_kit.hpp"
 
 namespace ew {
 

@@ -7,7 +7,7 @@
 #include "ew/core/hex_color.hpp"
 #include "ew/run/offers.hpp"
 #include "ui/gauntlet/gauntlet_calendar.hpp"
-#include "ui/gauntlet/gauntlet_pieces.hpp"
+#include "ui/gauntlet/gauntlet_kit.hpp"
 
 namespace ew {
 

@@ -4,7 +4,7 @@
 
 #include "eng/ecs/world.hpp"
 #include "ui/gauntlet/gauntlet_calendar.hpp"
-#include "ui/gauntlet/gauntlet_pieces.hpp"
+#include "ui/gauntlet/gauntlet_kit.hpp"
 
 namespace ew {
 

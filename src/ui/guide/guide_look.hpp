@@ -1,5 +1,5 @@
 #pragma once
-// The pieces the field guide's pages repeat: its colours, row and column nodes, a framed box and
+// The building blocks the field guide's pages repeat: its colours, row and column nodes, a framed box and
 // a tinted icon in a framed square.
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "ui/gauntlet/gauntlet_pieces.hpp"
+#include "ui/gauntlet/gauntlet_kit.hpp"
 
 #include <algorithm>
 #include <array>

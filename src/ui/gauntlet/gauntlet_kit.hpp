@@ -1,5 +1,5 @@
 #pragma once
-// The small pieces every Gauntlet panel is built from: its colours, the look of each kind of
+// The small building blocks every Gauntlet panel is made of: its colours, the look of each kind of
 // road-map node, the title, the Gauntlet button, region names and trimmed labels.
 
 #include <string>

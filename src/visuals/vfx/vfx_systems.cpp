@@ -7,7 +7,7 @@
 
 namespace ew {
 
-void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets,
+void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
               eng::Query<const eng::GlobalTransform, eng::With<eng::Camera3d>> cameras,
               eng::ResMut<eng::Assets<eng::Mesh>> meshes) {
     if (!assets)
@@ -16,8 +16,14 @@ void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets,
     if (!camera)
         return;
     const eng::GlobalTransform& view = std::get<0>(*camera);
+    // Ground effects hug the level's ground where it has one.
+    GroundHeight ground;
+    if (terrain) {
+        const terrain::TerrainShape* shape = terrain.get();
+        ground = [shape](float x, float z) { return shape->height(x, z); };
+    }
     EffectBatches batches;
-    build_effect_batches(batches, *vfx, view.right(), view.up(), view.translation(), GroundHeight{});
+    build_effect_batches(batches, *vfx, view.right(), view.up(), view.translation(), ground);
     if (eng::Mesh* glow = meshes->get_mut(assets->glow_mesh))
         write_effect_mesh(batches.glow, *glow);
     if (eng::Mesh* smoke = meshes->get_mut(assets->smoke_mesh))

@@ -11,14 +11,15 @@
 #include "eng/ecs/system_param.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/global_transform.hpp"
+#include "ew/terrain/terrain_shape.hpp"
 #include "visuals/vfx/vfx_assets.hpp"
 #include "visuals/vfx/vfx_state.hpp"
 
 namespace ew {
 
-// Rebuilds both layer meshes from the effect state; with no single scene camera both keep last
-// frame's geometry.
-void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets,
+// Rebuilds both layer meshes from the effect state, ground effects hugging the level's ground;
+// with no single scene camera both keep last frame's geometry.
+void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
               eng::Query<const eng::GlobalTransform, eng::With<eng::Camera3d>> cameras,
               eng::ResMut<eng::Assets<eng::Mesh>> meshes);
 

@@ -267,7 +267,11 @@ constexpr std::array steps = {
     // in First so the one-frame lists are emptied before any system fills them; update_flash_lights
     // (U9) is update_effect_entities and update_vfx (U9) is draw_vfx, both in PostUpdate after
     // every filler; update_mesh_particles (U20) is step_mesh_particles and
-    // animate_damage_numbers (U22) update_damage_numbers. Other names for the effect records:
+    // animate_damage_numbers (U22) update_damage_numbers. The enemy rows go by the battle
+    // runtime's names: start_enemy_animations and update_enemy_animations (U28) are
+    // attach_enemy_animations and drive_enemy_walk_speed, added with U7; mirror_unit_transforms
+    // (U21) is sync_enemy_motion (U4), emit_orbit_trails fly_falling_meteors (U9) and
+    // update_glow_particles tick_vfx (U5). Other names for the effect records:
     // the emitter record is EmitterSpec, the
     // flash request LightRequest, the debris request DebrisBurst, the effect state Vfx.
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet",

@@ -1,8 +1,7 @@
 #include "visuals/enemy_fx/enemy_auras.hpp"
 
-#include <unordered_map>
-
 #include "battle/enemy_entities.hpp"
+#include "battle/enemy_motion.hpp"
 #include "eng/ecs/query.hpp"
 #include "eng/ecs/world.hpp"
 #include "eng/time/time.hpp"
@@ -34,10 +33,7 @@ void enemy_aura_effects(eng::World& world) {
     if (battle == nullptr || vfx == nullptr)
         return;
     const float dt = world.resource<const eng::Time>().delta_secs();
-    std::unordered_map<std::uint32_t, const sim::SimEnemy*> by_id;
-    by_id.reserve(battle->enemies.size());
-    for (const sim::SimEnemy& e : battle->enemies)
-        by_id.emplace(e.id, &e);
+    const auto by_id = enemies_by_id(*battle);
     world.query<const Enemy, EnemyAuraFx, const eng::Transform>().each(
         [&](const Enemy& enemy, EnemyAuraFx& aura, const eng::Transform& t) {
             const auto it = by_id.find(enemy.sim_id);

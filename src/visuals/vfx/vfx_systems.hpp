@@ -12,6 +12,7 @@
 #include "eng/render/render_components.hpp"
 #include "eng/transform/global_transform.hpp"
 #include "ew/terrain/terrain_shape.hpp"
+#include "visuals/vfx/sprite_batch.hpp"
 #include "visuals/vfx/vfx_assets.hpp"
 #include "visuals/vfx/vfx_state.hpp"
 
@@ -21,7 +22,7 @@ namespace ew {
 // with no single scene camera both keep last frame's geometry.
 void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
               eng::Query<const eng::GlobalTransform, eng::With<eng::Camera3d>> cameras,
-              eng::ResMut<eng::Assets<eng::Mesh>> meshes);
+              eng::ResMut<eng::Assets<eng::Mesh>> meshes, eng::Local<EffectBatches> batches);
 
 // Start-up: the atlas, layer meshes and entities, debris assets, VfxAssets and Vfx.
 void add_vfx_asset_setup(eng::App& app);

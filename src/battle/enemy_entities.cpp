@@ -121,6 +121,10 @@ void spawn_enemy(eng::World& world, const sim::SimEvent::EnemySpawned& ev) {
     at.scale = glm::vec3(record.model_scale);
     const eng::Entity root = world.spawn(eng::SceneRoot{scene}, at, EnemyVisual{record.id, std::nullopt},
                                          EnemyLook{ev.enemy_type}, e, eng::Visibility::Inherited, MapTile{});
+    if (const auto* hook = world.get_resource<const EnemyEffectHook>();
+        hook && hook->aura_style && record.aura)
+        if (const std::uint8_t style = hook->aura_style(*record.aura); style != no_aura_style)
+            world.insert(root, EnemyAuraFx{0.0f, 0.85f * heights.bar_height, style});
 
     const GlowMaterials& glows = world.resource<const GlowMaterials>();
     const eng::Transform bar_at =

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,9 @@ struct FloatingHealthBar {
 struct FloatingHealthBarFill {
     eng::Entity owner;
 };
+
+// The aura style of a look the effects do not know.
+inline constexpr std::uint8_t no_aura_style = 11;
 
 struct EnemyAuraFx {
     float timer = 0.0f;
@@ -124,12 +128,17 @@ struct EnemyEffect {
     float dt = 0.0f;
     bool area = false;
     std::uint32_t id = 0;
+    // The caller's emitter accumulator for effects that pace their emission (the meteor's
+    // trail); only read and written during the call.
+    float* accumulator = nullptr;
 };
 
 // The one door from the enemy systems to the effect system: nothing happens until the effects
 // fill it in.
 struct EnemyEffectHook {
     void (*show)(eng::World&, const EnemyEffect&) = nullptr;
+    // The aura style of a look name; 11 (or no function) means the look has no aura.
+    std::uint8_t (*aura_style)(std::string_view look) = nullptr;
 };
 void show_enemy_effect(eng::World& world, const EnemyEffect& effect);
 

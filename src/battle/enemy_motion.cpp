@@ -45,16 +45,21 @@ glm::quat camera_rotation(eng::World& world) {
 
 } // namespace
 
+std::unordered_map<std::uint32_t, const sim::SimEnemy*> enemies_by_id(const sim::Sim& battle) {
+    std::unordered_map<std::uint32_t, const sim::SimEnemy*> by_id;
+    by_id.reserve(battle.enemies.size());
+    for (const sim::SimEnemy& e : battle.enemies)
+        by_id.emplace(e.id, &e);
+    return by_id;
+}
+
 void sync_enemy_motion(eng::World& world) {
     const GlowMaterials* glows = world.get_resource<const GlowMaterials>();
     const auto* battle = world.get_resource<const SimResource>();
     if (glows == nullptr || battle == nullptr)
         return;
     const float dt = world.resource<const eng::Time>().delta_secs();
-    std::unordered_map<std::uint32_t, const sim::SimEnemy*> by_id;
-    by_id.reserve(battle->enemies.size());
-    for (const sim::SimEnemy& e : battle->enemies)
-        by_id.emplace(e.id, &e);
+    const auto by_id = enemies_by_id(*battle);
     const glm::quat c = camera_rotation(world);
     const glm::vec3 right = c * glm::vec3(1.0f, 0.0f, 0.0f);
     const glm::vec3 back = c * glm::vec3(0.0f, 0.0f, 1.0f);

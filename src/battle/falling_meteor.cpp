@@ -1,6 +1,7 @@
 #include "battle/falling_meteor.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -31,7 +32,7 @@ MeteorFrame step_falling_meteor(FallingMeteor& m, eng::Transform& t, float dt) {
 
 void fly_falling_meteors(eng::World& world) {
     const float dt = world.resource<const eng::Time>().delta_secs();
-    std::vector<EnemyEffect> trails;
+    std::vector<std::pair<eng::Entity, EnemyEffect>> trails;
     std::vector<eng::Entity> landed;
     world.query<eng::Entity, FallingMeteor, eng::Transform>().each(
         [&](eng::Entity e, FallingMeteor& m, eng::Transform& t) {
@@ -40,12 +41,16 @@ void fly_falling_meteors(eng::World& world) {
             trail.dt = dt;
             trail.id = m.trail;
             trail.area = f.landed; // the last point is still fed, then the trail ends
-            trails.push_back(trail);
+            trails.emplace_back(e, trail);
             if (f.landed)
                 landed.push_back(e);
         });
-    for (const EnemyEffect& trail : trails)
+    for (auto& [e, trail] : trails) {
+        // The meteor's own accumulator paces its in-flight sparks.
+        if (auto* m = world.get<FallingMeteor>(e))
+            trail.accumulator = &m->emit_timer;
         show_enemy_effect(world, trail);
+    }
     for (eng::Entity e : landed)
         eng::despawn_recursive(world, e);
 }

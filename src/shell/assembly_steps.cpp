@@ -36,11 +36,13 @@
 #include "visuals/board_feedback/spin_bob.hpp"
 #include "visuals/landmarks/landmark_registration.hpp"
 #include "visuals/particles/mesh_particles.hpp"
+#include "visuals/enemy_fx/enemy_fx_registration.hpp"
 #include "visuals/environment/environment_build.hpp"
 #include "visuals/environment/environment_registration.hpp"
 #include "visuals/decor/level_dressing.hpp"
 #include "visuals/props/prop_material.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
+#include "visuals/tower_models/charging_parts.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
@@ -144,6 +146,7 @@ void add_battle_visuals(eng::App& app, StartupData&) {
 // Shots, meteors and the effect layer move and draw after the battle's visuals.
 void add_motion_effects(eng::App& app, StartupData&) {
     add_vfx_frame_systems(app);
+    add_charging_parts(app);
     add_falling_meteors(app);
     add_bolt_segment_fading(app);
 }
@@ -151,6 +154,7 @@ void add_motion_effects(eng::App& app, StartupData&) {
 // The late visuals after SimVisualsSet; each owner adds its own.
 void add_late_visuals(eng::App& app, StartupData&) {
     add_tower_beams(app);
+    add_enemy_aura_effects(app);
 }
 
 // A new level's ground is baked in the background and dressed once it stands; its enemies take
@@ -263,7 +267,11 @@ constexpr std::array steps = {
     // in First so the one-frame lists are emptied before any system fills them; update_flash_lights
     // (U9) is update_effect_entities and update_vfx (U9) is draw_vfx, both in PostUpdate after
     // every filler; update_mesh_particles (U20) is step_mesh_particles and
-    // animate_damage_numbers (U22) update_damage_numbers. Other names for the effect records:
+    // animate_damage_numbers (U22) update_damage_numbers. The enemy rows go by the battle
+    // runtime's names: start_enemy_animations and update_enemy_animations (U28) are
+    // attach_enemy_animations and drive_enemy_walk_speed, added with U7; mirror_unit_transforms
+    // (U21) is sync_enemy_motion (U4), emit_orbit_trails fly_falling_meteors (U9) and
+    // update_glow_particles tick_vfx (U5). Other names for the effect records:
     // the emitter record is EmitterSpec, the
     // flash request LightRequest, the debris request DebrisBurst, the effect state Vfx.
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet",
@@ -336,7 +344,8 @@ constexpr std::array steps = {
                  "and before update_vfx, no order among them",
                  add_late_visuals},
     AssemblyStep{"U32", "enemy_event_effects (battle runtime): Update, in SimVisualsSet, after the enemy "
-                        "entity system"},
+                        "entity system",
+                 app_only<add_enemy_event_effects>},
     AssemblyStep{"U33", "animate_dying_enemies (battle runtime): Update", app_only<add_enemy_deaths>},
     AssemblyStep{"C7", "Finale (end-of-battle show), Tutorial (menus), SellConfirm (menus)",
                  insert_default<Tutorial>},

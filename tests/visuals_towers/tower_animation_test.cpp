@@ -6,6 +6,7 @@
 #include "battle/sim_bridge.hpp"
 #include "battle/tower_entity.hpp"
 #include "eng/ecs/hierarchy.hpp"
+#include "eng/time/time.hpp"
 #include "eng/transform/transform.hpp"
 #include "fixture.hpp"
 #include "state/battle_resources.hpp"
@@ -13,6 +14,7 @@
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
+#include "visuals/tower_models/turret_turning.hpp"
 
 namespace {
 
@@ -270,5 +272,46 @@ TEST(FireReaction, ShotsOfATowerWithoutEntityMoveNoRig) {
     EXPECT_EQ(f.world.get<ew::Recoil>(rig)->t, 0.0f);
     EXPECT_NEAR(f.facing(rig).z, 1.0f, 1e-6f);
 }
+
+TEST(TurretTurning, RigsSwingAtTheirKindsRateAndHoldWithoutALiveTarget) {
+    FireWorld f;
+    eng::Time time;
+    time.advance_by(eng::Duration(16'666'667));
+    f.world.insert_resource(time);
+    f.world.get<ew::Tower>(f.tower)->sim_id = 3;
+    const eng::Entity rig = f.rig();
+    ew::sim::SimEnemy enemy;
+    enemy.id = 20;
+    enemy.position = {5.0f, 0.0f}; // a quarter turn from the rig's +Z
+    f.battle().enemies.push_back(enemy);
+    f.battle().towers[0].target = 20;
+    struct Case {
+        const char* kind;
+        int frames;
+    };
+    for (const Case c : {Case{"catapult", 14}, Case{"arbalest", 6}}) {
+        f.world.get<ew::Tower>(f.tower)->id = c.kind;
+        f.world.get<eng::Transform>(rig)->rotation = glm::quat(1, 0, 0, 0);
+        int frames = 0;
+        while (f.facing(rig).x < 1.0f - 1e-6f && frames < 100) {
+            ew::turn_turret_tops(f.world);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames) << c.kind;
+    }
+    // A target the battle has removed, then no target, then the tower sold: the rig stays.
+    const glm::quat held = glm::angleAxis(0.3f, glm::vec3(0, 1, 0));
+    f.world.get<eng::Transform>(rig)->rotation = held;
+    f.battle().enemies.clear();
+    ew::turn_turret_tops(f.world);
+    f.battle().enemies.push_back(enemy);
+    f.battle().towers[0].target.reset();
+    ew::turn_turret_tops(f.world);
+    f.battle().towers[0].target = 20;
+    f.battle().towers.clear();
+    ew::turn_turret_tops(f.world);
+    EXPECT_EQ(f.world.get<eng::Transform>(rig)->rotation, held);
+}
+
 
 } // namespace

@@ -72,6 +72,26 @@ TEST(EffectFrameOrder, NoSingleCameraKeepsLastFramesGeometry) {
     EXPECT_EQ(e.mesh(true).positions.size(), 8u);
 }
 
+void push_ground_decal(eng::ResMut<Vfx> vfx) {
+    vfx->push_decal(glm::vec3(0.0f, 0.4f, 0.0f), 0, 1.0f, glm::vec4(1.0f), 0.0f);
+}
+
+TEST(EffectFrameOrder, GroundEffectsHugTheLevelsGroundOnceItHasOne) {
+    EffectApp e(true);
+    e.app.add_systems(eng::Update, ENG_SYSTEM(push_ground_decal));
+    e.app.update();
+    // The high decal, the beam and the ground decal: three quads.
+    EXPECT_EQ(e.mesh(true).positions.size(), 12u) << "no level ground: flat quads";
+    terrain::TerrainGrid g;
+    g.width = g.depth = 4;
+    g.cell_size = 1.0f;
+    g.kinds.assign(4, std::vector<std::uint8_t>(4, 0));
+    e.app.world().insert_resource(terrain::TerrainShape::from_grid(g, 0).value());
+    e.app.update();
+    // 0.1 above the board the decal becomes a 5 x 5 grid on it; 1.7 above, the other stays flat.
+    EXPECT_EQ(e.mesh(true).positions.size(), 8u + 36u);
+}
+
 TEST(EffectLayers, DepthBiasPullsBothLayersTowardTheCamera) {
     const eng::Handle<eng::Image> atlas{};
     const eng::StandardMaterial blended = effect_layer_material(atlas, true);

@@ -66,7 +66,7 @@ struct ThrowArm {
 // A part that swells as its tower charges a shot.
 struct Charge {
     glm::vec3 base_scale{1.0f};
-    float level = 0.0f;
+    float timer = 0.0f; // seconds since the part's last charge mote
 };
 
 // The visual level a tower stage is drawn at: stages above 3 look like 3, stage 0 like 1.

@@ -17,6 +17,7 @@
 #include "state/battle_resources.hpp"
 #include "state/frame_events.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
+#include "visuals/tower_models/turret_turning.hpp"
 #include "visuals/tower_models/tower_body.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/tower_models/tower_visual_variant.hpp"
@@ -158,8 +159,9 @@ void rebuild_tower_models(eng::World& world) {
 
 void add_tower_entity_sync(eng::App& app) {
     // New towers get their entity before this frame's shots look their rigs up.
+    // Between shots the rigs turn toward their targets at their kind's rate.
     app.add_systems(eng::Update, ENG_SYSTEM(sync_tower_entities), ENG_SYSTEM(aim_turret_tops),
-                    ENG_SYSTEM(apply_recoil))
+                    ENG_SYSTEM(turn_turret_tops), ENG_SYSTEM(apply_recoil))
         .chain()
         .in_set(SimVisualsSet{});
 }

@@ -189,10 +189,28 @@ void draw_trail(SpriteBatch& batch, const Trail& trail, glm::vec3 camera) {
     }
 }
 
+namespace {
+
+void clear_batch(SpriteBatch& batch, std::size_t vertices) {
+    batch.positions.clear();
+    batch.normals.clear();
+    batch.uvs.clear();
+    batch.colors.clear();
+    batch.indices.clear();
+    batch.positions.reserve(vertices);
+    batch.normals.reserve(vertices);
+    batch.uvs.reserve(vertices);
+    batch.colors.reserve(vertices);
+    batch.indices.reserve(vertices / 4 * 6);
+}
+
+} // namespace
+
 void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
                           const GroundHeight& ground) {
-    out.glow = SpriteBatch{};
-    out.smoke = SpriteBatch{};
+    // Emptied, not freed: a steady effect load then builds its meshes without reallocating.
+    clear_batch(out.glow, 4 * (vfx.glow.size() + vfx.frame_glow.size() + vfx.beams.size()));
+    clear_batch(out.smoke, 4 * (vfx.smoke.size() + vfx.frame_smoke.size()));
     for (const VfxParticle& p : vfx.glow)
         draw_particle(out.glow, p, right, up, camera, ground);
     for (const VfxParticle& p : vfx.frame_glow)

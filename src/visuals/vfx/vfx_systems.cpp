@@ -7,21 +7,27 @@
 
 namespace ew {
 
-void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets,
+void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
               eng::Query<const eng::GlobalTransform, eng::With<eng::Camera3d>> cameras,
-              eng::ResMut<eng::Assets<eng::Mesh>> meshes) {
+              eng::ResMut<eng::Assets<eng::Mesh>> meshes, eng::Local<EffectBatches> batches) {
     if (!assets)
         return;
     const auto camera = cameras.single();
     if (!camera)
         return;
     const eng::GlobalTransform& view = std::get<0>(*camera);
-    EffectBatches batches;
-    build_effect_batches(batches, *vfx, view.right(), view.up(), view.translation(), GroundHeight{});
+    // Ground effects hug the level's ground where it has one.
+    GroundHeight ground;
+    if (terrain) {
+        const terrain::TerrainShape* shape = terrain.get();
+        ground = [shape](float x, float z) { return shape->height(x, z); };
+    }
+    // The batches keep their storage from frame to frame.
+    build_effect_batches(*batches, *vfx, view.right(), view.up(), view.translation(), ground);
     if (eng::Mesh* glow = meshes->get_mut(assets->glow_mesh))
-        write_effect_mesh(batches.glow, *glow);
+        write_effect_mesh(batches->glow, *glow);
     if (eng::Mesh* smoke = meshes->get_mut(assets->smoke_mesh))
-        write_effect_mesh(batches.smoke, *smoke);
+        write_effect_mesh(batches->smoke, *smoke);
 }
 
 void add_vfx_asset_setup(eng::App& app) {

@@ -11,16 +11,18 @@
 #include "eng/ecs/system_param.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/global_transform.hpp"
+#include "ew/terrain/terrain_shape.hpp"
+#include "visuals/vfx/sprite_batch.hpp"
 #include "visuals/vfx/vfx_assets.hpp"
 #include "visuals/vfx/vfx_state.hpp"
 
 namespace ew {
 
-// Rebuilds both layer meshes from the effect state; with no single scene camera both keep last
-// frame's geometry.
-void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets,
+// Rebuilds both layer meshes from the effect state, ground effects hugging the level's ground;
+// with no single scene camera both keep last frame's geometry.
+void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
               eng::Query<const eng::GlobalTransform, eng::With<eng::Camera3d>> cameras,
-              eng::ResMut<eng::Assets<eng::Mesh>> meshes);
+              eng::ResMut<eng::Assets<eng::Mesh>> meshes, eng::Local<EffectBatches> batches);
 
 // Start-up: the atlas, layer meshes and entities, debris assets, VfxAssets and Vfx.
 void add_vfx_asset_setup(eng::App& app);

@@ -1,0 +1,162 @@
+// 12,000 live effect particles (both lists full: 6,000 additive glows and 6,000 blended smoke
+// puffs, a share of them lying on the ground), updated and drawn at 1280 x 720 on software GL at
+// medium quality with bloom. Prints milliseconds per frame for the update (the tick, on this
+// thread alone), for building the two effect meshes, and for the whole effects draw: the frame
+// with the particles less the same frame without them.
+//
+//   vfx_bench [frames]     (default 120; run under a display, e.g. xvfb-run)
+//
+// Targets: update under 2 ms on one core; the whole effects draw under 8 ms on 8 cores.
+// VFX_BENCH_SCREENSHOT=file.png saves the last frame to look at.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "eng/app/app.hpp"
+#include "eng/ecs.hpp"
+#include "eng/render/image.hpp"
+#include "eng/render/lights.hpp"
+#include "eng/render/primitives.hpp"
+#include "eng/render/render_components.hpp"
+#include "eng/render/render_plugin.hpp"
+#include "eng/window/window_plugin.hpp"
+#include "save/save_data.hpp"
+#include "state/camera_shake.hpp"
+#include "visuals/vfx/sprite_batch.hpp"
+#include "visuals/vfx/vfx_state.hpp"
+#include "visuals/vfx/vfx_systems.hpp"
+#include "visuals/vfx/vfx_tick.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::uint32_t kWidth = 1280;
+constexpr std::uint32_t kHeight = 720;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Fills both lists to their cap with long-lived particles over a 20 x 12 board, at the sizes the
+// presets give them: sparks and motes in the air (a fifth of them lying flat on the ground) and
+// smoke puffs rising slowly. Every puff overlaps many others: the draw is bound by the blended
+// fill, which software GL pays for pixel by pixel.
+void fill(ew::Vfx& vfx) {
+    for (std::size_t i = 0; i < ew::vfx_list_cap; ++i) {
+        const float u = vfx.unit();
+        const float v = vfx.unit();
+        ew::VfxParticle glow;
+        glow.ramp = {{3.0f, 1.8f, 0.6f, 1.0f}, {2.0f, 0.8f, 0.2f, 0.8f}, {1.0f, 0.3f, 0.1f, 0.0f}, 0.4f};
+        glow.pos = {20.0f * u - 10.0f, 0.3f + 2.0f * vfx.unit(), 12.0f * v - 6.0f};
+        glow.vel = vfx.unit_vector() * 0.5f;
+        glow.drag = 0.2f;
+        glow.life = 1e6f;
+        glow.size = 0.05f + 0.1f * vfx.unit(); // spark and mote sizes of the presets
+        glow.size_end = glow.size;
+        glow.sprite = static_cast<std::uint8_t>(i % 14);
+        glow.mode = static_cast<std::uint8_t>(i % 5 == 0   ? ew::SpriteMode::Ground
+                                              : i % 5 == 1 ? ew::SpriteMode::Stretched
+                                                           : ew::SpriteMode::Billboard);
+        if (glow.mode == static_cast<std::uint8_t>(ew::SpriteMode::Ground))
+            glow.pos.y = 0.2f;
+        vfx.glow.push_back(glow);
+        ew::VfxParticle smoke = glow;
+        smoke.ramp = {{0.3f, 0.3f, 0.3f, 0.5f}, {0.4f, 0.4f, 0.4f, 0.3f}, {0.5f, 0.5f, 0.5f, 0.0f}, 0.3f};
+        smoke.pos.y = 0.4f + 2.0f * vfx.unit();
+        smoke.accel = {0.0f, 0.1f, 0.0f};
+        smoke.size = 0.3f + 0.2f * vfx.unit(); // a smoke puff's start size
+        smoke.size_end = smoke.size;
+        smoke.mode = static_cast<std::uint8_t>(ew::SpriteMode::Billboard);
+        smoke.sprite = 4;
+        vfx.smoke.push_back(smoke);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
+
+    // The update alone.
+    {
+        ew::Vfx vfx;
+        fill(vfx);
+        float trauma = 0.0f;
+        for (int i = 0; i < 10; ++i)
+            ew::tick_vfx_state(vfx, 1.0f / 60.0f, false, trauma);
+        const auto start = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            ew::tick_vfx_state(vfx, 1.0f / 60.0f, false, trauma);
+        std::printf("particles %zu, update %.3f ms/frame (target: under 2 ms on one core)\n",
+                    vfx.glow.size() + vfx.smoke.size(), ms_since(start) / frames);
+        ew::EffectBatches batches;
+        const auto built = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            ew::build_effect_batches(batches, vfx, {1, 0, 0}, {0, 0.6f, -0.8f}, {0, 11, 13.5f},
+                                     ew::GroundHeight{});
+        std::printf("mesh build %.3f ms/frame (%zu + %zu vertices)\n", ms_since(built) / frames,
+                    batches.glow.positions.size(), batches.smoke.positions.size());
+    }
+
+    eng::App app;
+    eng::WindowPlugin window;
+    window.primary.width = 64;
+    window.primary.height = 64;
+    window.primary.visible = false;
+    app.add_plugins(eng::CorePlugins{}, window, eng::RenderPlugin{});
+    if (!app.world().has_resource<eng::RenderDevice>()) {
+        std::fprintf(stderr, "no GL renderer\n");
+        return 1;
+    }
+    eng::World& w = app.world();
+    if (auto* settings = w.get_resource<eng::RenderSettings>())
+        settings->quality = eng::RenderQuality::Medium;
+    w.insert_resource(eng::TimeSource::manual(eng::Duration(16'666'667)));
+    w.insert_resource(ew::GameSettings{});
+    ew::add_vfx_asset_setup(app);
+    ew::add_vfx_tick(app);
+    ew::add_vfx_frame_systems(app);
+    const eng::Handle<eng::Image> target = w.resource<eng::Assets<eng::Image>>().add(
+        eng::Image{kWidth, kHeight, eng::ImageFormat::Rgba8Srgb, {}, {}});
+    eng::Camera3d cam;
+    cam.camera.projection.fov_y = 0.75f;
+    cam.camera.bloom = eng::Bloom{};
+    w.spawn(cam, eng::RenderToImage{target},
+            eng::Transform::from_matrix(glm::inverse(glm::lookAt(
+                glm::vec3(0.0f, 11.0f, 13.5f), glm::vec3(0.0f, 0.0f, 0.3f), glm::vec3(0, 1, 0)))));
+    w.insert_resource(eng::ClearColor{eng::Color::srgb(0.1f, 0.11f, 0.14f)});
+    w.insert_resource(eng::AmbientLight{eng::Color::white(), 300.0f});
+    eng::StandardMaterial ground;
+    ground.base_color = eng::Color::srgb(0.2f, 0.24f, 0.16f);
+    w.spawn(eng::Mesh3d{w.resource<eng::Assets<eng::Mesh>>().add(eng::plane_mesh(glm::vec2(20.0f, 12.0f)))},
+            eng::MeshMaterial3d{w.resource<eng::Assets<eng::StandardMaterial>>().add(ground)},
+            eng::Transform::from_xyz(0.0f, 0.15f, 0.0f));
+
+    const auto run = [&](const char* label) {
+        for (int i = 0; i < 10; ++i)
+            app.update();
+        const auto start = Clock::now();
+        for (int i = 0; i < frames; ++i)
+            app.update();
+        const double ms = ms_since(start) / frames;
+        std::printf("%s: %.3f ms/frame\n", label, ms);
+        return ms;
+    };
+    app.update();
+    const double empty = run("frame without effects");
+    fill(w.resource<ew::Vfx>());
+    const double full = run("frame with 12,000 particles");
+    std::printf("whole effects draw %.3f ms/frame at %ux%u medium (target: under 8 ms on 8 cores)\n",
+                full - empty, kWidth, kHeight);
+    if (const char* file = std::getenv("VFX_BENCH_SCREENSHOT")) {
+        const auto pixels = w.resource<const eng::RenderDevice>().read_image(target);
+        if (pixels.ok())
+            (void)eng::write_png(file, pixels.value().width, pixels.value().height, pixels.value().rgba);
+    }
+    w.remove_resource<eng::RenderDevice>();
+    return 0;
+}

@@ -10,7 +10,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "visuals/meshgen/value_noise.hpp"
+#include "ew/terrain/value_noise.hpp"
 
 namespace ew {
 
@@ -171,7 +171,7 @@ float tiling_fbm(float u, float v, float frequency, std::span<const std::uint32_
     float f = frequency;
     float w = 0.5f;
     for (const std::uint32_t seed : seeds) {
-        sum += value_noise(u * f, v * f, static_cast<std::uint32_t>(f), seed) * w;
+        sum += terrain::value_noise(u * f, v * f, static_cast<std::int32_t>(f), seed) * w;
         weights += w;
         f *= 2.0f;
         w *= 0.5f;

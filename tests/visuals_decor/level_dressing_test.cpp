@@ -19,7 +19,7 @@
 #include "ew/sim/config/game_config.hpp"
 #include "state/battle_resources.hpp"
 #include "state/nature_prop.hpp"
-#include "state/wind.hpp"
+#include "state/sway.hpp"
 #include "visuals/decor/level_dressing.hpp"
 #include "visuals/props/prop_surface.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
@@ -84,14 +84,14 @@ TEST(LevelDressing, GroundCoverCarriesItsSurfaceWindAndNoShadow) {
         EXPECT_TRUE(w.world.get<eng::NotShadowCaster>(e));
         EXPECT_FALSE(w.world.get<ew::NatureProp>(e));
         const auto* surface = w.world.get<ew::PropSurface>(e);
-        const auto* wind = w.world.get<ew::Wind>(e);
+        const auto* wind = w.world.get<ew::Sway>(e);
         if (surface == nullptr) {
             ++extras;
             EXPECT_EQ(wind, nullptr);
         } else if (surface->kind == 1) {
             ++grass;
             ASSERT_NE(wind, nullptr);
-            EXPECT_EQ(wind->strength, 0.22f);
+            EXPECT_EQ(wind->amplitude, 0.22f);
         } else {
             ++pebbles;
             EXPECT_EQ(wind, nullptr);

@@ -56,6 +56,23 @@ TEST(LiquidSurface, LooksDriftAndStandByKind) {
     EXPECT_EQ(lava.alpha_mode, eng::AlphaMode::Opaque);
     EXPECT_EQ(lava.emissive, eng::Color::linear(1.0f, 0.4f, 0.125f))
         << "no colour image: a quarter of the glow";
+    // With the generated images each look takes its own: water ripples as a normal map, lava its
+    // crust as colour and glow at the full strength, clouds a colour image and no normal map.
+    eng::Assets<eng::TextureData> store;
+    const auto color = store.add(eng::TextureData{});
+    const auto normal = store.add(eng::TextureData{});
+    const eng::StandardMaterial rippled =
+        ew::liquid_material({{0.1f, 0.3f, 0.3f, 0.8f}, 0}, 10.0f, 5.0f, {{}, normal});
+    EXPECT_EQ(rippled.normal_map_texture, eng::ImageRef(normal));
+    EXPECT_FALSE(rippled.base_color_texture.has_value());
+    const eng::StandardMaterial crust = ew::liquid_material({{1, 1, 1, 1}, 1}, 10.0f, 5.0f, {color, normal});
+    EXPECT_EQ(crust.emissive, eng::Color::linear(4.0f, 1.6f, 0.5f));
+    EXPECT_EQ(crust.base_color_texture, eng::ImageRef(color));
+    EXPECT_EQ(crust.emissive_texture, eng::ImageRef(color));
+    EXPECT_EQ(crust.normal_map_texture, eng::ImageRef(normal));
+    const eng::StandardMaterial cloud = ew::liquid_material({{1, 1, 1, 0.6f}, 2}, 10.0f, 5.0f, {color, {}});
+    EXPECT_EQ(cloud.base_color_texture, eng::ImageRef(color));
+    EXPECT_FALSE(cloud.normal_map_texture.has_value());
     const eng::Aabb plane = eng::compute_aabb(ew::liquid_plane(10.0f, 5.0f));
     EXPECT_FLOAT_EQ(plane.max.x, 49.0f);
     EXPECT_FLOAT_EQ(plane.max.z, 44.0f);

@@ -3,6 +3,9 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "eng/ecs/hierarchy.hpp"
+#include "eng/ecs/world.hpp"
+#include "eng/render/render_components.hpp"
 #include "geometry_checks.hpp"
 #include "visuals/meshgen/hanging_banner.hpp"
 
@@ -29,4 +32,36 @@ TEST(HangingBanner, BarOverhangsAndTheClothTipHangsBelow) {
             glm::cross(cloth.positions[cloth.indices[t + 1]] - a, cloth.positions[cloth.indices[t + 2]] - a);
         EXPECT_GT(n.z, 0.0f) << "triangle " << t / 3 << " faces +Z";
     }
+}
+
+// The two children land under the caller's entity with the caller's materials: the bar at the
+// parent's origin (its mesh is already placed at the anchor), the cloth just below the anchor.
+TEST(HangingBanner, SpawnsBarAndClothAsChildrenWithTheirMaterials) {
+    eng::World world;
+    eng::Assets<eng::Mesh> meshes;
+    eng::Assets<eng::StandardMaterial> materials;
+    const ew::BannerMaterials set{materials.add(eng::StandardMaterial{}),
+                                  materials.add(eng::StandardMaterial{})};
+    const eng::Entity parent = world.spawn(eng::Transform::identity());
+    eng::Commands commands = world.commands();
+    commands.entity(parent).with_children([&](eng::ChildSpawner& children) {
+        ew::spawn_hanging_banner(children, meshes, set, {1.0f, 2.0f, 3.0f}, 0.4f, 0.6f);
+    });
+    world.flush();
+
+    const eng::Children* kids = world.get<eng::Children>(parent);
+    ASSERT_NE(kids, nullptr);
+    ASSERT_EQ(kids->entities.size(), 2u);
+    const eng::Entity bar = kids->entities[0];
+    const eng::Entity cloth = kids->entities[1];
+    EXPECT_EQ(world.get<eng::MeshMaterial3d>(bar)->material, set.bar);
+    EXPECT_EQ(world.get<eng::MeshMaterial3d>(cloth)->material, set.cloth);
+    EXPECT_EQ(world.get<eng::Transform>(bar)->translation, glm::vec3(0.0f));
+    EXPECT_VEC3_NEAR(world.get<eng::Transform>(cloth)->translation, glm::vec3(1.0f, 1.988f, 3.0f), 1e-6f);
+    const eng::Mesh* cloth_mesh = meshes.get(world.get<eng::Mesh3d>(cloth)->mesh);
+    ASSERT_NE(cloth_mesh, nullptr);
+    EXPECT_EQ(cloth_mesh->positions.size(), 5u);
+    const eng::Mesh* bar_mesh = meshes.get(world.get<eng::Mesh3d>(bar)->mesh);
+    ASSERT_NE(bar_mesh, nullptr);
+    EXPECT_NEAR(bounds_of(bar_mesh->positions).min.x, 1.0f - 0.23f, 1e-5f);
 }

@@ -10,7 +10,7 @@
 #include "eng/render/render_components.hpp"
 #include "eng/transform/transform.hpp"
 #include "state/nature_prop.hpp"
-#include "state/wind.hpp"
+#include "state/sway.hpp"
 #include "visuals/decor/decor_catalogue.hpp"
 #include "visuals/decor/decor_colour.hpp"
 #include "visuals/decor/decor_parts.hpp"
@@ -158,7 +158,7 @@ void scatter_decor_props(eng::World& world, const terrain::TerrainShape& shape,
         if (!kind.nature || !settings.nature_shadows_enabled)
             world.insert(e, eng::NotShadowCaster{});
         if (p.wind)
-            world.insert(e, Wind{p.rotation, p.wind->x, p.wind->y});
+            world.insert(e, Sway{p.rotation, p.wind->x, p.wind->y});
         if (p.bob)
             world.insert(e, Bob{p.translation, 0.25f, p.bob->x, p.bob->y});
     }
@@ -204,7 +204,7 @@ void scatter_ground_cover(eng::World& world, const terrain::TerrainShape& shape,
             world.insert(e,
                          PropSurface{static_cast<std::uint8_t>(p.piece == decor::CoverPiece::grass ? 1 : 0)});
         if (p.piece == decor::CoverPiece::grass)
-            world.insert(e, Wind{p.rotation, decor::grass_wind_strength, p.wind_phase});
+            world.insert(e, Sway{p.rotation, decor::grass_wind_strength, p.wind_phase});
     }
 }
 

@@ -9,19 +9,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
+#include "state/sway.hpp"
+
 namespace eng {
 class World;
 }
 
 namespace ew {
-
-// On a part that moves in the wind: its rotation at rest, its lean at a full gust (radians) and
-// its own phase.
-struct Sway {
-    glm::quat rest_rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float amplitude = 0.0f;
-    float phase = 0.0f;
-};
 
 // On a liquid surface: its texture's drift in u and v per second.
 struct LiquidSurface {

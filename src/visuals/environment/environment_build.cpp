@@ -20,18 +20,43 @@
 #include "visuals/environment/level_theme.hpp"
 #include "visuals/environment/sky_dome.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
+#include "visuals/textures/texture_sets.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 
 namespace ew {
 
 namespace {
 
+// The look's generated images, built with the level (each look needs its own few).
+LiquidImages make_liquid_images(eng::World& world, std::uint8_t look) {
+    auto* images = world.get_resource<eng::Assets<eng::TextureData>>();
+    LiquidImages out;
+    if (images == nullptr)
+        return out;
+    switch (look) {
+    case 1: {
+        textures::TextureSet lava = textures::make_lava_texture_set();
+        out.color = images->add(std::move(lava.diffuse));
+        out.normal = images->add(std::move(lava.normal));
+        break;
+    }
+    case 2:
+        out.color = images->add(textures::make_cloud_texture());
+        break;
+    default:
+        out.normal = images->add(textures::make_water_normal_map());
+        break;
+    }
+    return out;
+}
+
 void spawn_liquid_surface(eng::World& world, const terrain::LiquidLook& liquid, float hx, float hz) {
     eng::Mesh plane = liquid_plane(hx, hz);
     const LiquidPlacement placed = liquid_placement(liquid.look);
+    const LiquidImages images = make_liquid_images(world, liquid.look);
     const auto mesh = world.resource<eng::Assets<eng::Mesh>>().add(std::move(plane));
     const auto material =
-        world.resource<eng::Assets<eng::StandardMaterial>>().add(liquid_material(liquid, hx, hz));
+        world.resource<eng::Assets<eng::StandardMaterial>>().add(liquid_material(liquid, hx, hz, images));
     world.spawn(eng::Mesh3d{mesh}, eng::MeshMaterial3d{material},
                 eng::Transform::from_xyz(0.0f, placed.height, 0.0f), eng::NotShadowCaster{},
                 LiquidSurface{placed.drift}, MapTile{});
@@ -82,7 +107,8 @@ eng::Mesh liquid_plane(float hx, float hz) {
     return plane;
 }
 
-eng::StandardMaterial liquid_material(const terrain::LiquidLook& liquid, float hx, float hz) {
+eng::StandardMaterial liquid_material(const terrain::LiquidLook& liquid, float hx, float hz,
+                                      const LiquidImages& images) {
     const LiquidPlacement placed = liquid_placement(liquid.look);
     eng::StandardMaterial m;
     const eng::Color colour =
@@ -93,22 +119,34 @@ eng::StandardMaterial liquid_material(const terrain::LiquidLook& liquid, float h
     switch (liquid.look) {
     case 1: // lava: its glow, not the palette, gives the colour
         m.base_color = eng::Color::white();
-        // The glow (4.0, 1.6, 0.5) is meant to be darkened by the lava's colour image, mostly
-        // dark crust; without that image a quarter of it stands in for the image's mean, or the
-        // whole sea would burn pale peach.
-        m.emissive = eng::Color::linear(4.0f * 0.25f, 1.6f * 0.25f, 0.5f * 0.25f);
+        if (images.color) {
+            m.base_color_texture = eng::ImageRef(*images.color);
+            m.emissive_texture = eng::ImageRef(*images.color);
+            m.emissive = eng::Color::linear(4.0f, 1.6f, 0.5f);
+        } else {
+            // The glow is meant to be darkened by the lava's colour image, mostly dark crust;
+            // without that image a quarter of it stands in for the image's mean, or the whole
+            // sea would burn pale peach.
+            m.emissive = eng::Color::linear(4.0f * 0.25f, 1.6f * 0.25f, 0.5f * 0.25f);
+        }
+        if (images.normal)
+            m.normal_map_texture = eng::ImageRef(*images.normal);
         m.perceptual_roughness = 0.6f;
         m.reflectance = 0.5f;
         m.alpha_mode = eng::AlphaMode::Opaque;
         break;
     case 2: // cloud
         m.base_color = colour;
+        if (images.color)
+            m.base_color_texture = eng::ImageRef(*images.color);
         m.perceptual_roughness = 1.0f;
         m.reflectance = 0.0f;
         m.alpha_mode = eng::AlphaMode::Blend;
         break;
     default: // water
         m.base_color = colour;
+        if (images.normal)
+            m.normal_map_texture = eng::ImageRef(*images.normal);
         m.perceptual_roughness = 0.06f;
         m.reflectance = 0.6f;
         m.alpha_mode = eng::AlphaMode::Blend;

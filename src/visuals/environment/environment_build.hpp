@@ -7,8 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "eng/assets/assets.hpp"
+#include "eng/render/image.hpp"
 #include "eng/render/material.hpp"
 #include "eng/render/mesh.hpp"
 #include "ew/terrain/terrain_shape.hpp"
@@ -45,7 +48,16 @@ LiquidPlacement liquid_placement(std::uint8_t look);
 
 // The flat plane reaching 39 units past the board, its texture repeated every `tile` units.
 eng::Mesh liquid_plane(float hx, float hz);
-eng::StandardMaterial liquid_material(const terrain::LiquidLook& liquid, float hx, float hz);
+// The generated images of a liquid look: water a ripple normal map, lava a colour image with its
+// normal map, cloud a colour image.
+struct LiquidImages {
+    std::optional<eng::Handle<eng::TextureData>> color;
+    std::optional<eng::Handle<eng::TextureData>> normal;
+};
+
+// Without images (no image store) lava glows at a quarter strength in place of its crust.
+eng::StandardMaterial liquid_material(const terrain::LiquidLook& liquid, float hx, float hz,
+                                      const LiquidImages& images = {});
 
 // Before the bake is polled: notes a new bake and shows its progress.
 void track_environment_build(eng::World& world);

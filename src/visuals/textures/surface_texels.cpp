@@ -223,26 +223,32 @@ Rgb rune_texel(float u, float v) {
 }
 
 Rgb banner_cloth_texel(float u, float v, Rgb colour) {
-    const float e = std::min(u, 1.0f - u);
-    if (v < 0.07f || e < 0.07f || (v > 0.1f && 0.1f < e && e < 0.12f)) {
-        const float k = 0.8f + 0.2f * F(u, v, 16, 2, 461);
-        return {0.8f * k, 0.6f * k, 0.24f * k};
+    const float m = std::min(u, 1.0f - u);
+    bool hem = v < 0.07f || m < 0.07f;
+    Rgb out{};
+    if (!hem) {
+        const float folds = F(u, v, 2, 2, 451);
+        const float grain = F(u, v, 8, 3, 457);
+        const float weave = 0.92f + 0.08f * std::sin(180.0f * u) * std::sin(180.0f * v);
+        const float fold = 0.85f + 0.15f * std::sin((0.6f * folds + 3.0f * u) * kTwoPi);
+        const float b = weave * fold * (0.9f + 0.1f * grain) * (1.0f - 0.25f * v);
+        out = {colour[0] * b, colour[1] * b, colour[2] * b};
+        hem = v > 0.1f && 0.1f < m && m < 0.12f; // a trim stripe inside each side hem
     }
-    const float folds = 0.85f + 0.15f * std::sin(kTwoPi * (0.6f * F(u, v, 2, 2, 451) + 3.0f * u));
-    const float weave = 0.92f + 0.08f * std::sin(180.0f * u) * std::sin(180.0f * v);
-    const float grain = 0.9f + 0.1f * F(u, v, 8, 3, 457);
-    const float fade = 1.0f - 0.25f * v;
-    Rgb out = colour;
-    for (float& c : out)
-        c = c * folds * weave * grain * fade;
+    if (hem) {
+        const float b = 0.8f + 0.2f * F(u, v, 16, 2, 461);
+        out = {0.8f * b, 0.6f * b, 0.24f * b};
+    }
     return out;
 }
 
 Rgb vein_texel(float u, float v) {
-    const auto ridge = [](float n) { return 1.0f - std::abs(2.0f * n - 1.0f); };
-    const float g = 0.55f * std::pow(ridge(F(u, v, 3, 4, 401)), 7.0f) + 0.3f + 0.25f * F(u, v, 2, 3, 419) +
-                    0.25f * std::pow(ridge(F(u, v, 9, 3, 409)), 10.0f);
-    return grey(g);
+    const float coarse = F(u, v, 3, 4, 401);
+    const float fine = F(u, v, 9, 3, 409);
+    const float base = F(u, v, 2, 3, 419);
+    const float r = std::pow(1.0f - std::abs(2.0f * coarse - 1.0f), 7.0f);
+    const float t = std::pow(1.0f - std::abs(2.0f * fine - 1.0f), 10.0f);
+    return grey(0.3f + 0.25f * base + 0.55f * r + 0.25f * t);
 }
 
 } // namespace ew::textures

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "eng/render/primitives.hpp"
-#include "visuals/meshgen/value_noise.hpp"
+#include "ew/terrain/value_noise.hpp"
 
 namespace ew {
 
@@ -37,8 +37,8 @@ void add_crystal(MeshBuilder& b, glm::vec3 centre, glm::vec3 axis, float radius,
         const float y = k == 0 ? -length / 2.0f : length / 2.0f;
         for (int i = 0; i < 6; ++i) {
             const float a = static_cast<float>(i) / 6.0f * two_pi;
-            const float n = value_noise(11.0f * static_cast<float>(k) + 3.7f * static_cast<float>(i),
-                                        5.3f * static_cast<float>(seed), 65536, seed);
+            const float n = terrain::value_noise(11.0f * static_cast<float>(k) + 3.7f * static_cast<float>(i),
+                                                 5.3f * static_cast<float>(seed), 65536, seed);
             const float f = 0.82f + 0.36f * n;
             ring[k][i] = centre + q * glm::vec3(std::cos(a) * radius * f, y, std::sin(a) * radius * f);
         }

@@ -1,7 +1,7 @@
 // The projectile meshes; every projectile points along +Z.
 
 #include "eng/render/mesh_ops.hpp"
-#include "visuals/meshgen/value_noise.hpp"
+#include "ew/terrain/value_noise.hpp"
 #include "visuals/tower_models/part_catalogue.hpp"
 #include "visuals/tower_models/part_shapes.hpp"
 
@@ -22,7 +22,7 @@ ew::Result<eng::Mesh, std::string> rough_stone() {
         float octave = 1.0f;
         float weight = 0.5f;
         for (std::uint32_t k = 0; k < 3; ++k) {
-            n += value_noise(octave * a, octave * b, 65536, 131 * k + 5) * weight;
+            n += terrain::value_noise(octave * a, octave * b, 65536, 131 * k + 5) * weight;
             octave *= 2.0f;
             weight *= 0.5f;
         }

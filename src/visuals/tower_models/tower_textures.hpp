@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -39,10 +38,6 @@ eng::Image make_vein_texture();
 eng::Image make_swirl_texture();
 // A cloth picture in `tint` (sRGB) with a gold hem and trim stripes.
 eng::Image make_banner_texture(glm::vec3 tint);
-
-// Fractal sum of tileable value noise at base frequency `frequency`, one octave per seed,
-// normalised to [0, 1].
-float tiling_fbm(float u, float v, float frequency, std::span<const std::uint32_t> seeds);
 
 // The texel of index i (row-major over 256 × 256) of the vein and banner images.
 glm::vec3 vein_texel(std::uint32_t i);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "ew/core/arith.hpp"
+#include "ew/terrain/value_noise.hpp"
 
 namespace ew {
 
@@ -33,46 +34,7 @@ float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-float corner(std::uint32_t ix, std::uint32_t iy, std::uint32_t seed) {
-    const std::uint32_t h = seed * 0x85ebca77u;
-    std::uint32_t c = h ^ (ix * 374761393u) ^ (iy * 668265263u);
-    c ^= c >> 13;
-    c *= 1274126177u;
-    return static_cast<float>((c & 0xffffffu) ^ (c >> 16)) / 16777215.0f;
-}
-
-std::uint32_t wrap(float cell, std::uint32_t period) {
-    const double p = static_cast<double>(period);
-    double m = std::fmod(static_cast<double>(cell), p);
-    if (m < 0.0)
-        m += p;
-    return static_cast<std::uint32_t>(m) % period;
-}
-
 } // namespace
-
-float effect_value_noise(float x, float y, std::uint32_t period, std::uint32_t seed) {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return 0.0f;
-    const std::uint32_t p = period == 0 ? 1 : period;
-    const float fx = std::floor(x);
-    const float fy = std::floor(y);
-    const float tx0 = x - fx;
-    const float ty0 = y - fy;
-    const float tx = tx0 * tx0 * (3.0f - 2.0f * tx0);
-    const float ty = ty0 * ty0 * (3.0f - 2.0f * ty0);
-    const std::uint32_t x0 = wrap(fx, p);
-    const std::uint32_t y0 = wrap(fy, p);
-    const std::uint32_t x1 = (x0 + 1) % p;
-    const std::uint32_t y1 = (y0 + 1) % p;
-    const float a = corner(x0, y0, seed);
-    const float b = corner(x1, y0, seed);
-    const float c = corner(x0, y1, seed);
-    const float d = corner(x1, y1, seed);
-    const float top = a + (b - a) * tx;
-    const float bottom = c + (d - c) * tx;
-    return top + (bottom - top) * ty;
-}
 
 float value_fbm(float x, float y, std::uint32_t seed, std::uint32_t octaves) {
     float sum = 0.0f;
@@ -80,7 +42,7 @@ float value_fbm(float x, float y, std::uint32_t seed, std::uint32_t octaves) {
     float freq = 1.0f;
     float w = 0.5f;
     for (std::uint32_t o = 0; o < octaves; ++o) {
-        sum += effect_value_noise(freq * x, freq * y, 65536, seed + 131u * o) * w;
+        sum += terrain::value_noise(freq * x, freq * y, 65536, seed + 131u * o) * w;
         weights += w;
         freq *= 2.0f;
         w *= 0.5f;

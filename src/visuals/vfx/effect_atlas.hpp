@@ -34,10 +34,8 @@ enum class EffectSprite : std::uint8_t {
 inline constexpr std::uint32_t effect_atlas_size = 1280;
 inline constexpr std::uint32_t effect_cell_size = 256;
 
-// Tileable value noise on the integer lattice in [0, 1] (lattice taken modulo the period).
-float effect_value_noise(float x, float y, std::uint32_t period, std::uint32_t seed);
-
-// Octaves of effect_value_noise at doubling frequency and halving weight, normalised to [0, 1].
+// Octaves of the shared value noise (period 65536) at doubling frequency and halving weight, normalised to
+// [0, 1].
 float value_fbm(float x, float y, std::uint32_t seed, std::uint32_t octaves);
 
 // Alpha and grey level of one texel of a drawn cell (0..19), before encoding.

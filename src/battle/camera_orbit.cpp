@@ -80,6 +80,17 @@ float framing_distance(const MapGrid& board) {
     return std::max(side, 24.0f) * 0.72f;
 }
 
+MainCamera finale_orbit(MainCamera orbit, glm::vec3 keep, bool victory, float dt) {
+    const float k = std::min(0.9f * dt, 1.0f);
+    const float y = orbit.yaw;
+    const glm::vec3 focus(keep.x - 4.2f * std::cos(y), keep.y + 1.2f, keep.z + 4.2f * std::sin(y));
+    orbit.focus += (focus - orbit.focus) * k;
+    orbit.distance += ((victory ? 12.0f : 10.5f) - orbit.distance) * k;
+    orbit.pitch += (0.4f - orbit.pitch) * k;
+    orbit.yaw += 0.06f * dt;
+    return orbit;
+}
+
 glm::vec3 shake_offset(float trauma, float seconds) {
     const float a = trauma * trauma * 0.45f;
     const float s = 38.0f * seconds;

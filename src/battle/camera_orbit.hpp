@@ -56,6 +56,11 @@ glm::vec3 clamped_focus(glm::vec3 focus, const MapGrid& board);
 // The distance that fits a board into view: max(larger side · cell size, 24) · 0.72.
 float framing_distance(const MapGrid& board);
 
+// One frame of the swing around the keep once a battle is over: the focus, distance (12 after a
+// victory, 10.5 after a defeat) and pitch 0.4 each close min(0.9·dt, 1) of their way, the focus
+// towards a point 4.2 to the side of the keep and 1.2 above it; the yaw turns 0.06 rad/s.
+MainCamera finale_orbit(MainCamera orbit, glm::vec3 keep, bool victory, float dt);
+
 // The shake added to the camera's translation at `trauma` and real elapsed `seconds`.
 glm::vec3 shake_offset(float trauma, float seconds);
 // Trauma after `real_delta` seconds of wearing off.

@@ -4,6 +4,7 @@
 
 #include "audio/audio_registration.hpp"
 #include "battle/battle_registration.hpp"
+#include "battle/enemy_entities.hpp"
 #include "battle/enemy_warm_up.hpp"
 #include "battle/map_layout.hpp"
 #include "battle/sim_bridge.hpp"
@@ -12,7 +13,9 @@
 #include "eng/diagnostics/frame_time.hpp"
 #include "projectiles/projectile_visuals.hpp"
 #include "projectiles/tower_beams.hpp"
+#include "shell/end_of_battle_show.hpp"
 #include "shell/game_center.hpp"
+#include "shell/kill_bursts.hpp"
 #include "shell/save_systems.hpp"
 #include "state/battle_resources.hpp"
 #include "state/dev_switches.hpp"
@@ -34,12 +37,12 @@
 #include "visuals/board_feedback/damage_numbers.hpp"
 #include "visuals/board_feedback/hover_cell.hpp"
 #include "visuals/board_feedback/spin_bob.hpp"
-#include "visuals/landmarks/landmark_registration.hpp"
-#include "visuals/particles/mesh_particles.hpp"
+#include "visuals/decor/level_dressing.hpp"
 #include "visuals/enemy_fx/enemy_fx_registration.hpp"
 #include "visuals/environment/environment_build.hpp"
 #include "visuals/environment/environment_registration.hpp"
-#include "visuals/decor/level_dressing.hpp"
+#include "visuals/landmarks/landmark_registration.hpp"
+#include "visuals/particles/mesh_particles.hpp"
 #include "visuals/props/prop_material.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/charging_parts.hpp"
@@ -182,8 +185,17 @@ void add_window_mode(eng::App& app, StartupData&) {
     app.add_systems(eng::Update, ENG_SYSTEM(fullscreen_keys), ENG_SYSTEM(apply_window_mode)).chain();
 }
 
+// The show starts idle; the tutorial and the sale prompt keep their own defaults.
+void insert_show_and_menu_state(eng::App& app, StartupData&) {
+    insert_finale(app);
+    app.insert_resource(Tutorial{});
+}
+
 void add_wave_banners(eng::App& app, StartupData&) {
-    app.add_systems(eng::Update, ENG_SYSTEM(show_wave_banners)).in_set(SimVisualsSet{});
+    // The kill bursts read an enemy's entity before the enemy event system retires it.
+    app.add_systems(eng::Update, ENG_SYSTEM(show_wave_banners), ENG_SYSTEM(emit_kill_bursts))
+        .in_set(SimVisualsSet{})
+        .before(enemy_event_visuals);
 }
 
 void add_banner_animation(eng::App& app, StartupData&) {
@@ -343,12 +355,13 @@ constexpr std::array steps = {
                  "tower_hint_effects (also after the enemy entity system): Update, after SimVisualsSet "
                  "and before update_vfx, no order among them",
                  add_late_visuals},
-    AssemblyStep{"U32", "enemy_event_effects (battle runtime): Update, in SimVisualsSet, after the enemy "
-                        "entity system",
+    AssemblyStep{"U32",
+                 "enemy_event_effects (battle runtime): Update, in SimVisualsSet, after the enemy "
+                 "entity system",
                  app_only<add_enemy_event_effects>},
     AssemblyStep{"U33", "animate_dying_enemies (battle runtime): Update", app_only<add_enemy_deaths>},
     AssemblyStep{"C7", "Finale (end-of-battle show), Tutorial (menus), SellConfirm (menus)",
-                 insert_default<Tutorial>},
+                 insert_show_and_menu_state},
     AssemblyStep{"U34", "update_ambient_visibility (environment): Update", app_only<add_level_ambience>},
     AssemblyStep{"U35", "tutorial_driver, pulse_tutorial_highlight (menus): Update, chain",
                  add_tutorial_systems},
@@ -358,8 +371,10 @@ constexpr std::array steps = {
                  add_wave_banners},
     AssemblyStep{"U37", "animate_banners (shell, with the banners): Update", add_banner_animation},
     AssemblyStep{"C8", "HitStop", create_hit_stop},
-    AssemblyStep{"U38", "end_of_battle_show (shell, needs MapGrid, the camera rig and Vfx): Update, before "
-                        "camera_control"},
+    AssemblyStep{"U38",
+                 "end_of_battle_show (shell, needs MapGrid, the camera rig and Vfx): Update, before "
+                 "camera_control",
+                 app_only<add_end_of_battle_show>},
     AssemblyStep{"U39", "apply_hit_stops: Update, in SimVisualsSet, only while EW_TRAILER is unset",
                  add_hit_stops},
     AssemblyStep{"U40", "sync_settings_to_save, write_save: Update, chain", add_save_writing},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "battle/map_layout.hpp"
 #include "eng/app/state.hpp"
 #include "eng/ecs/hierarchy.hpp"
 #include "eng/ecs/query.hpp"
@@ -42,10 +43,11 @@ eng::Entity spawn_banner(eng::World& world, const UiAssets& fonts, const std::st
     n.flex_direction = eng::ui::FlexDirection::Column;
     n.align_items = eng::ui::AlignItems::Center;
     n.row_gap = px(4.0f);
-    // A banner goes when the battle is left for the menus, even mid-animation.
+    // A banner belongs to its level, so a new level clears one still on screen; it also goes when
+    // the battle is left for the menus, even mid-animation.
     const eng::Entity root =
         world.spawn(n, eng::ui::UiTransform{}, eng::ui::GlobalZIndex{25}, eng::ui::Pickable::pass_through(),
-                    Banner{0.0f, seconds}, eng::DespawnOnEnter<GameState>{GameState::MainMenu});
+                    Banner{0.0f, seconds}, MapTile{}, eng::DespawnOnEnter<GameState>{GameState::MainMenu});
     auto small = [&] {
         spawn_banner_line(world, root, small_text, fonts.heading_font, 22.0f, ui_colors::cream);
     };

@@ -9,6 +9,7 @@
 #include "eng/time/time.hpp"
 #include "ew/terrain/theme_palette.hpp"
 #include "state/level_loading.hpp"
+#include "ui/hud/hud_writes.hpp"
 #include "ui/hud/twist_texts.hpp"
 #include "ui/level_start.hpp"
 #include "ui/loading_view.hpp"
@@ -31,16 +32,6 @@ eng::ui::Color ui_color(const Srgba& c, float alpha) {
     return {c.r, c.g, c.b, alpha};
 }
 
-template <class Marker>
-std::vector<eng::Entity> marked(eng::World& world) {
-    return world.query<eng::Entity, eng::With<Marker>>().entities();
-}
-
-void set_text(eng::World& world, eng::Entity e, const std::string& value) {
-    if (auto* text = world.get<eng::ui::Text>(e); text != nullptr && text->value != value)
-        text->value = value;
-}
-
 // The act, title and twist lines and the theme's colours of the level being prepared.
 void rebuild_level_look(eng::World& world, eng::Entity root, std::uint64_t index) {
     const auto& config = active_config(world);
@@ -59,7 +50,7 @@ void rebuild_level_look(eng::World& world, eng::Entity root, std::uint64_t index
     glow.radial.stops = {{ui_color(palette.accent, 0.22f), percent(0.0f), 0.5f},
                          {ui_color(palette.accent, 0.06f), percent(45.0f), 0.5f},
                          {eng::ui::kTransparent, percent(100.0f), 0.5f}};
-    for (eng::Entity e : marked<LoadingGlow>(world))
+    for (const auto& [e, marker] : marked<LoadingGlow>(world))
         world.insert(e, eng::ui::BackgroundGradient{{glow}});
 
     const bool campaign = level.level_id < 1000;
@@ -70,12 +61,12 @@ void rebuild_level_look(eng::World& world, eng::Entity root, std::uint64_t index
                                   ? std::string()
                                   : level_twist_text(level.modifiers.front().kind, level.map.theme);
     // One line per text, the act before the title before the twist.
-    for (eng::Entity e : marked<LoadingAct>(world))
+    for (const auto& [e, marker] : marked<LoadingAct>(world))
         set_text(world, e, act);
-    for (eng::Entity e : marked<LoadingTitle>(world))
+    for (const auto& [e, marker] : marked<LoadingTitle>(world))
         if (!world.has<LoadingAct>(e))
             set_text(world, e, title);
-    for (eng::Entity e : marked<LoadingTwist>(world))
+    for (const auto& [e, marker] : marked<LoadingTwist>(world))
         if (!world.has<LoadingAct>(e) && !world.has<LoadingTitle>(e))
             set_text(world, e, twist);
 }
@@ -145,22 +136,22 @@ void update_loading_screen(eng::World& world) {
                                         real != nullptr ? real->delta_secs() : 0.0f);
     if (!view->visible)
         return;
-    const std::vector<eng::Entity> roots = marked<LoadingRoot>(world);
-    if (roots.size() != 1)
+    const eng::Entity root = the_one<LoadingRoot>(world);
+    if (root.is_null())
         return;
-    world.get<Node>(roots.front())->display = hide ? eng::ui::Display::None : eng::ui::Display::Flex;
+    world.get<Node>(root)->display = hide ? eng::ui::Display::None : eng::ui::Display::Flex;
     if (hide) {
         view->visible = false;
         return;
     }
     if (view->level != loading->level) {
         view->level = loading->level;
-        rebuild_level_look(world, roots.front(), loading->level);
+        rebuild_level_look(world, root, loading->level);
     }
-    if (const std::vector<eng::Entity> fills = marked<LoadingFill>(world); fills.size() == 1)
-        world.get<Node>(fills.front())->width = px(loading_fill_full_width * view->shown);
+    if (const eng::Entity fill = the_one<LoadingFill>(world); !fill.is_null())
+        world.get<Node>(fill)->width = px(loading_fill_full_width * view->shown);
     const std::string status = loading_status_text(view->shown);
-    for (eng::Entity e : marked<LoadingStatus>(world))
+    for (const auto& [e, marker] : marked<LoadingStatus>(world))
         set_text(world, e, status);
 }
 

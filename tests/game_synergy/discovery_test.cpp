@@ -11,6 +11,7 @@
 #include "ui/banners.hpp"
 #include "ui/synergy/synergy_discovery.hpp"
 #include "visuals/board_feedback/damage_numbers.hpp"
+#include "visuals/vfx/vfx_state.hpp"
 
 namespace {
 
@@ -99,6 +100,20 @@ TEST(SynergyDiscovery, EventsOfMissingTowersOrSynergiesAreSkippedButEveryLinkMar
     bare.frame({Linked{bare.stone, bare.bolt, 0}});
     EXPECT_EQ(bare.banners(), 0u);
     EXPECT_EQ(bare.discovered(), (std::set<std::string>{"shatter"}));
+}
+
+TEST(SynergyDiscovery, EveryLinkPlaysTheGlowAtItsTowerNewOrKnown) {
+    Discovery d({"shatter"});
+    d.world().insert_resource(ew::Vfx{});
+    d.frame({Linked{d.stone, d.bolt, 0}, Linked{d.bolt, d.stone, 1}, Linked{d.stone, 999, 0}});
+    const auto& battle = d.world().resource<const ew::SimResource>();
+    const ew::sim::SimTower& stone = *battle.tower_by_id(d.stone);
+    const ew::sim::SimTower& bolt = *battle.tower_by_id(d.bolt);
+    // The glow's light stands 2.2 above the tower's foot at 0.3; the skipped event plays none.
+    const auto& lights = d.world().resource<const ew::Vfx>().lights;
+    ASSERT_EQ(lights.size(), 2u);
+    EXPECT_EQ(lights[0].pos, glm::vec3(stone.position.x, 2.5f, stone.position.z));
+    EXPECT_EQ(lights[1].pos, glm::vec3(bolt.position.x, 2.5f, bolt.position.z));
 }
 
 } // namespace

@@ -3,57 +3,23 @@
 // be looked at; the asserts check that the line's middle glows violet.
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "battle/sim_bridge.hpp"
-#include "eng/render/image.hpp"
-#include "eng/render/render_plugin.hpp"
-#include "eng/render/renderer.hpp"
-#include "eng/window/window_plugin.hpp"
-#include "shell/app_assembly.hpp"
-#include "startup/startup_data.hpp"
+#include "real_game.hpp"
 #include "state/battle_resources.hpp"
 #include "state/selection.hpp"
-#include "ui/ui_actions.hpp"
 #include "visuals/board_feedback/scene_projection.hpp"
-#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace {
 
 TEST(LinkScreenshot, ASelectedTowerShowsItsLinkLine) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display (run under xvfb-run)";
-    ::setenv("EW_CAPTURE_DIR", "", 1); // never touch a real save folder
-    ::setenv("XDG_CONFIG_HOME", "/nonexistent-emberwall-test", 1);
-    ew::StartupData data;
-    data.config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
-    data.save.unlocked_levels = 4;
-    data.save.tutorial_done = true;
-    data.first = ew::build_first_battle(data.config, data.save).value();
     eng::App app;
-    eng::WindowSettings window;
-    window.width = 960;
-    window.height = 540;
-    window.visible = false;
-    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
-    if (!app.world().has_resource<eng::RenderDevice>())
-        GTEST_SKIP() << "no GL renderer here";
-    ew::assemble_game(app, std::move(data));
+    if (const std::string skip = real_game::open(app, 960, 540, 4); !skip.empty())
+        GTEST_SKIP() << skip;
     eng::World& w = app.world();
-    app.update();
-    ew::apply_ui_action(w, ew::UiAction::PlayLevel{2}); // the frost obelisk's first level
-    for (int i = 0; i < 5; ++i)
-        app.update();
-    for (int i = 0; i < 3000 && w.has_resource<ew::EnvironmentBuild>(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        app.update();
-    }
-    ASSERT_EQ(w.resource<const eng::State<ew::GameState>>().current, ew::GameState::Gameplay);
+    ASSERT_TRUE(real_game::play_level(app, 2)); // the frost obelisk's first level
 
     // Two free cells side by side near the middle of the board.
     ew::sim::Sim& battle = w.resource<ew::SimResource>();
@@ -85,15 +51,9 @@ TEST(LinkScreenshot, ASelectedTowerShowsItsLinkLine) {
     for (int i = 0; i < 3; ++i)
         app.update();
 
-    const auto& primary = w.resource<const eng::PrimaryWindow>();
-    const auto shown = w.resource<const eng::RenderDevice>().renderer->read_pixels(eng::RenderTarget{},
-                                                                                   primary.physical_size);
+    const auto shown = real_game::window_pixels(w);
     ASSERT_TRUE(shown.ok()) << shown.error();
-    const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "game_synergy";
-    std::filesystem::create_directories(out);
-    ASSERT_TRUE(eng::write_png((out / "battle_with_link_line.png").string(), shown.value().width,
-                               shown.value().height, shown.value().rgba)
-                    .ok());
+    ASSERT_TRUE(real_game::save_png(shown.value(), "game_synergy", "battle_with_link_line.png"));
 
     // The line's middle, a little above the board where the beam runs, glows violet.
     const ew::sim::SimTower& cold = w.resource<const ew::SimResource>().towers.front();
@@ -119,8 +79,7 @@ TEST(LinkScreenshot, ASelectedTowerShowsItsLinkLine) {
     };
     EXPECT_GT(violet_near(middle), violet_near(middle + glm::vec3(0.0f, -0.25f, 1.5f)) + 10)
         << "the line against the sand beside it";
-    w.remove_resource<eng::RenderDevice>();
-    ::unsetenv("EW_CAPTURE_DIR");
+    real_game::close(app);
 }
 
 } // namespace

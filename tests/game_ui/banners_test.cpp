@@ -153,4 +153,11 @@ TEST_F(WaveBannerSystem, LastWaveGetsTheFinalBannerAndBannersGoWithTheBattle) {
     EXPECT_TRUE(banners_on_screen(game.world()).empty());
 }
 
+TEST_F(WaveBannerSystem, ABannerStillShownGoesWithItsLevel) {
+    frame_with({wave_started(0)});
+    ASSERT_EQ(banners_on_screen(game.world()).size(), 1u);
+    game.perform(ew::UiAction::RestartLevel{}); // long before the banner would have faded
+    EXPECT_TRUE(banners_on_screen(game.world()).empty());
+}
+
 } // namespace

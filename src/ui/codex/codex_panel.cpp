@@ -8,6 +8,7 @@
 #include "eng/ecs/world.hpp"
 #include "state/battle_resources.hpp"
 #include "state/game_state.hpp"
+#include "ui/hud/hud_writes.hpp"
 #include "ui/theme_colors.hpp"
 #include "ui/wheel_scroll.hpp"
 
@@ -23,12 +24,6 @@ using ui_colors::with_alpha;
 namespace {
 
 constexpr Color bone = ui_colors::cream;
-
-template <class Marker>
-eng::Entity the_one(eng::World& world) {
-    const auto all = world.query<eng::Entity, eng::With<Marker>>().entities();
-    return all.size() == 1 ? all.front() : eng::Entity::null();
-}
 
 Node row_node(float gap) {
     Node n;

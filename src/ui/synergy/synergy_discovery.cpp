@@ -6,6 +6,7 @@
 #include "state/frame_events.hpp"
 #include "ui/banners.hpp"
 #include "visuals/board_feedback/floating_texts.hpp"
+#include "visuals/vfx/presets/world_effects.hpp"
 
 namespace ew {
 
@@ -27,6 +28,8 @@ void announce_synergy_links(eng::World& world) {
         if (tower == nullptr || battle->tower_by_id(linked->partner_id) == nullptr)
             continue;
         const sim::SynergyConfig& synergy = config.synergies[linked->synergy];
+        if (auto* vfx = world.get_resource<Vfx>())
+            vfx_synergy_link(*vfx, {tower->position.x, 0.3f, tower->position.z}, synergy_link_height);
         // The save is written after every link, new or not, so the set on disk follows the game.
         auto& discovered = world.resource<SaveData>().discovered_synergies;
         if (record_discovery(discovered, synergy.id) == SynergyAnnouncement::Label) {

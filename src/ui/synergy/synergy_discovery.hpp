@@ -21,7 +21,8 @@ enum class SynergyAnnouncement { Banner, Label };
 SynergyAnnouncement record_discovery(std::set<std::string>& discovered, const std::string& id);
 
 // Per frame, in the battle visuals: every SynergyLinked event of the frame, in order, with both
-// towers still standing and a synergy of the battle's list. The save is marked changed for each.
+// towers still standing and a synergy of the battle's list. Each plays the violet link glow at
+// the receiving tower, new or known; the save is marked changed for each.
 void announce_synergy_links(eng::World& world);
 
 } // namespace ew

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "visuals/vfx/presets/effect_ramps.hpp"
@@ -122,7 +123,11 @@ bool step_finale_show(Vfx& vfx, FinaleClock& clock, bool victory, glm::vec3 keep
     if (clock.time < clock.next)
         return false;
     const float t = clock.time;
-    const auto f = static_cast<std::uint32_t>(100.0f * t);
+    // The variation number saturates rather than wrapping after a very long defeat screen.
+    const float hundredths = 100.0f * t;
+    const std::uint32_t f = !(hundredths > 0.0f)          ? 0u
+                            : hundredths >= 4294967296.0f ? std::numeric_limits<std::uint32_t>::max()
+                                                          : static_cast<std::uint32_t>(hundredths);
     const float a = static_cast<float>(f * 37 % 60) / 10.0f - 3.0f;
     const float b = static_cast<float>(f * 53 % 60) / 10.0f - 3.0f;
     if (victory) {

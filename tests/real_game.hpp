@@ -1,0 +1,82 @@
+#pragma once
+// The real game, assembled from the shipped configuration in a hidden window, for the tests that
+// play a level and save what the window shows for a person to look at.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "eng/app/app.hpp"
+#include "eng/app/state.hpp"
+#include "eng/render/image.hpp"
+#include "eng/render/render_plugin.hpp"
+#include "eng/render/renderer.hpp"
+#include "eng/window/window_plugin.hpp"
+#include "shell/app_assembly.hpp"
+#include "startup/startup_data.hpp"
+#include "state/game_state.hpp"
+#include "ui/ui_actions.hpp"
+#include "visuals/terrain/terrain_bake_systems.hpp"
+
+namespace real_game {
+
+// Assembles the game in a hidden window with the first `unlocked` levels open and the tutorial
+// done. Empty when it runs; otherwise why the test should skip.
+inline std::string open(eng::App& app, std::uint32_t width, std::uint32_t height, std::uint64_t unlocked) {
+    if (std::getenv("DISPLAY") == nullptr)
+        return "no display (run under xvfb-run)";
+    ::setenv("EW_CAPTURE_DIR", "", 1); // never touch a real save folder
+    ::setenv("XDG_CONFIG_HOME", "/nonexistent-emberwall-test", 1);
+    ew::StartupData data;
+    data.config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
+    data.save.unlocked_levels = unlocked;
+    data.save.tutorial_done = true;
+    data.first = ew::build_first_battle(data.config, data.save).value();
+    eng::WindowSettings window;
+    window.width = width;
+    window.height = height;
+    window.visible = false;
+    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
+    if (!app.world().has_resource<eng::RenderDevice>())
+        return "no GL renderer here";
+    ew::assemble_game(app, std::move(data));
+    app.update();
+    return {};
+}
+
+// Starts a level and runs frames until its ground stands; whether the battle is under way.
+inline bool play_level(eng::App& app, std::size_t level) {
+    eng::World& w = app.world();
+    ew::apply_ui_action(w, ew::UiAction::PlayLevel{level});
+    for (int i = 0; i < 5; ++i)
+        app.update();
+    for (int i = 0; i < 3000 && w.has_resource<ew::EnvironmentBuild>(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app.update();
+    }
+    return w.resource<const eng::State<ew::GameState>>().current == ew::GameState::Gameplay;
+}
+
+// What the window shows now.
+inline ew::Result<eng::PixelImage, std::string> window_pixels(eng::World& w) {
+    const auto& primary = w.resource<const eng::PrimaryWindow>();
+    return w.resource<const eng::RenderDevice>().renderer->read_pixels(eng::RenderTarget{},
+                                                                       primary.physical_size);
+}
+
+// Writes a picture to <test output>/<folder>/<name>.
+inline bool save_png(const eng::PixelImage& image, const std::string& folder, const std::string& name) {
+    const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / folder;
+    std::filesystem::create_directories(out);
+    return eng::write_png((out / name).string(), image.width, image.height, image.rgba).ok();
+}
+
+// Lets the renderer go before the window and undoes what open() set.
+inline void close(eng::App& app) {
+    app.world().remove_resource<eng::RenderDevice>();
+    ::unsetenv("EW_CAPTURE_DIR");
+}
+
+} // namespace real_game

@@ -11,10 +11,13 @@
 #include "fixture.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_events.hpp"
+#include "visuals/meshgen/glow_materials.hpp"
+#include "visuals/particles/mesh_particles.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/tower_models/tower_model_systems.hpp"
 #include "visuals/tower_models/turret_turning.hpp"
+#include "visuals/vfx/vfx_state.hpp"
 
 namespace {
 
@@ -122,6 +125,35 @@ TEST(TowerModelRefresh, FirstBuildGrowsInStageChangeRebuildsSameStageKeeps) {
         [&](const ew::TurretTop&, const ew::WeaponRig& w) { EXPECT_EQ(w.timers.size(), 2u); });
     EXPECT_EQ((r.world.query<const ew::TurretTop, const ew::Grow>().count()), 0u)
         << "upgrades show at full size";
+}
+
+// A new tower raises its dust once; every later stage change, even one that keeps the model,
+// throws 24 gold sparks 0.8 above the base and the upgrade burst.
+TEST(TowerModelRefresh, BuildDustOnceAndUpgradeSparksOnEveryStageChange) {
+    RefreshWorld r;
+    r.world.insert_resource(ew::Vfx{});
+    r.world.insert_resource(eng::Assets<eng::StandardMaterial>{});
+    ew::GlowMaterials glows;
+    glows.particle_mesh = eng::Assets<eng::Mesh>{}.add(eng::Mesh{});
+    r.world.insert_resource(std::move(glows));
+    std::vector<ew::EmitCall> calls;
+    r.world.resource<ew::Vfx>().emit_log = &calls;
+    const auto sparks = [&] { return r.world.query<const ew::Particle>().count(); };
+
+    ew::rebuild_tower_models(r.world);
+    EXPECT_FALSE(calls.empty()) << "the build dust";
+    EXPECT_EQ(sparks(), 0u) << "no sparks for a new tower";
+
+    for (const std::uint32_t stage : {2u, 3u, 4u}) { // 3 to 4 keeps the model
+        calls.clear();
+        const std::size_t before = sparks();
+        r.world.get<ew::Tower>(r.tower)->stage = stage;
+        ew::rebuild_tower_models(r.world);
+        EXPECT_EQ(sparks(), before + 24u) << "stage " << stage;
+        EXPECT_FALSE(calls.empty()) << "the upgrade burst at stage " << stage;
+    }
+    r.world.query<const ew::Particle, const eng::Transform>().each(
+        [](const ew::Particle&, const eng::Transform& at) { EXPECT_FLOAT_EQ(at.translation.y, 1.3f); });
 }
 
 TEST(TowerModelRefresh, SellingRemovesTowerBodyAndRig) {
@@ -312,6 +344,5 @@ TEST(TurretTurning, RigsSwingAtTheirKindsRateAndHoldWithoutALiveTarget) {
     ew::turn_turret_tops(f.world);
     EXPECT_EQ(f.world.get<eng::Transform>(rig)->rotation, held);
 }
-
 
 } // namespace

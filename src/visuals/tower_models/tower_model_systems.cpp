@@ -16,12 +16,16 @@
 #include "eng/transform/visibility.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_events.hpp"
+#include "visuals/meshgen/glow_materials.hpp"
+#include "visuals/particles/mesh_particles.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
-#include "visuals/tower_models/turret_turning.hpp"
 #include "visuals/tower_models/tower_body.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/tower_models/tower_visual_variant.hpp"
+#include "visuals/tower_models/turret_turning.hpp"
 #include "visuals/tower_models/weapon_rig.hpp"
+#include "visuals/vfx/presets/tower_effects.hpp"
+#include "visuals/vfx/vfx_state.hpp"
 
 namespace ew {
 
@@ -120,15 +124,31 @@ void rebuild_tower_models(eng::World& world) {
     const auto* battle = world.get_resource<const SimResource>();
     const sim::GameConfig* config = battle != nullptr ? battle->config.get() : nullptr;
     eng::Commands commands = world.commands();
+    auto* vfx = world.get_resource<Vfx>();
+    auto* glows = world.get_resource<GlowMaterials>();
+    auto* materials = world.get_resource<eng::Assets<eng::StandardMaterial>>();
     for (const Due& d : due) {
         const std::uint32_t v = visual_level(d.tower.stage);
         world.get<TowerVisualLevel>(d.entity)->value = d.tower.stage;
         const bool first = d.old_stage == 0;
-        // A stage change that keeps the visual level keeps the model.
-        if (!first && visual_level(d.old_stage) == v)
-            continue;
-        if (first)
+        if (!first) {
+            // Every upgrade or branch shows its gold sparks and burst, even when the model stays.
+            if (glows != nullptr && materials != nullptr) {
+                const auto gold =
+                    glow_material(*glows, *materials, eng::Color::srgb(1.0f, 0.8f, 0.3f, 1.0f), 4.0f);
+                spawn_particle(commands, glows->particle_mesh, gold, d.at + glm::vec3(0.0f, 0.8f, 0.0f), 24,
+                               3.5f, 0.07f, 0.6f);
+            }
+            if (vfx != nullptr)
+                vfx_tower_upgraded(*vfx, d.at, tower_upgrade_lift);
+            // A stage change that keeps the visual level keeps the model.
+            if (visual_level(d.old_stage) == v)
+                continue;
+        } else {
+            if (vfx != nullptr)
+                vfx_tower_built(*vfx, d.at);
             commands.entity(d.entity).insert(Grow{0.0f, 0.0f, true});
+        }
         commands.entity(d.entity).despawn_descendants();
         for (const eng::Entity rig : rigs_of(world, d.entity))
             commands.despawn_recursive(rig);

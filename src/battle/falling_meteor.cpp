@@ -17,8 +17,8 @@ MeteorFrame step_falling_meteor(FallingMeteor& m, eng::Transform& t, float dt) {
     m.elapsed += dt;
     const float u = std::min(m.elapsed / std::max(m.duration, 0.01f), 1.0f);
     const float w = u * u;
-    const glm::vec3 p(m.start.x * (1.0f - w) + m.target.x * w, m.start.y * (1.0f - w) + m.target.y * w,
-                      m.start.z * (1.0f - w) + m.target.z * w);
+    const glm::vec3 p(m.start.x * (1.0f - w) + m.end.x * w, m.start.y * (1.0f - w) + m.end.y * w,
+                      m.start.z * (1.0f - w) + m.end.z * w);
     MeteorFrame out;
     if (dt > 0.0f)
         out.velocity = (p - t.translation) / dt;

@@ -17,11 +17,11 @@ namespace ew {
 
 struct FallingMeteor {
     glm::vec3 start{0.0f};
-    glm::vec3 target{0.0f}; // where it lands, on the ground
+    glm::vec3 end{0.0f};
     float elapsed = 0.0f;
     float duration = 0.0f;
     std::uint32_t trail = 0;
-    float accumulator = 0.0f; // seconds since its flight effect last fired
+    float emit_timer = 0.0f;
 };
 
 struct MeteorFrame {

@@ -153,7 +153,6 @@ void add_motion_effects(eng::App& app, StartupData&) {
 // The late visuals after SimVisualsSet; each owner adds its own.
 void add_late_visuals(eng::App& app, StartupData&) {
     add_tower_beams(app);
-    add_scene_late_effects(app);
 }
 
 // A new level's ground is baked in the background and dressed once it stands; its enemies take
@@ -272,7 +271,7 @@ constexpr std::array steps = {
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet",
                  app_only<add_vfx_tick>},
     AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet",
-                 app_only<add_scene_event_effects>},
+                 app_only<add_scene_effects>},
     AssemblyStep{"U7", "effect_systems (battle runtime): the two enemy animation systems, chained",
                  app_only<add_enemy_animation_systems>},
     AssemblyStep{"C3", "LifeState (environment)", app_only<add_life_state>},

@@ -262,7 +262,7 @@ TEST(AbilityEventFx, AMeteorMarksItsTargetAndFallsWithItsTrailAndLight) {
     const auto [rock, meteor, at] =
         *w.world.query<eng::Entity, const ew::FallingMeteor, const eng::Transform>().single();
     EXPECT_EQ(meteor.start, glm::vec3(5.0f, 16.18f, -5.0f));
-    EXPECT_EQ(meteor.target, glm::vec3(1.0f, 0.18f, -2.0f));
+    EXPECT_EQ(meteor.end, glm::vec3(1.0f, 0.18f, -2.0f));
     EXPECT_FLOAT_EQ(meteor.duration, 1.5f);
     EXPECT_EQ(at.scale, glm::vec3(2.6f));
     EXPECT_NE(w.world.get<const ew::MapTile>(rock), nullptr);

@@ -7,7 +7,6 @@
 #include <glm/geometric.hpp>
 
 #include "battle/camera_orbit.hpp"
-#include "battle/enemy_marker_height.hpp"
 #include "battle/falling_meteor.hpp"
 #include "battle/map_layout.hpp"
 #include "battle/sim_bridge.hpp"
@@ -137,11 +136,29 @@ SnowFlake snow_flake(const MainCamera& camera, float r1, float r2, float r3) {
 
 namespace {
 
+// Where a bolt meets an enemy: 0.6 over the first live enemy of the battle's list within 0.01 of
+// (x, z), or 0.98 when none stands there (as status marks float).
+float arc_end_height(const eng::World& world, const sim::Sim& battle, const SimEntities& entities, float x,
+                     float z) {
+    for (const sim::SimEnemy& enemy : battle.enemies) {
+        if (!(enemy.health > 0.0f))
+            continue;
+        const float dx = enemy.position.x - x;
+        const float dz = enemy.position.z - z;
+        if (!(dx * dx + dz * dz < 0.0001f))
+            continue;
+        const auto it = entities.enemies.find(enemy.id);
+        const auto* at = it != entities.enemies.end() ? world.get<const eng::Transform>(it->second) : nullptr;
+        return at != nullptr ? at->translation.y + 0.6f : 0.98f;
+    }
+    return 0.98f;
+}
+
 void spawn_chain_bolt(eng::World& world, const ChainBoltLook& look, const sim::Sim& battle,
                       const SimEntities& entities, Vfx& vfx, const sim::SimEvent::ChainArc& arc) {
-    const glm::vec3 a(arc.from.x, enemy_marker_height(world, battle, entities, arc.from.x, arc.from.z),
+    const glm::vec3 a(arc.from.x, arc_end_height(world, battle, entities, arc.from.x, arc.from.z),
                       arc.from.z);
-    const glm::vec3 b(arc.to.x, enemy_marker_height(world, battle, entities, arc.to.x, arc.to.z), arc.to.z);
+    const glm::vec3 b(arc.to.x, arc_end_height(world, battle, entities, arc.to.x, arc.to.z), arc.to.z);
     for (const BoltPiece& piece : chain_bolt(a, b, eng::thread_unit))
         world.spawn(eng::Mesh3d{look.mesh}, eng::MeshMaterial3d{look.material}, piece.at,
                     eng::NotShadowCaster{}, BoltSegment{bolt_segment_life, piece.length}, MapTile{});

@@ -7,13 +7,10 @@
 
 namespace ew {
 
-void add_scene_event_effects(eng::App& app) {
+void add_scene_effects(eng::App& app) {
     add_chain_bolt_look(app);
     add_landmark_fx(app);
     add_ability_event_fx(app);
-}
-
-void add_scene_late_effects(eng::App& app) {
     add_selection_drawing(app);
     add_modifier_atmosphere(app);
     add_blizzard_snowfall(app);

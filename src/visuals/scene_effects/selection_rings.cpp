@@ -54,10 +54,6 @@ void push_ring_pair(Vfx& vfx, glm::vec3 centre, float r, glm::vec3 rgb, float k,
                    -0.12f * f * t);
 }
 
-void push_pulse_particles(Vfx& vfx, glm::vec3 centre, float r, glm::vec3 rgb, float k, float t) {
-    push_ring_pair(vfx, centre, r, rgb, k, 1.0f, t);
-}
-
 float ability_ring_radius(const sim::GameConfig& config, std::uint64_t ability) {
     if (ability >= config.abilities.size())
         return 1.0f;
@@ -139,7 +135,7 @@ void draw_selection(Vfx& vfx, const SelectionView& view) {
         const glm::vec3 ok = ok_colour(view.colour_blind);
         vfx.push_decal(q, tile_sprite, cell, glm::vec4(3.0f * p * ok, 1.0f), 0.0f);
         vfx.push_decal(q, disc_sprite, 1.5f * cell, glm::vec4(0.8f * ok, 0.35f * p), 0.0f);
-        push_pulse_particles(vfx, q, tower->range, ok, 1.0f, t);
+        push_ring_pair(vfx, q, tower->range, ok, 1.0f, 1.0f, t);
         return;
     }
     const glm::vec3 bad = not_ok_colour(view.colour_blind);
@@ -147,7 +143,7 @@ void draw_selection(Vfx& vfx, const SelectionView& view) {
     vfx.push_decal(q, cross_sprite, 0.62f * cell, glm::vec4(2.4f * bad, 0.95f), 0.0f);
     // A free cell the player merely cannot afford still shows what the tower would reach.
     if (view.battle->grid.is_buildable(hovered))
-        push_pulse_particles(vfx, q, tower->range, bad, 0.45f, t);
+        push_ring_pair(vfx, q, tower->range, bad, 0.45f, 1.0f, t);
 }
 
 void draw_selection_and_preview(eng::World& world) {

@@ -36,10 +36,9 @@ glm::vec3 not_ok_colour(bool colour_blind);
 float selection_pulse(float t);
 
 // Two ground rings about `centre` of radius r: an outer bright one turning at 0.05 f rad/s and a
-// faint inner one turning back at 0.12 f rad/s; k scales their strength.
+// faint inner one turning back at 0.12 f rad/s; k scales their strength. With f = 1 it is the
+// board's plain pulse ring.
 void push_ring_pair(Vfx& vfx, glm::vec3 centre, float r, glm::vec3 rgb, float k, float f, float t);
-// The ring pair at the plain turning speed, as the board's other range marks draw it.
-void push_pulse_particles(Vfx& vfx, glm::vec3 centre, float r, glm::vec3 rgb, float k, float t);
 
 // The radius an ability's ring shows: its area for a time rift or a meteor, 0.7 for a barricade,
 // 1.0 for everything else and for an index outside the list.

@@ -44,6 +44,8 @@
 #include "visuals/landmarks/landmark_registration.hpp"
 #include "visuals/particles/mesh_particles.hpp"
 #include "visuals/props/prop_material.hpp"
+#include "visuals/props/prop_surface_swap.hpp"
+#include "visuals/scene_effects/scene_effects_registration.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/charging_parts.hpp"
 #include "visuals/tower_models/tower_animation.hpp"
@@ -288,7 +290,8 @@ constexpr std::array steps = {
     // flash request LightRequest, the debris request DebrisBurst, the effect state Vfx.
     AssemblyStep{"U5", "integrate_particles (visual effects): Update, before SimVisualsSet",
                  app_only<add_vfx_tick>},
-    AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet"},
+    AssemblyStep{"U6", "spawn_event_effects (visual effects): Update, in SimVisualsSet",
+                 app_only<add_scene_effects>},
     AssemblyStep{"U7", "effect_systems (battle runtime): the two enemy animation systems, chained",
                  app_only<add_enemy_animation_systems>},
     AssemblyStep{"C3", "LifeState (environment)", app_only<add_life_state>},
@@ -330,7 +333,7 @@ constexpr std::array steps = {
     AssemblyStep{"M1", "the engine's material plugins of PropExt, then TerrainExt (environment)",
                  app_only<add_custom_material_shaders>},
     AssemblyStep{"S4", "load_prop_textures (environment): Startup", app_only<add_prop_texture_loading>},
-    AssemblyStep{"U25", "update_prop_surfaces (visual effects): Update"},
+    AssemblyStep{"U25", "update_prop_surfaces (visual effects): Update", app_only<add_prop_surface_swap>},
     AssemblyStep{"U26", "pulse_terrain_glow, drift_liquid_uv (environment): Update",
                  app_only<add_liquid_and_glow>},
     AssemblyStep{"C5", "LevelLoading (environment), WarmUpHold (battle runtime)", insert_loading_state},

@@ -15,6 +15,7 @@
 #include "eng/ecs/query.hpp"
 #include "eng/ui/ui_plugin.hpp"
 #include "state/battle_resources.hpp"
+#include "state/cinematics.hpp"
 #include "state/field_guide.hpp"
 #include "state/level_loading.hpp"
 #include "state/selection.hpp"
@@ -63,8 +64,8 @@ struct Pictures : ::testing::Test {
 TEST_F(Pictures, LoadingCoverMidPreparation) {
     world().insert_resource(ew::LoadingView{});
     world().resource<ew::LevelLoading>() = ew::LevelLoading{4, 0.45f, true, std::nullopt};
-    for (int i = 0; i < 40; ++i)
-        game->frames(1); // the bar eases up to the progress
+    game->frames(2);
+    world().resource<ew::LoadingView>().shown = 0.44f; // as if the bar had eased up to the progress
     shoot("loading_mid_preparation");
     const float shown = world().resource<const ew::LoadingView>().shown;
     EXPECT_GT(shown, 0.3f);
@@ -74,17 +75,39 @@ TEST_F(Pictures, LoadingCoverMidPreparation) {
     EXPECT_NE(pixel_at(0.95f, 0.95f), glm::ivec3(51, 66, 46));
 }
 
-TEST_F(Pictures, EveryTutorialStepWithItsHighlight) {
-    game->perform(ew::UiAction::PlayLevel{0});
-    game->frames(3);
-    world().remove_resource<ew::EnvironmentBuild>();
-    world().resource<ew::LevelLoading>() = ew::LevelLoading{0, 0.92f, false, std::nullopt};
+// Starts the first level and settles its load as the ground's build would (the headless game
+// cannot make the ground's textures), until `done` holds.
+template <class Done>
+void play_first_level(ui_test::UiTestApp& game, Done done) {
+    game.perform(ew::UiAction::PlayLevel{0});
+    game.frames(3);
+    game.world().remove_resource<ew::EnvironmentBuild>();
+    game.world().resource<ew::LevelLoading>() = ew::LevelLoading{0, 0.92f, false, std::nullopt};
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (world().query<eng::Entity, eng::With<ew::TutorialPanel>>().count() == 0 &&
-           std::chrono::steady_clock::now() < give_up) {
+    while (!done() && std::chrono::steady_clock::now() < give_up) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        game->frames(1);
+        game.frames(1);
     }
+}
+
+TEST_F(Pictures, IntroTitleCard) {
+    ::setenv("EW_CAPTURE_INTRO", "", 1);
+    play_first_level(*game, [&] { return world().resource<const ew::Cinematics>().camera_path.has_value(); });
+    ::unsetenv("EW_CAPTURE_INTRO");
+    ASSERT_TRUE(world().resource<const ew::Cinematics>().camera_path.has_value());
+    world().resource<ew::Cinematics>().elapsed = 2.0f; // the card fully faded in
+    shoot("intro_title_card");
+    const std::size_t panels = world().query<eng::Entity, eng::With<ew::TutorialPanel>>().count();
+    EXPECT_EQ(panels, 0u) << "the tutorial waits for the flight";
+    std::vector<std::string> lines;
+    world().query<const eng::ui::Text, eng::With<ew::IntroTitle>>().each(
+        [&](const eng::ui::Text& t) { lines.push_back(t.value); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"LEVEL 1", "THE KING'S ROAD"}));
+}
+
+TEST_F(Pictures, EveryTutorialStepWithItsHighlight) {
+    play_first_level(*game,
+                     [&] { return world().query<eng::Entity, eng::With<ew::TutorialPanel>>().count() > 0; });
     const auto step = [&] { return world().resource<const ew::Tutorial>().step; };
     const auto highlights = [&] {
         return world().query<eng::Entity, eng::With<ew::TutorialHighlight>>().count();

@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
-#include <thread>
 
 #include "battle/camera_orbit.hpp"
 #include "eng/ecs/query.hpp"
@@ -23,7 +22,6 @@
 #include "ui/loading_view.hpp"
 #include "ui/tutorial_driver.hpp"
 #include "ui/tutorial_panel.hpp"
-#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace {
 
@@ -75,19 +73,11 @@ TEST_F(Pictures, LoadingCoverMidPreparation) {
     EXPECT_NE(pixel_at(0.95f, 0.95f), glm::ivec3(51, 66, 46));
 }
 
-// Starts the first level and settles its load as the ground's build would (the headless game
-// cannot make the ground's textures), until `done` holds.
-template <class Done>
-void play_first_level(ui_test::UiTestApp& game, Done done) {
+// Starts the first level and settles its load until `done` holds.
+void play_first_level(ui_test::UiTestApp& game, std::function<bool()> done) {
     game.perform(ew::UiAction::PlayLevel{0});
     game.frames(3);
-    game.world().remove_resource<ew::EnvironmentBuild>();
-    game.world().resource<ew::LevelLoading>() = ew::LevelLoading{0, 0.92f, false, std::nullopt};
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        game.frames(1);
-    }
+    game.settle_load(std::move(done));
 }
 
 TEST_F(Pictures, IntroTitleCard) {

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "battle/camera_orbit.hpp"
 #include "battle/map_layout.hpp"
@@ -16,6 +14,7 @@
 #include "eng/time/time.hpp"
 #include "eng/ui/ui_components.hpp"
 #include "eng/window/window_event.hpp"
+#include "eng/window/window_plugin.hpp"
 #include "state/battle_resources.hpp"
 #include "state/cinematics.hpp"
 #include "state/level_loading.hpp"
@@ -23,7 +22,6 @@
 #include "ui/tutorial_panel.hpp"
 #include "ui_test_app.hpp"
 #include "visuals/cinematics/intro_flight.hpp"
-#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace ew {
 namespace {
@@ -53,18 +51,7 @@ struct Cinema : ::testing::Test {
     }
     std::size_t title_lines() { return world().query<eng::Entity, eng::With<IntroTitle>>().count(); }
 
-    // The headless game cannot turn the baked ground into textures: the bake is dropped and the
-    // load marked done, as the ground's build would; the scenery then stands as in the game.
-    void settle_load() {
-        world().remove_resource<EnvironmentBuild>();
-        world().resource<LevelLoading>() = LevelLoading{0, 0.92f, false, std::nullopt};
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (int settled = 0; settled < 3 && std::chrono::steady_clock::now() < give_up;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            ui.frames(1);
-            settled = world().resource<const LevelLoading>().active ? 0 : settled + 1;
-        }
-    }
+    void settle_load() { ui.settle_load(); }
     void play(std::uint64_t level) {
         ui.perform(UiAction::PlayLevel{level});
         ui.frames(3);
@@ -171,6 +158,8 @@ TEST_F(Cinema, TheMenuShowcaseBuildsOnceAndEasesTheCamera) {
         EXPECT_TRUE(entities.towers.contains(t.id)) << t.id;
     EXPECT_FALSE(cinematics().showcase_requested);
     EXPECT_FALSE(cinematics().intro_requested);
+    EXPECT_TRUE(world().resource<const SaveData>().discovered_synergies.empty())
+        << "towers for show discover nothing for the player";
     const std::size_t built = battle.towers.size();
     ui.frames(5);
     EXPECT_EQ(world().resource<const SimResource>().towers.size(), built) << "built once";
@@ -221,6 +210,18 @@ TEST_F(Cinema, LosingFocusInPlayPauses) {
     EXPECT_EQ(world().resource<const eng::State<GameState>>().current, GameState::Paused);
 }
 
+TEST_F(Cinema, TheWindowsOwnFocusFlagCountsWithoutMessages) {
+    EnvVar desktop("EW_CAPTURE_DESKTOP");
+    play(1);
+    eng::PrimaryWindow window;
+    window.focused = true;
+    world().insert_resource(window);
+    ui.frames(1);
+    world().resource<eng::PrimaryWindow>().focused = false;
+    ui.frames(2);
+    EXPECT_EQ(world().resource<const eng::State<GameState>>().current, GameState::Paused);
+}
+
 TEST_F(Cinema, LosingFocusInTheMenusChangesNothing) {
     EnvVar desktop("EW_CAPTURE_DESKTOP");
     world().send(eng::WindowFocused{true});
@@ -242,15 +243,11 @@ TEST_F(FirstBattle, TheTutorialWaitsForTheIntro) {
     EnvVar tutorial("EW_CAPTURE_TUTORIAL");
     ui.perform(UiAction::PlayLevel{0});
     ui.frames(3);
-    world().remove_resource<EnvironmentBuild>();
-    world().resource<LevelLoading>() = LevelLoading{0, 0.92f, false, std::nullopt};
     const auto panels = [&] { return world().query<eng::Entity, eng::With<TutorialPanel>>().count(); };
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!cinematics().camera_path && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ui.frames(1);
+    ui.settle_load([&] {
         EXPECT_EQ(panels(), 0u) << "no tutorial before the intro is decided";
-    }
+        return cinematics().camera_path.has_value();
+    });
     ASSERT_TRUE(cinematics().camera_path.has_value());
     ui.frames(3);
     EXPECT_EQ(panels(), 0u) << "none while the camera flies";

@@ -310,6 +310,19 @@ TEST(Showcase, FirstLevelBuildsItsOneKindEverywhereAndNoSitesStillPaysOut) {
     EXPECT_TRUE(bare.towers.empty());
 }
 
+TEST(Showcase, ItsSynergyLinksAreForgottenOthersKept) {
+    using E = sim::SimEvent;
+    std::vector<E> events{E{E::WaveStarted{}}, E{E::SynergyLinked{1, 2, 0}}, E{E::SynergyLinked{3, 4, 1}},
+                          E{E::EnemySpawned{}}, E{E::SynergyLinked{5, 6, 2}}};
+    forget_synergy_links(events, 2);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<E::WaveStarted>(events[0].payload));
+    EXPECT_TRUE(std::holds_alternative<E::SynergyLinked>(events[1].payload)) << "from before the build";
+    EXPECT_TRUE(std::holds_alternative<E::EnemySpawned>(events[2].payload));
+    forget_synergy_links(events, 10);
+    EXPECT_EQ(events.size(), 3u) << "a start past the end removes nothing";
+}
+
 TEST(Showcase, CameraEasesTowardsTheKeepEnd) {
     MainCamera start;
     start.distance = 28.0f;

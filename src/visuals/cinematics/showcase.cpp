@@ -43,6 +43,15 @@ float distance_to_path(sim::Vec2 c, const std::vector<sim::Vec2>& path) {
 
 } // namespace
 
+void forget_synergy_links(std::vector<sim::SimEvent>& events, std::size_t from) {
+    const auto first = events.begin() + static_cast<std::ptrdiff_t>(std::min(from, events.size()));
+    events.erase(std::remove_if(first, events.end(),
+                                [](const sim::SimEvent& e) {
+                                    return std::holds_alternative<sim::SimEvent::SynergyLinked>(e.payload);
+                                }),
+                 events.end());
+}
+
 std::optional<ShowcaseCell> path_distance(const sim::Grid& grid, const std::vector<sim::Vec2>& path,
                                           sim::Vec2 keep, std::uint64_t x, std::uint64_t y) {
     if (x >= grid.kinds.size() || y >= grid.kinds[x].size() || grid.kinds[x][y] != sim::CellKind::Free)
@@ -128,7 +137,9 @@ void showcase_build(eng::World& world) {
         cinematics->showcase_requested = false;
         const sim::Grid& grid = battle->grid;
         const auto sites = showcase_sites(collect_free_cells(grid, grid.main_path, {keep.x, keep.z}));
+        const std::size_t events_before = battle->events.size();
         const auto ids = build_showcase(*battle, sites, battle->config->towers.size());
+        forget_synergy_links(battle->events, events_before);
         auto* entities = world.get_resource<SimEntities>();
         eng::Commands commands = world.commands();
         for (const std::uint32_t id : ids) {

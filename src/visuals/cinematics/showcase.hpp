@@ -47,6 +47,10 @@ std::vector<ShowcaseCell> showcase_sites(std::vector<ShowcaseCell> candidates);
 std::vector<std::uint32_t> build_showcase(sim::Sim& battle, const std::vector<ShowcaseCell>& sites,
                                           std::uint64_t kinds);
 
+// Drops the synergy links among the events from index `from` on: towers placed for show behind
+// the menu must not count as the player's discoveries (nor announce them over the menu).
+void forget_synergy_links(std::vector<sim::SimEvent>& events, std::size_t from);
+
 // One frame of the camera's easing towards a close view of the keep end `keep` of the path;
 // the yaw is left alone.
 MainCamera showcase_camera_step(MainCamera camera, glm::vec3 keep, float dt);

@@ -2,6 +2,7 @@
 // end of the path; written to the test output folder to be looked at.
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -42,11 +43,19 @@ TEST(ShowcaseScreenshot, TowersStandNearTheKeepBehindTheMenu) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         app.update();
     }
-    // Long enough of real time for the camera to settle and the towers' models to grow.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < until)
+    // Until the camera has settled (a loaded machine draws few frames a second) and the towers'
+    // models have grown.
+    const auto settled = [&] {
+        bool near = false;
+        app.world().query<const ew::MainCamera>().each(
+            [&](const ew::MainCamera& c) { near = std::abs(c.distance - 13.0f) < 0.3f; });
+        return near;
+    };
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!settled() && std::chrono::steady_clock::now() < give_up)
         app.update();
-
+    for (int i = 0; i < 30; ++i)
+        app.update();
     const auto& battle = app.world().resource<const ew::SimResource>();
     EXPECT_FALSE(battle.towers.empty());
     EXPECT_FALSE(app.world().resource<const ew::Cinematics>().showcase_requested);

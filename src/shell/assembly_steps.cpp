@@ -18,6 +18,7 @@
 #include "shell/kill_bursts.hpp"
 #include "shell/save_systems.hpp"
 #include "state/battle_resources.hpp"
+#include "state/cinematics.hpp"
 #include "state/dev_switches.hpp"
 #include "state/fps_display.hpp"
 #include "state/frame_events.hpp"
@@ -37,6 +38,7 @@
 #include "visuals/board_feedback/damage_numbers.hpp"
 #include "visuals/board_feedback/hover_cell.hpp"
 #include "visuals/board_feedback/spin_bob.hpp"
+#include "visuals/cinematics/cinematics_registration.hpp"
 #include "visuals/decor/level_dressing.hpp"
 #include "visuals/enemy_fx/enemy_fx_registration.hpp"
 #include "visuals/environment/environment_build.hpp"
@@ -303,10 +305,11 @@ constexpr std::array steps = {
                  "update_particles: Update, no order; weapon_rig_effects, update_flash_lights, update_vfx "
                  "(visual effects): chain, after SimVisualsSet",
                  add_motion_effects},
-    AssemblyStep{"C4", "Cinematics (visual effects)"},
+    AssemblyStep{"C4", "Cinematics (visual effects)", insert_default<Cinematics>},
     AssemblyStep{"U10",
                  "flag_cinematics_on_change (shell, needs TerrainShape and Cinematics), showcase_build, "
-                 "run_cinematics (visual effects): chain, before camera_control"},
+                 "run_cinematics (visual effects): chain, before camera_control",
+                 app_only<add_cinematics_systems>},
     AssemblyStep{"U11", "camera_control (battle runtime): Update", app_only<add_camera_control>},
     AssemblyStep{"U12", "frame_level_camera (battle runtime): Update", app_only<add_level_framing>},
     AssemblyStep{"U13", "close_field_guide (panels): Update", app_only<add_field_guide_closing>},

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "eng/app/app.hpp"
+#include "eng/app/state.hpp"
 #include "eng/ecs/query.hpp"
 #include "eng/ecs/world.hpp"
 #include "eng/time/time.hpp"
 #include "ew/terrain/theme_palette.hpp"
+#include "state/battle_resources.hpp"
+#include "state/game_state.hpp"
 #include "state/level_loading.hpp"
 #include "ui/hud/hud_writes.hpp"
 #include "ui/hud/twist_texts.hpp"
@@ -15,6 +18,7 @@
 #include "ui/loading_view.hpp"
 #include "ui/region_name.hpp"
 #include "ui/theme_colors.hpp"
+#include "ui/ui_actions.hpp"
 
 namespace ew {
 
@@ -69,6 +73,29 @@ void rebuild_level_look(eng::World& world, eng::Entity root, std::uint64_t index
     for (const auto& [e, marker] : marked<LoadingTwist>(world))
         if (!world.has<LoadingAct>(e) && !world.has<LoadingTitle>(e))
             set_text(world, e, twist);
+}
+
+void show_failure(eng::World& world, LoadingView& view, const LevelLoading& loading, bool hide) {
+    const std::vector<eng::Entity> roots = marked<LoadingRoot>(world);
+    if (roots.size() != 1)
+        return;
+    world.get<Node>(roots.front())->display = hide ? eng::ui::Display::None : eng::ui::Display::Flex;
+    if (view.level != loading.level) {
+        view.level = loading.level;
+        rebuild_level_look(world, roots.front(), loading.level);
+    }
+    const std::string status = loading_failure_text(loading.failure.value_or(""));
+    for (eng::Entity e : marked<LoadingStatus>(world))
+        set_text(world, e, status);
+}
+
+// Back to the level list, or to the run's screen for a Gauntlet battle.
+void leave_failed_level(eng::World& world) {
+    const auto* level = world.get_resource<const LevelState>();
+    if (level != nullptr && level->gauntlet)
+        apply_ui_action(world, UiAction::MainMenu{});
+    else
+        apply_ui_action(world, UiAction::LevelSelect{});
 }
 
 } // namespace
@@ -132,8 +159,22 @@ void update_loading_screen(eng::World& world) {
     if (view == nullptr || loading == nullptr)
         return;
     const auto* real = world.get_resource<const eng::RealTime>();
-    const bool hide = step_loading_view(*view, loading->active, loading->progress,
-                                        real != nullptr ? real->delta_secs() : 0.0f);
+    const float dt = real != nullptr ? real->delta_secs() : 0.0f;
+    const auto* state = world.get_resource<const eng::State<GameState>>();
+    const bool in_battle =
+        state != nullptr && (state->current == GameState::Gameplay || state->current == GameState::Paused);
+    // A level whose ground could not be made would leave the player on an empty board: the
+    // cover says why for a moment, then the game goes back to choosing a level.
+    const bool failed = in_battle && loading->failure.has_value();
+    const bool failing = !loading->active && failed && !view->failure_handled;
+    const bool leave = step_failed_loading(*view, loading->active, failed, dt);
+    if (failing) {
+        show_failure(world, *view, *loading, leave);
+        if (leave)
+            leave_failed_level(world);
+        return;
+    }
+    const bool hide = step_loading_view(*view, loading->active, loading->progress, dt);
     if (!view->visible)
         return;
     const eng::Entity root = the_one<LoadingRoot>(world);

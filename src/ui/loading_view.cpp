@@ -36,6 +36,28 @@ bool step_loading_view(LoadingView& view, bool active, float progress, float fra
     return view.linger > 0.35f;
 }
 
+bool step_failed_loading(LoadingView& view, bool active, bool failed, float frame_dt) {
+    if (active) {
+        view.failure_handled = false;
+        view.failed_for = 0.0f;
+        return false;
+    }
+    if (!failed || view.failure_handled)
+        return false;
+    view.visible = true;
+    view.failed_for += std::min(frame_dt, 0.1f);
+    if (view.failed_for < loading_failure_hold)
+        return false;
+    view.visible = false;
+    view.failure_handled = true;
+    view.failed_for = 0.0f;
+    return true;
+}
+
+std::string loading_failure_text(std::string_view why) {
+    return "This level could not be prepared: " + std::string(why);
+}
+
 std::string loading_status_text(float shown) {
     const char* word = shown < 0.3f    ? "Raising the land"
                        : shown < 0.7f  ? "Carving the paths"

@@ -15,7 +15,21 @@ struct LoadingView {
     float shown = 0.0f;                 // progress on the bar, 0 to 1
     float linger = 0.0f;                // seconds at full after the work finished
     bool visible = false;
+    float failed_for = 0.0f;      // seconds the cover has shown a failed preparation's reason
+    bool failure_handled = false; // the failed preparation was shown and left
 };
+
+// How long the reason a level could not be prepared stays on the cover before the game goes
+// back to choosing a level.
+inline constexpr float loading_failure_hold = 2.5f;
+
+// One frame of a failed preparation in battle: shows the cover, counts the hold; returns whether
+// the hold is over (the cover then hides and the battle is left, once per failure). A new
+// preparation (`active`) makes a later failure count again.
+bool step_failed_loading(LoadingView& view, bool active, bool failed, float frame_dt);
+
+// The status line of a failed preparation.
+std::string loading_failure_text(std::string_view why);
 
 // One frame of the bar; returns whether the cover hides this frame (the caller then marks the
 // view not visible). Nothing changes while the cover is hidden and no preparation runs.

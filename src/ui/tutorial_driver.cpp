@@ -13,6 +13,7 @@
 #include "save/save_data.hpp"
 #include "startup/env_text.hpp"
 #include "state/battle_resources.hpp"
+#include "state/cinematics.hpp"
 #include "state/dev_switches.hpp"
 #include "state/field_guide.hpp"
 #include "state/game_state.hpp"
@@ -39,7 +40,9 @@ TutorialGate read_gate(const eng::World& world) {
     if (const auto* state = world.get_resource<const eng::State<GameState>>())
         gate.in_battle = state->current == GameState::Gameplay || state->current == GameState::Paused;
     if (const auto* loading = world.get_resource<const LevelLoading>())
-        gate.loading = loading->active;
+        gate.loading = loading->active || loading->failure.has_value();
+    if (const auto* cinematics = world.get_resource<const Cinematics>())
+        gate.cinematic = cinematic_running(*cinematics);
     if (const auto* autopilot = world.get_resource<const Autopilot>())
         gate.autopilot = autopilot->enabled;
     gate.capture = env_flag("EW_CAPTURE_DIR");

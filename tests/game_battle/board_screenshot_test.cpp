@@ -219,7 +219,9 @@ TEST(AssembledBoard, TheFirstLevelShowsBehindTheMenu) {
     EXPECT_GT(board.width, 0u);
     const auto orbit = app.world().query<const ew::MainCamera>().single();
     ASSERT_TRUE(orbit.has_value());
-    EXPECT_FLOAT_EQ(std::get<0>(*orbit).distance, ew::framing_distance(board));
+    // Framed for the new level, then easing in on the keep end where the menu's towers stand.
+    EXPECT_LE(std::get<0>(*orbit).distance, ew::framing_distance(board));
+    EXPECT_GE(std::get<0>(*orbit).distance, 13.0f);
     const auto& primary = app.world().resource<const eng::PrimaryWindow>();
     const auto shown = app.world().resource<const eng::RenderDevice>().renderer->read_pixels(
         eng::RenderTarget{}, primary.physical_size);

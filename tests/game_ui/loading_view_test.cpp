@@ -83,3 +83,37 @@ TEST(LoadingView, ActAndTitleLines) {
 
 } // namespace
 } // namespace ew
+
+namespace ew {
+namespace {
+
+TEST(LoadingView, AFailedPreparationHoldsItsReasonThenLeavesOnce) {
+    LoadingView v{3, 0.4f, 0.0f, true};
+    float t = 0.0f;
+    bool left = false;
+    int frames = 0;
+    while (!left && frames < 1000) {
+        left = step_failed_loading(v, false, true, 0.05f);
+        t += 0.05f;
+        ++frames;
+        if (!left)
+            EXPECT_TRUE(v.visible);
+    }
+    ASSERT_TRUE(left);
+    EXPECT_NEAR(t, loading_failure_hold, 0.051f);
+    EXPECT_FALSE(v.visible);
+    EXPECT_FALSE(step_failed_loading(v, false, true, 1.0f)) << "the same failure leaves once";
+    EXPECT_FALSE(v.visible);
+
+    // A new preparation re-arms it; a long frame counts as a tenth of a second.
+    step_failed_loading(v, true, false, 0.016f);
+    EXPECT_FALSE(step_failed_loading(v, false, true, 30.0f));
+    EXPECT_FLOAT_EQ(v.failed_for, 0.1f);
+    LoadingView fine;
+    EXPECT_FALSE(step_failed_loading(fine, false, false, 0.1f));
+    EXPECT_FALSE(fine.visible) << "no failure, nothing shown";
+    EXPECT_EQ(loading_failure_text("no ground"), "This level could not be prepared: no ground");
+}
+
+} // namespace
+} // namespace ew

@@ -131,17 +131,7 @@ struct TutorialBattle : ::testing::Test {
     void start_level() {
         ui.perform(UiAction::PlayLevel{0});
         ui.frames(3);
-        // Without a renderer the headless game cannot turn the baked ground into textures: the
-        // bake is dropped and the load is marked done, as the ground's build would; the scenery
-        // and the enemy-model warm-up then run as in the game.
-        world().remove_resource<EnvironmentBuild>();
-        world().resource<LevelLoading>() = LevelLoading{0, 0.92f, false, std::nullopt};
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (int settled = 0; settled < 3 && std::chrono::steady_clock::now() < give_up;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            ui.frames(1);
-            settled = world().resource<const LevelLoading>().active ? 0 : settled + 1;
-        }
+        ui.settle_load();
     }
     void build_a_tower() {
         auto& battle = world().resource<SimResource>();

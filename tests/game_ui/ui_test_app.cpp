@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "eng/app/state.hpp"
 #include "eng/assets/asset_server.hpp"
@@ -13,9 +15,11 @@
 #include "eng/ui/ui_components.hpp"
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
+#include "state/level_loading.hpp"
 #include "ui/loading_view.hpp"
 #include "ui/theme.hpp"
 #include "ui/ui_actions.hpp"
+#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace ui_test {
 
@@ -48,6 +52,20 @@ void UiTestApp::frames(int count) {
         if (const auto* server = world().get_resource<const eng::AssetServer>())
             server->wait_idle();
         app.update();
+    }
+}
+
+void UiTestApp::settle_load(std::function<bool()> done) {
+    world().remove_resource<ew::EnvironmentBuild>();
+    world().resource<ew::LevelLoading>() =
+        ew::LevelLoading{world().resource<const ew::LevelLoading>().level, 0.92f, false, std::nullopt};
+    int settled = 0;
+    const auto finished = [&] { return done ? done() : settled >= 3; };
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!finished() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frames(1);
+        settled = world().resource<const ew::LevelLoading>().active ? 0 : settled + 1;
     }
 }
 

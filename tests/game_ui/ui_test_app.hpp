@@ -2,6 +2,7 @@
 // The assembled game without a window, on the shipped configuration, with a window size and a
 // pointer the tests set themselves.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +28,10 @@ public:
 
     // Runs frames, letting the asset worker finish between them, so fonts are in use.
     void frames(int count = 1);
+    // The headless game cannot turn a baked ground into textures: drops the bake and marks the
+    // load done, as the ground's build would, then runs frames until `done` holds (by default:
+    // the load stayed finished for three frames, the enemy-model warm-up included).
+    void settle_load(std::function<bool()> done = {});
     void resize(float width, float height);
     void perform(const ew::UiAction& action);
     void set_state(ew::GameState state);

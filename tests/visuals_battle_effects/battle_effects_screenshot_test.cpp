@@ -2,26 +2,15 @@
 // pool beside it, enemies stunned, shielded, healing, burning and weakened, and a support tower
 // ringing and linking to its neighbours. Written as a PNG for a person to look at.
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
 
 #include "battle/enemy_entities.hpp"
 #include "battle/sim_bridge.hpp"
 #include "eng/assets/assets.hpp"
 #include "eng/ecs.hpp"
 #include "eng/ecs/hierarchy.hpp"
-#include "eng/render/image.hpp"
-#include "eng/render/lights.hpp"
 #include "eng/render/primitives.hpp"
-#include "eng/render/render_plugin.hpp"
 #include "eng/transform/visibility.hpp"
-#include "eng/window/window_plugin.hpp"
-#include "save/save_data.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_events.hpp"
 #include "visuals/battle_effects/barricade_views.hpp"
@@ -32,6 +21,7 @@
 #include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/vfx/vfx_systems.hpp"
+#include "visuals_vfx/screenshot_stage.hpp"
 
 namespace ew {
 namespace {
@@ -65,20 +55,10 @@ std::shared_ptr<sim::GameConfig> show_config() {
 }
 
 TEST(BattleEffectsScreenshot, PalisadePoolStatusesAndAuraOnTheBoard) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display (run under xvfb-run)";
     eng::App app;
-    eng::WindowPlugin window;
-    window.primary.width = 64;
-    window.primary.height = 64;
-    window.primary.visible = false;
-    app.add_plugins(eng::CorePlugins{}, window, eng::RenderPlugin{});
-    if (!app.world().has_resource<eng::RenderDevice>())
-        GTEST_SKIP() << "no GL renderer here";
+    if (!testing::open_stage(app, dt))
+        GTEST_SKIP() << "no display or GL renderer (run under xvfb-run)";
     eng::World& w = app.world();
-    w.insert_resource(eng::TimeSource::manual(
-        std::chrono::duration_cast<eng::Duration>(std::chrono::duration<double>(static_cast<double>(dt)))));
-    w.insert_resource(GameSettings{});
     auto config = show_config();
     w.insert_resource(ConfigResource{config});
     build_tower_mesh_library(w);
@@ -195,21 +175,9 @@ TEST(BattleEffectsScreenshot, PalisadePoolStatusesAndAuraOnTheBoard) {
     add_battle_effects(app);
     app.add_systems(eng::Update, ENG_SYSTEM(feed_events)).before(SimVisualsSet{});
 
-    const eng::Handle<eng::Image> target = w.resource<eng::Assets<eng::Image>>().add(
-        eng::Image{shot_width, shot_height, eng::ImageFormat::Rgba8Srgb, {}, {}});
-    eng::Camera3d cam;
-    cam.camera.projection.fov_y = 0.7f;
-    cam.camera.bloom = eng::Bloom{};
-    const glm::vec3 eye(4.0f, 8.0f, 9.0f);
-    w.spawn(cam, eng::RenderToImage{target},
-            eng::Transform::from_matrix(
-                glm::inverse(glm::lookAt(eye, glm::vec3(-1.0f, 0.0f, -0.6f), glm::vec3(0, 1, 0)))));
-    w.insert_resource(eng::ClearColor{eng::Color::srgb(0.1f, 0.11f, 0.14f)});
-    w.insert_resource(eng::AmbientLight{eng::Color::white(), 300.0f});
-    eng::DirectionalLight sun;
-    sun.illuminance = 4000.0f;
-    w.spawn(sun, eng::Transform::from_matrix(glm::inverse(glm::lookAt(
-                     glm::vec3(0.0f), glm::normalize(glm::vec3(-0.4f, -1.0f, -0.6f)), glm::vec3(0, 1, 0)))));
+    const eng::Handle<eng::Image> target =
+        testing::stage_camera(w, glm::vec3(4.0f, 8.0f, 9.0f), glm::vec3(-1.0f, 0.0f, -0.6f), 0.7f, shot_width,
+                              shot_height, 4000.0f);
 
     eng::StandardMaterial grass;
     grass.base_color = eng::Color::srgb(0.2f, 0.26f, 0.16f);
@@ -233,13 +201,7 @@ TEST(BattleEffectsScreenshot, PalisadePoolStatusesAndAuraOnTheBoard) {
     w.query<const BarricadeView>().each([&](const BarricadeView&) { ++palisades; });
     EXPECT_EQ(palisades, 1u);
 
-    const auto pixels = w.resource<const eng::RenderDevice>().read_image(target);
-    ASSERT_TRUE(pixels.ok()) << pixels.error();
-    const eng::PixelImage& shot = pixels.value();
-    const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "visuals_battle_effects";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(
-        eng::write_png((out / "battle_effects.png").string(), shot.width, shot.height, shot.rgba).ok());
+    testing::save_stage_shot(w, target, "visuals_battle_effects", "battle_effects.png");
     w.remove_resource<eng::RenderDevice>();
 }
 

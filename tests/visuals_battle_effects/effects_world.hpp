@@ -1,24 +1,17 @@
 #pragma once
-// A world with a hand-made battle (the shipped tower kinds, one ability of each look), the
-// tower part library, the asset stores and an effect state that keeps every emit call.
+// The world of the effect systems' tests: a hand-made battle with the shipped tower kinds and
+// one ability of each look, and an effect state that keeps every emit call.
 
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "battle/enemy_entities.hpp"
-#include "battle/sim_bridge.hpp"
 #include "eng/assets/assets.hpp"
-#include "eng/ecs.hpp"
 #include "eng/render/primitives.hpp"
-#include "eng/time/time.hpp"
-#include "state/battle_resources.hpp"
-#include "state/frame_events.hpp"
+#include "game_projectiles/shot_world.hpp"
 #include "visuals/meshgen/glow_materials.hpp"
-#include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/vfx/vfx_state.hpp"
-#include "visuals_towers/fixture.hpp"
 
 namespace ew::testing {
 
@@ -38,11 +31,11 @@ inline sim::AbilityConfig ability(const char* id, sim::AbilityEffect::Value effe
     return a;
 }
 
-struct EffectsWorld {
-    eng::World world;
+// The shot tests' world with the shipped tower kinds, the fixture's abilities, the asset
+// stores and the glow materials; the effect state keeps every emit call.
+struct EffectsWorld : ShotWorld {
     std::vector<EmitCall> log;
 
-    EffectsWorld(const EffectsWorld&) = delete;
     EffectsWorld() {
         auto config = std::make_shared<sim::GameConfig>();
         for (const char* id : shipped_towers) {
@@ -55,30 +48,15 @@ struct EffectsWorld {
                              ability("gold_rush", sim::AbilityEffect::GoldRush{}),
                              ability("time_rift", sim::AbilityEffect::TimeRift{2.5f, 3.0f}),
                              ability("holy_strike", sim::AbilityEffect::HolyStrike{})};
-        sim::Sim battle;
-        battle.config = config;
-        battle.grid.cell_size = 2.0f;
-        world.insert_resource<SimResource>(std::move(battle));
-        world.insert_resource(SimEntities{});
-        world.insert_resource(FrameEvents{});
-        world.insert_resource(tower_library());
-        Vfx vfx;
-        world.insert_resource(std::move(vfx));
-        world.resource<Vfx>().emit_log = &log;
-        world.insert_resource(eng::Time{});
+        battle().config = config;
+        battle().grid.cell_size = 2.0f;
+        vfx().emit_log = &log;
         world.insert_resource(eng::Assets<eng::Mesh>{});
         world.insert_resource(eng::Assets<eng::StandardMaterial>{});
         GlowMaterials glows;
         glows.particle_mesh = world.resource<eng::Assets<eng::Mesh>>().add(eng::uv_sphere_mesh(1.0f, 6, 4));
         world.insert_resource(std::move(glows));
     }
-
-    sim::Sim& battle() { return world.resource<SimResource>(); }
-    SimEntities& entities() { return world.resource<SimEntities>(); }
-    Vfx& vfx() { return world.resource<Vfx>(); }
-
-    void set_dt(float seconds) { world.resource<eng::Time>().advance_by(eng::seconds_to_duration(seconds)); }
-    void events(std::vector<sim::SimEvent> list) { world.resource<FrameEvents>().events = std::move(list); }
 
     sim::SimEnemy& add_sim_enemy(std::uint32_t id, sim::Vec2 at) {
         sim::SimEnemy e;
@@ -103,25 +81,9 @@ struct EffectsWorld {
         return add_sim_enemy(id, {at.x, at.z});
     }
     sim::SimTower& add_sim_tower(std::uint32_t id, sim::Vec2 at, std::uint64_t type = 0) {
-        sim::SimTower t;
-        t.id = id;
-        t.tower_type = type;
+        sim::SimTower& t = add_tower(id, type, std::nullopt, 1.0f);
         t.position = at;
-        battle().towers.push_back(t);
-        return battle().towers.back();
-    }
-    // A tower entity with its turning part standing at `rest`, as the model refresh builds it.
-    eng::Entity add_rig(std::uint32_t tower_id, glm::vec3 rest, std::vector<glm::vec3> muzzles,
-                        std::uint8_t variant = 0) {
-        const eng::Entity tower = world.spawn(eng::Transform::from_xyz(rest.x, 0.5f, rest.z));
-        entities().towers[tower_id] = tower;
-        WeaponRig rig;
-        rig.timers.assign(std::max<std::size_t>(muzzles.size(), 1), never_fired);
-        rig.muzzles = std::move(muzzles);
-        rig.variant = variant;
-        world.spawn(eng::Transform::from_translation(rest), TurretTop{tower}, Recoil{rest, 0.0f},
-                    std::move(rig));
-        return tower;
+        return t;
     }
 };
 

@@ -7,7 +7,6 @@
 #include "battle/sim_bridge.hpp"
 #include "eng/app/app.hpp"
 #include "eng/ecs/world.hpp"
-#include "eng/time/time.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_delta.hpp"
 #include "state/frame_events.hpp"
@@ -67,8 +66,7 @@ void dispatch_ability_fx(eng::World& world, eng::Local<LastEnemyAnchors> last_se
     if (battle == nullptr || vfx == nullptr || battle->config == nullptr)
         return;
     const float dt = frame_delta(world);
-    const auto* time = world.get_resource<const eng::Time>();
-    const float s = time != nullptr ? time->elapsed_secs() : 0.0f;
+    const float s = frame_elapsed(world);
 
     if (const auto* events = world.get_resource<const FrameEvents>())
         for (const sim::SimEvent& event : events->events) {

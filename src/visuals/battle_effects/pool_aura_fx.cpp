@@ -6,7 +6,6 @@
 #include "battle/sim_bridge.hpp"
 #include "eng/app/app.hpp"
 #include "eng/ecs/world.hpp"
-#include "eng/time/time.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_delta.hpp"
 #include "state/frame_events.hpp"
@@ -86,8 +85,7 @@ void update_support_auras(eng::World& world, eng::Local<SupportPulseTimers> puls
     if (battle == nullptr || entities == nullptr || vfx == nullptr)
         return;
     const float dt = frame_delta(world);
-    const auto* time = world.get_resource<const eng::Time>();
-    const float s = time != nullptr ? time->elapsed_secs() : 0.0f;
+    const float s = frame_elapsed(world);
     const std::map<eng::Entity, TowerEffectPoint> effect_points = tower_effect_points(world);
     const std::map<eng::Entity, glm::vec3> tops = tower_top_points(world);
     auto point_of = [&](const auto& points, std::uint32_t id) -> decltype(&points.begin()->second) {

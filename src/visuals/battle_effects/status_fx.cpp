@@ -16,7 +16,6 @@
 #include "eng/render/primitives.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/tasks/thread_random.hpp"
-#include "eng/time/time.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_delta.hpp"
 #include "state/frame_events.hpp"
@@ -45,11 +44,6 @@ eng::StandardMaterial marker_material(eng::Color base, eng::Color emissive, eng:
 
 eng::Color scaled(eng::Color c, float k) {
     return eng::Color::linear(c.r * k, c.g * k, c.b * k, c.a * k);
-}
-
-float elapsed_seconds(const eng::World& world) {
-    const auto* time = world.get_resource<const eng::Time>();
-    return time != nullptr ? time->elapsed_secs() : 0.0f;
 }
 
 // The violet of the chain bolts, which share the markers' asset set.
@@ -175,7 +169,7 @@ void update_status_fx(eng::World& world, eng::Local<float> status_tick) {
         return;
     auto& materials = world.resource<eng::Assets<eng::StandardMaterial>>();
     const float dt = frame_delta(world);
-    const float s = elapsed_seconds(world);
+    const float s = frame_elapsed(world);
     const bool emission = status_emission_frame(*status_tick, dt);
 
     std::unordered_map<std::uint32_t, const sim::SimEnemy*> records;

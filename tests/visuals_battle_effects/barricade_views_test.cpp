@@ -129,6 +129,9 @@ TEST(BarricadeViews, RaisedAndHitInOneFrameShowsNoHitThenFallsWithABurst) {
     EXPECT_EQ(view.barricade_id, 9u);
     EXPECT_EQ(view.last_health, 12.0f);
     EXPECT_EQ(view.shake, 0.0f);
+    // It starts rising in the next frame, from below the ground.
+    EXPECT_EQ(view.age, 0.0f);
+    EXPECT_EQ(w.world.get<const eng::Transform>(views[0])->translation, glm::vec3(-2.0f, -1.02f, 0.0f));
     EXPECT_EQ(eng::children_of(w.world, views[0]).size(), 2u);
     // It faces back down the path, toward the enemies coming along +X.
     const glm::vec3 front = view.rotation * glm::vec3(0, 0, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -92,14 +93,16 @@ eng::Transform barricade_pose(const BarricadeView& view) {
 
 namespace {
 
-void raise_view(eng::World& world, const sim::Sim& battle, const sim::SimEvent::BarricadeRaised& raised) {
+// The new view's root, or null when the event names no barricade.
+eng::Entity raise_view(eng::World& world, const sim::Sim& battle,
+                       const sim::SimEvent::BarricadeRaised& raised) {
     const auto barricade = std::find_if(battle.barricades.begin(), battle.barricades.end(),
                                         [&](const sim::Barricade& b) { return b.id == raised.barricade_id; });
     if (barricade == battle.barricades.end())
-        return;
+        return eng::Entity::null();
     const auto* library = world.get_resource<const TowerMeshLibrary>();
     if (library == nullptr)
-        return;
+        return eng::Entity::null();
     const sim::PathPoint along = battle.grid.point_at_distance(barricade->path, barricade->distance);
     BarricadeView view =
         raised_barricade_view(glm::vec2(raised.point.x, raised.point.z),
@@ -119,6 +122,7 @@ void raise_view(eng::World& world, const sim::Sim& battle, const sim::SimEvent::
     eng::set_parent(world, bands, root);
     if (auto* vfx = world.get_resource<Vfx>())
         vfx_barricade_raise(*vfx, view.base);
+    return root;
 }
 
 void drop_view(eng::World& world, const sim::SimEvent::BarricadeFallen& fallen) {
@@ -140,10 +144,12 @@ void update_barricade_views(eng::World& world) {
     const auto* events = world.get_resource<const FrameEvents>();
     if (battle == nullptr)
         return;
+    // A view starts rising from the frame after the one that raised it.
+    std::set<eng::Entity> new_views;
     if (events != nullptr)
         for (const sim::SimEvent& event : events->events) {
             if (const auto* raised = std::get_if<sim::SimEvent::BarricadeRaised>(&event.payload))
-                raise_view(world, *battle, *raised);
+                new_views.insert(raise_view(world, *battle, *raised));
             else if (const auto* fallen = std::get_if<sim::SimEvent::BarricadeFallen>(&event.payload))
                 drop_view(world, *fallen);
         }
@@ -152,14 +158,17 @@ void update_barricade_views(eng::World& world) {
         health.emplace(b.id, b.health);
     const float dt = frame_delta(world);
     auto* vfx = world.get_resource<Vfx>();
-    world.query<BarricadeView, eng::Transform>().each([&](BarricadeView& view, eng::Transform& at) {
-        const auto found = health.find(view.barricade_id);
-        const std::optional<float> standing =
-            found != health.end() ? std::optional<float>(found->second) : std::nullopt;
-        if (step_barricade_view(view, standing, dt) && vfx != nullptr)
-            vfx_barricade_hit(*vfx, barricade_hit_point(view));
-        at = barricade_pose(view);
-    });
+    world.query<eng::Entity, BarricadeView, eng::Transform>().each(
+        [&](eng::Entity e, BarricadeView& view, eng::Transform& at) {
+            if (new_views.contains(e))
+                return;
+            const auto found = health.find(view.barricade_id);
+            const std::optional<float> standing =
+                found != health.end() ? std::optional<float>(found->second) : std::nullopt;
+            if (step_barricade_view(view, standing, dt) && vfx != nullptr)
+                vfx_barricade_hit(*vfx, barricade_hit_point(view));
+            at = barricade_pose(view);
+        });
 }
 
 void add_barricade_views(eng::App& app) {

@@ -14,7 +14,7 @@ namespace ew {
 namespace {
 
 // The shown root of an enemy id holding a transform and Enemy; null otherwise.
-eng::Entity shown_enemy(eng::World& world, std::uint32_t id) {
+eng::Entity shown_enemy(const eng::World& world, std::uint32_t id) {
     const auto* shown = world.get_resource<const SimEntities>();
     if (shown == nullptr)
         return eng::Entity::null();
@@ -37,7 +37,7 @@ std::optional<EnemyEffectInfo> enemy_effect_info(eng::World& world, std::uint32_
                            enemy_effect_lift * enemy.bar_height, visual.id};
 }
 
-std::optional<glm::vec3> enemy_anchor_point(eng::World& world, std::uint32_t id) {
+std::optional<glm::vec3> enemy_anchor_point(const eng::World& world, std::uint32_t id) {
     const eng::Entity root = shown_enemy(world, id);
     if (root == eng::Entity::null())
         return std::nullopt;

@@ -11,20 +11,13 @@
 #include <glm/vec3.hpp>
 
 #include "eng/ecs/entity.hpp"
+#include "state/disabled_fx.hpp"
 
 namespace eng {
 class World;
 }
 
 namespace ew {
-
-// On a tower entity while the tower is disabled or embered; the disabled-tower ticker counts
-// `remaining` down and removes it at 0.
-struct DisabledFx {
-    float remaining = 0.0f; // seconds the effect still lasts
-    float timer = 0.0f;     // accumulator of the smoulder's emitter
-    std::uint8_t style = 0; // 0 frozen, 1 bound by void, 2 boss fire, 3 smashed from below, 4 embers
-};
 
 struct EnemyEffectInfo {
     std::uint64_t kind = 0;
@@ -41,7 +34,7 @@ inline constexpr float enemy_effect_lift = 0.85f;
 std::optional<EnemyEffectInfo> enemy_effect_info(eng::World& world, std::uint32_t id);
 
 // The root's translation raised by 0.85 x the bar height; none as above (EnemyVisual not needed).
-std::optional<glm::vec3> enemy_anchor_point(eng::World& world, std::uint32_t id);
+std::optional<glm::vec3> enemy_anchor_point(const eng::World& world, std::uint32_t id);
 
 // The height of a status marker over the first living enemy standing at (x, z) (within 0.01):
 // its model height + 0.6; 0.98 when none stands there or it has no entity.

@@ -35,6 +35,7 @@
 #include "ui/synergy/synergy_plugin.hpp"
 #include "ui/tutorial_driver.hpp"
 #include "ui/window_mode.hpp"
+#include "visuals/battle_effects/battle_effects_registration.hpp"
 #include "visuals/board_feedback/damage_numbers.hpp"
 #include "visuals/board_feedback/hover_cell.hpp"
 #include "visuals/board_feedback/spin_bob.hpp"
@@ -142,6 +143,7 @@ void add_asset_setup_systems(eng::App& app, StartupData&) {
     add_audio_loading(app);
     app.add_systems(eng::Startup, ENG_SYSTEM(build_tower_mesh_library));
     add_vfx_asset_setup(app);
+    add_battle_effect_assets(app);
 }
 
 // The battle's visuals; the shots join the groups the battle runtime sets up.
@@ -162,6 +164,7 @@ void add_motion_effects(eng::App& app, StartupData&) {
 void add_late_visuals(eng::App& app, StartupData&) {
     add_tower_beams(app);
     add_enemy_aura_effects(app);
+    add_battle_effects(app);
 }
 
 // A new level's ground is baked in the background and dressed once it stands; its enemies take

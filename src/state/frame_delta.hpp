@@ -11,4 +11,7 @@ namespace ew {
 // 0 when the world has no clock.
 float frame_delta(const eng::World& world);
 
+// The seconds the game clock has run in all; 0 when the world has no clock.
+float frame_elapsed(const eng::World& world);
+
 } // namespace ew

@@ -76,16 +76,16 @@ void rebuild_level_look(eng::World& world, eng::Entity root, std::uint64_t index
 }
 
 void show_failure(eng::World& world, LoadingView& view, const LevelLoading& loading, bool hide) {
-    const std::vector<eng::Entity> roots = marked<LoadingRoot>(world);
-    if (roots.size() != 1)
+    const eng::Entity root = the_one<LoadingRoot>(world);
+    if (root == eng::Entity::null())
         return;
-    world.get<Node>(roots.front())->display = hide ? eng::ui::Display::None : eng::ui::Display::Flex;
+    world.get<Node>(root)->display = hide ? eng::ui::Display::None : eng::ui::Display::Flex;
     if (view.level != loading.level) {
         view.level = loading.level;
-        rebuild_level_look(world, roots.front(), loading.level);
+        rebuild_level_look(world, root, loading.level);
     }
     const std::string status = loading_failure_text(loading.failure.value_or(""));
-    for (eng::Entity e : marked<LoadingStatus>(world))
+    for (const auto& [e, marker] : marked<LoadingStatus>(world))
         set_text(world, e, status);
 }
 

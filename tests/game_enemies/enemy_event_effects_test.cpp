@@ -101,9 +101,9 @@ TEST(EnemyEventEffects, TheLookOfADisabledTowerComesFromItsSource) {
         a.run({Ev::TowerDisabled{c.tower, 4.0f, c.source}});
         const auto* fx = a.world().get<const DisabledFx>(c.entity);
         ASSERT_TRUE(fx) << c.tower;
-        EXPECT_EQ(fx->style, c.style) << c.source.x;
+        EXPECT_EQ(fx->kind, c.style) << c.source.x;
         EXPECT_EQ(fx->remaining, 4.0f);
-        EXPECT_EQ(fx->timer, 0.0f);
+        EXPECT_EQ(fx->tick, 0.0f);
     }
 }
 
@@ -116,9 +116,9 @@ TEST(EnemyEventEffects, EmbersMarkTheTowerAndMissingTowersAreSkipped) {
     a.run({Ev::TowerEmbered{1, 3.0f}, Ev::TowerEmbered{5, 3.0f}});
     const auto* fx = a.world().get<const DisabledFx>(t);
     ASSERT_TRUE(fx);
-    EXPECT_EQ(fx->style, 4);
+    EXPECT_EQ(fx->kind, 4);
     EXPECT_EQ(fx->remaining, 3.0f) << "replaces the earlier record";
-    EXPECT_EQ(fx->timer, 0.0f);
+    EXPECT_EQ(fx->tick, 0.0f);
     EXPECT_FALSE(a.log.empty());
 }
 

@@ -1,23 +1,10 @@
 // Every ability fired and a dozen shot styles flying and landing over a plain board, drawn
 // through the effect layer and written as a PNG for a person to look at.
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
-
-#include "eng/assets/assets.hpp"
-#include "eng/ecs.hpp"
-#include "eng/render/image.hpp"
-#include "eng/render/lights.hpp"
 #include "eng/render/primitives.hpp"
-#include "eng/render/render_plugin.hpp"
-#include "eng/window/window_plugin.hpp"
-#include "save/save_data.hpp"
+#include "screenshot_stage.hpp"
 #include "visuals/vfx/presets/ability_effects.hpp"
 #include "visuals/vfx/presets/beam_effects.hpp"
 #include "visuals/vfx/presets/enemy_effects.hpp"
@@ -109,41 +96,19 @@ void fire_every_effect(eng::ResMut<Vfx> vfx_res, eng::ResMut<ShowFrame> show) {
 }
 
 TEST(EffectsBoardScreenshot, EveryAbilityAndShotStyleOnTheBoard) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display (run under xvfb-run)";
     eng::App app;
-    eng::WindowPlugin window;
-    window.primary.width = 64;
-    window.primary.height = 64;
-    window.primary.visible = false;
-    app.add_plugins(eng::CorePlugins{}, window, eng::RenderPlugin{});
-    if (!app.world().has_resource<eng::RenderDevice>())
-        GTEST_SKIP() << "no GL renderer here";
+    if (!testing::open_stage(app, dt))
+        GTEST_SKIP() << "no display or GL renderer (run under xvfb-run)";
     eng::World& w = app.world();
-    w.insert_resource(eng::TimeSource::manual(
-        std::chrono::duration_cast<eng::Duration>(std::chrono::duration<double>(static_cast<double>(dt)))));
-    w.insert_resource(GameSettings{});
     w.insert_resource(ShowFrame{});
     add_vfx_asset_setup(app);
     add_vfx_tick(app);
     add_vfx_frame_systems(app);
     app.add_systems(eng::Update, ENG_SYSTEM(fire_every_effect));
 
-    const eng::Handle<eng::Image> target = w.resource<eng::Assets<eng::Image>>().add(
-        eng::Image{shot_width, shot_height, eng::ImageFormat::Rgba8Srgb, {}, {}});
-    eng::Camera3d cam;
-    cam.camera.projection.fov_y = 0.75f;
-    cam.camera.bloom = eng::Bloom{};
-    const glm::vec3 eye(0.0f, 11.0f, 13.5f);
-    w.spawn(cam, eng::RenderToImage{target},
-            eng::Transform::from_matrix(
-                glm::inverse(glm::lookAt(eye, glm::vec3(0.0f, 0.0f, 0.3f), glm::vec3(0, 1, 0)))));
-    w.insert_resource(eng::ClearColor{eng::Color::srgb(0.1f, 0.11f, 0.14f)});
-    w.insert_resource(eng::AmbientLight{eng::Color::white(), 300.0f});
-    eng::DirectionalLight sun;
-    sun.illuminance = 3000.0f;
-    w.spawn(sun, eng::Transform::from_matrix(glm::inverse(glm::lookAt(
-                     glm::vec3(0.0f), glm::normalize(glm::vec3(-0.4f, -1.0f, -0.6f)), glm::vec3(0, 1, 0)))));
+    const eng::Handle<eng::Image> target =
+        testing::stage_camera(w, glm::vec3(0.0f, 11.0f, 13.5f), glm::vec3(0.0f, 0.0f, 0.3f), 0.75f,
+                              shot_width, shot_height, 3000.0f);
 
     // The board and the stones the tower effects rise from.
     auto& meshes = w.resource<eng::Assets<eng::Mesh>>();
@@ -166,13 +131,7 @@ TEST(EffectsBoardScreenshot, EveryAbilityAndShotStyleOnTheBoard) {
     for (int frame = 0; frame <= capture_frame; ++frame)
         app.update();
 
-    const auto pixels = w.resource<const eng::RenderDevice>().read_image(target);
-    ASSERT_TRUE(pixels.ok()) << pixels.error();
-    const eng::PixelImage& shot = pixels.value();
-    const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "visuals_vfx";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(
-        eng::write_png((out / "effects_board.png").string(), shot.width, shot.height, shot.rgba).ok());
+    const eng::PixelImage shot = testing::save_stage_shot(w, target, "visuals_vfx", "effects_board.png");
 
     // The effects light up the board: a good share of the picture is far brighter than the
     // dark ground and sky.

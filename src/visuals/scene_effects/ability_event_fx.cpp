@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "battle/camera_orbit.hpp"
+#include "battle/enemy_anchors.hpp"
 #include "battle/falling_meteor.hpp"
 #include "battle/map_layout.hpp"
 #include "battle/sim_bridge.hpp"
@@ -136,29 +137,10 @@ SnowFlake snow_flake(const MainCamera& camera, float r1, float r2, float r3) {
 
 namespace {
 
-// Where a bolt meets an enemy: 0.6 over the first live enemy of the battle's list within 0.01 of
-// (x, z), or 0.98 when none stands there (as status marks float).
-float arc_end_height(const eng::World& world, const sim::Sim& battle, const SimEntities& entities, float x,
-                     float z) {
-    for (const sim::SimEnemy& enemy : battle.enemies) {
-        if (!(enemy.health > 0.0f))
-            continue;
-        const float dx = enemy.position.x - x;
-        const float dz = enemy.position.z - z;
-        if (!(dx * dx + dz * dz < 0.0001f))
-            continue;
-        const auto it = entities.enemies.find(enemy.id);
-        const auto* at = it != entities.enemies.end() ? world.get<const eng::Transform>(it->second) : nullptr;
-        return at != nullptr ? at->translation.y + 0.6f : 0.98f;
-    }
-    return 0.98f;
-}
-
-void spawn_chain_bolt(eng::World& world, const ChainBoltLook& look, const sim::Sim& battle,
-                      const SimEntities& entities, Vfx& vfx, const sim::SimEvent::ChainArc& arc) {
-    const glm::vec3 a(arc.from.x, arc_end_height(world, battle, entities, arc.from.x, arc.from.z),
-                      arc.from.z);
-    const glm::vec3 b(arc.to.x, arc_end_height(world, battle, entities, arc.to.x, arc.to.z), arc.to.z);
+void spawn_chain_bolt(eng::World& world, const ChainBoltLook& look, Vfx& vfx,
+                      const sim::SimEvent::ChainArc& arc) {
+    const glm::vec3 a(arc.from.x, enemy_marker_height(world, arc.from.x, arc.from.z), arc.from.z);
+    const glm::vec3 b(arc.to.x, enemy_marker_height(world, arc.to.x, arc.to.z), arc.to.z);
     for (const BoltPiece& piece : chain_bolt(a, b, eng::thread_unit))
         world.spawn(eng::Mesh3d{look.mesh}, eng::MeshMaterial3d{look.material}, piece.at,
                     eng::NotShadowCaster{}, BoltSegment{bolt_segment_life, piece.length}, MapTile{});
@@ -196,8 +178,6 @@ void spawn_ability_event_fx(eng::World& world) {
     if (look == nullptr || library == nullptr || events == nullptr || battle == nullptr || vfx == nullptr)
         return;
     const ChainBoltLook bolt = *look;
-    const SimEntities entities =
-        world.has_resource<SimEntities>() ? world.resource<const SimEntities>() : SimEntities{};
     for (const sim::SimEvent& event : events->events) {
         if (const auto* used = std::get_if<sim::SimEvent::AbilityUsed>(&event.payload)) {
             if (battle->config == nullptr || used->ability >= battle->config->abilities.size())
@@ -210,7 +190,7 @@ void spawn_ability_event_fx(eng::World& world) {
                 drop_meteor(world, *library, *vfx, used->target, *meteor);
             }
         } else if (const auto* arc = std::get_if<sim::SimEvent::ChainArc>(&event.payload)) {
-            spawn_chain_bolt(world, bolt, *battle, entities, *vfx, *arc);
+            spawn_chain_bolt(world, bolt, *vfx, *arc);
         } else if (const auto* impact = std::get_if<sim::SimEvent::MeteorImpact>(&event.payload)) {
             vfx_meteor_impact(*vfx, {impact->point.x, 0.48f, impact->point.z}, impact->radius);
         }

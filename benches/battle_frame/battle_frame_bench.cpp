@@ -20,6 +20,7 @@
 #include "battle/main_camera.hpp"
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
+#include "eng/app/system_timings.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/render_plugin.hpp"
 #include "shell/app_assembly.hpp"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 30; ++i)
         app.update(); // the new towers and enemies get their entities; shaders warm up
 
+    app.world().insert_resource(eng::SystemTimings{});
     double total = 0.0;
     double slowest = 0.0;
     for (int i = 0; i < frames; ++i) {
@@ -135,6 +137,12 @@ int main(int argc, char** argv) {
         std::printf("last frame: %u draw calls, %u shadow draw calls, %u instances\n", stats->draw_calls,
                     stats->shadow_draw_calls, stats->instances);
     std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    // Where the frame goes: the costliest systems, in milliseconds per frame.
+    const auto costs = app.world().resource<const eng::SystemTimings>().by_cost();
+    std::printf("costliest systems (ms/frame, share of the frame):\n");
+    for (std::size_t i = 0; i < std::min<std::size_t>(costs.size(), 12); ++i)
+        std::printf("  %7.2f  %5.1f %%  %s / %s\n", costs[i].total_ms / frames,
+                    100.0 * costs[i].total_ms / total, costs[i].schedule.c_str(), costs[i].system.c_str());
     app.world().remove_resource<eng::RenderDevice>();
     return 0;
 }

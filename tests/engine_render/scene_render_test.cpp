@@ -320,6 +320,13 @@ TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
     EXPECT_EQ(brightness(pixel_at(img, view, {1.1f, 0, 0})), 3 * 255) << "right half moved right";
     EXPECT_EQ(brightness(pixel_at(img, view, {0, 0.7f, 0})), 0) << "the height is unchanged";
     EXPECT_EQ(brightness(pixel_at(img, view, {-1.1f, -1.0f, 0})), 3 * 255) << "the second copy is lower";
+    // Copies of one mesh and material share a draw however their joints differ.
+    view.camera.target.texture = renderer()->create_render_target({128, 96});
+    const auto stats = renderer()->render(scene, view, window()->physical_size());
+    renderer()->remove_texture(*view.camera.target.texture);
+    ASSERT_TRUE(stats.ok());
+    EXPECT_EQ(stats.value().draw_calls, 1u);
+    EXPECT_EQ(stats.value().instances, 2u);
 }
 
 TEST_F(GlTest, ScreenshotWritesAPng) {

@@ -121,11 +121,14 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
         gl::Program p = EW_TRY(gl::build_program(
             "shadow", skin + shaders::kFrameBlock + shaders::kSkinning + shaders::kShadowVertex,
             mask + shaders::kShadowFragment));
-        if (const GLuint block = glGetUniformBlockIndex(p.get(), "Skin"); block != GL_INVALID_INDEX)
-            glUniformBlockBinding(p.get(), block, kBlockSkin);
+        glUseProgram(p.get());
+        if (const GLint loc = glGetUniformLocation(p.get(), "u_joint_palettes"); loc >= 0)
+            glUniform1i(loc, kUnitJointPalettes);
+        glUseProgram(0);
         s.shadow_programs.variants[v] = std::move(p);
     }
-    s.skin_ubo = gl::make_buffer();
+    s.joint_buffer = gl::make_buffer();
+    s.joint_palettes = gl::make_texture();
     s.frame_ubo = gl::make_buffer();
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);

@@ -78,7 +78,9 @@ struct RendererState {
     glm::uvec2 light_tiles_size{0};
     glm::uvec2 light_data_size{0};
     gl::Buffer frame_ubo;
-    gl::Buffer skin_ubo;
+    gl::Buffer joint_buffer;    // the frame's joint matrices, one skinned instance after another
+    gl::Texture joint_palettes; // the buffer seen as RGBA32F texels
+    std::vector<glm::mat4> joint_scratch;
     gl::Buffer instance_buffer;
     std::map<std::pair<std::uint32_t, std::uint32_t>, ViewTargets> view_targets;
     std::vector<InstanceRecord> instance_scratch;

@@ -6,12 +6,18 @@ const char* const kSkinning = R"GLSL(
 #ifdef SKINNED
 layout(location = 5) in uvec4 a_joints;
 layout(location = 6) in vec4 a_weights;
-layout(std140) uniform Skin {
-    mat4 u_joints[MAX_JOINTS];
-};
+layout(location = 15) in uint i_joint_base;
+// Every skinned instance's joint matrices, four texels each, one instance after another: the
+// instances of one mesh then share a draw.
+uniform samplerBuffer u_joint_palettes;
+mat4 joint_matrix(uint joint) {
+    int t = int(i_joint_base + joint) * 4;
+    return mat4(texelFetch(u_joint_palettes, t), texelFetch(u_joint_palettes, t + 1),
+                texelFetch(u_joint_palettes, t + 2), texelFetch(u_joint_palettes, t + 3));
+}
 mat4 skin_matrix() {
-    return a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +
-           a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w];
+    return a_weights.x * joint_matrix(a_joints.x) + a_weights.y * joint_matrix(a_joints.y) +
+           a_weights.z * joint_matrix(a_joints.z) + a_weights.w * joint_matrix(a_joints.w);
 }
 #endif
 )GLSL";

@@ -329,6 +329,30 @@ TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
     EXPECT_EQ(stats.value().instances, 2u);
 }
 
+// Pass timing charges each pass that ran and leaves those that did not at zero; off, nothing
+// is timed.
+TEST_F(GlTest, PassTimingChargesThePassesThatRan) {
+    RenderScene scene;
+    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    scene.meshes.push_back({cube, renderer()->add_material(RenderMaterial{}), glm::mat4(1.0f)});
+    scene.sun = sun_along({0.0f, -1.0f, 0.6f}, 10000.0f, true);
+    CameraView view = look_at({0, 3, 3}, {0, 0, 0});
+    view.camera.target.texture = renderer()->create_render_target({64, 48});
+    auto pass = [](const FrameStats& f, RenderPass p) { return f.pass_ms[static_cast<std::size_t>(p)]; };
+
+    renderer()->set_pass_timing(true);
+    const auto timed = renderer()->render(scene, view, window()->physical_size());
+    renderer()->set_pass_timing(false);
+    const auto plain = renderer()->render(scene, view, window()->physical_size());
+    renderer()->remove_texture(*view.camera.target.texture);
+    ASSERT_TRUE(timed.ok() && plain.ok());
+    EXPECT_GT(pass(timed.value(), RenderPass::Scene), 0.0);
+    EXPECT_GT(pass(timed.value(), RenderPass::Shadows), 0.0);
+    EXPECT_EQ(pass(timed.value(), RenderPass::AmbientOcclusion), 0.0) << "no occlusion asked";
+    for (double ms : plain.value().pass_ms)
+        EXPECT_EQ(ms, 0.0);
+}
+
 TEST_F(GlTest, ScreenshotWritesAPng) {
     RenderScene scene;
     CameraView view = look_at({0, 0, 2}, {0, 0, 0});

@@ -226,8 +226,7 @@ void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
 }
 
 // Draws a list with the shadow programs (depth only); returns the number of draws.
-std::uint32_t draw_depth_only(RendererState& s, const PreparedFrame& f, const DrawList& list,
-                              const glm::mat4& view_proj) {
+std::uint32_t draw_depth_only(RendererState& s, const DrawList& list, const glm::mat4& view_proj) {
     GLuint current = 0;
     std::uint32_t draws = 0;
     for (const DrawBatch& batch : list.batches) {
@@ -463,7 +462,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
             ensure_static_layers(maps);
             attach_layer(GL_FRAMEBUFFER, maps.static_framebuffer.get(), maps.static_array.get(), c);
             glClear(GL_DEPTH_BUFFER_BIT);
-            stats.shadow_draw_calls += draw_depth_only(s, f, f.static_casters[c], matrix);
+            stats.shadow_draw_calls += draw_depth_only(s, f.static_casters[c], matrix);
             maps.static_digest[c] = kept;
         }
         const DrawList& moving = f.casters[c];
@@ -480,7 +479,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
         }
         maps.live_digest[c] = moving.items.empty() ? kept : 0;
         if (!moving.items.empty())
-            stats.shadow_draw_calls += draw_depth_only(s, f, moving, matrix);
+            stats.shadow_draw_calls += draw_depth_only(s, moving, matrix);
     }
     glBindVertexArray(0);
 }

@@ -16,8 +16,16 @@ mat4 joint_matrix(uint joint) {
                 texelFetch(u_joint_palettes, t + 2), texelFetch(u_joint_palettes, t + 3));
 }
 mat4 skin_matrix() {
-    return a_weights.x * joint_matrix(a_joints.x) + a_weights.y * joint_matrix(a_joints.y) +
-           a_weights.z * joint_matrix(a_joints.z) + a_weights.w * joint_matrix(a_joints.w);
+    // Rigid parts (the usual case) hang on one joint: their other weights are zero, and the
+    // fetches for them are skipped where a whole group of vertices agrees.
+    mat4 m = a_weights.x * joint_matrix(a_joints.x);
+    if (a_weights.y != 0.0)
+        m += a_weights.y * joint_matrix(a_joints.y);
+    if (a_weights.z != 0.0)
+        m += a_weights.z * joint_matrix(a_joints.z);
+    if (a_weights.w != 0.0)
+        m += a_weights.w * joint_matrix(a_joints.w);
+    return m;
 }
 #endif
 )GLSL";

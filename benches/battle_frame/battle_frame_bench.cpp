@@ -5,6 +5,9 @@
 //
 //   battle_frame_bench [frames]     (default 200; run under a display, e.g. xvfb-run)
 //
+// BATTLE_BENCH_SCREENSHOT=file.png saves the last measured frame's scene, to compare builds by
+// eye.
+//
 // Targets: under 33 ms a frame and under 600 MB resident.
 
 #include <algorithm>
@@ -20,9 +23,11 @@
 #include <sys/resource.h>
 
 #include "battle/main_camera.hpp"
+#include "battle/scene_view.hpp"
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
 #include "eng/app/system_timings.hpp"
+#include "eng/render/image.hpp"
 #include "eng/render/pass_timings.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/render_plugin.hpp"
@@ -140,6 +145,14 @@ int main(int argc, char** argv) {
         slowest = std::max(slowest, ms);
     }
     const double cpu_ms = process_cpu_ms() - cpu_start;
+    if (const char* shot = std::getenv("BATTLE_BENCH_SCREENSHOT")) {
+        eng::Handle<eng::Image> image;
+        app.world().query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
+        const auto pixels = app.world().resource<const eng::RenderDevice>().read_image(image);
+        if (!pixels.ok() ||
+            !eng::write_png(shot, pixels.value().width, pixels.value().height, pixels.value().rgba).ok())
+            std::fprintf(stderr, "no screenshot written to %s\n", shot);
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("level %llu (%s), %d frames at 1280x720 medium\n", static_cast<unsigned long long>(level),

@@ -329,6 +329,37 @@ TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
     EXPECT_EQ(stats.value().instances, 2u);
 }
 
+// A full battle's palettes run past what software GL lets a buffer texture reach: the last
+// instance still reads its own joints, not zeros.
+TEST_F(GlTest, SkinnedInstanceFarIntoThePalettesKeepsItsJoints) {
+    Mesh quad = plane_mesh(glm::vec2(1.0f), 1);
+    transform_mesh(quad, glm::rotate(glm::mat4(1.0f), 1.5707963f, glm::vec3(1, 0, 0)));
+    for (std::size_t i = 0; i < quad.positions.size(); ++i) {
+        quad.joints.push_back(glm::u16vec4(0, 0, 0, 0));
+        quad.weights.push_back(glm::vec4(1, 0, 0, 0));
+    }
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    const MeshId mesh = renderer()->add_mesh(quad).value();
+    const MaterialId white = renderer()->add_material(unlit(Color::white()));
+    // 140 copies of 128 joints each, far behind the camera, then the one in view.
+    const std::vector<glm::mat4> away(kMaxJoints, glm::translate(glm::mat4(1.0f), {0, 0, 50}));
+    const std::vector<glm::mat4> here = {glm::translate(glm::mat4(1.0f), {0.5f, 0, 0})};
+    for (int i = 0; i < 140; ++i) {
+        MeshInstance inst{mesh, white, glm::mat4(1.0f)};
+        inst.joints = &away;
+        scene.meshes.push_back(inst);
+    }
+    MeshInstance shown{mesh, white, glm::mat4(1.0f)};
+    shown.joints = &here;
+    scene.meshes.push_back(shown);
+    CameraView view = look_at({0, 0, 3}, {0, 0, 0});
+    make_exact(view);
+    const PixelImage img = render_to_image(scene, view, "skinned_far_palette");
+    EXPECT_EQ(brightness(pixel_at(img, view, {0.8f, 0, 0})), 3 * 255) << "moved right by its own joint";
+    EXPECT_EQ(brightness(pixel_at(img, view, {-0.3f, 0, 0})), 0) << "nothing left of its place";
+}
+
 // Pass timing charges each pass that ran and leaves those that did not at zero; off, nothing
 // is timed.
 TEST_F(GlTest, PassTimingChargesThePassesThatRan) {

@@ -154,7 +154,6 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
         glUseProgram(0);
         s.shadow_programs.variants[v] = std::move(p);
     }
-    s.joint_buffer = gl::make_buffer();
     s.joint_palettes = gl::make_texture();
     s.frame_ubo = gl::make_buffer();
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());

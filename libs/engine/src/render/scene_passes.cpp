@@ -32,16 +32,26 @@ std::uint32_t place_joints(RendererState& s, PreparedFrame& f, const std::vector
     return it->second;
 }
 
+// The palettes are a 2-D float texture of kJointTexelsPerRow texels a row: software GL caps a
+// buffer texture's reach well below the texels a full battle needs.
 void upload_joints(RendererState& s) {
     if (s.joint_scratch.empty())
         return;
-    glBindBuffer(GL_TEXTURE_BUFFER, s.joint_buffer.get());
-    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(s.joint_scratch.size() * sizeof(glm::mat4)),
-                 s.joint_scratch.data(), GL_STREAM_DRAW);
-    glBindTexture(GL_TEXTURE_BUFFER, s.joint_palettes.get());
-    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, s.joint_buffer.get());
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
-    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    constexpr std::size_t per_row = kJointTexelsPerRow / 4; // matrices
+    const std::size_t rows = (s.joint_scratch.size() + per_row - 1) / per_row;
+    s.joint_scratch.resize(rows * per_row, glm::mat4(0.0f));
+    glBindTexture(GL_TEXTURE_2D, s.joint_palettes.get());
+    if (rows > s.joint_palette_rows) {
+        s.joint_palette_rows = std::max(rows, s.joint_palette_rows * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(kJointTexelsPerRow),
+                     static_cast<GLsizei>(s.joint_palette_rows), 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(kJointTexelsPerRow),
+                    static_cast<GLsizei>(rows), GL_RGBA, GL_FLOAT, s.joint_scratch.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void upload_instances(RendererState& s) {
@@ -449,7 +459,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     // Closed meshes cast from their lit side only (half the triangles); meshes drawn without
     // culling (leaves, banners, open shapes) cast from both.
     glCullFace(GL_BACK);
-    bind_texture_unit(kUnitJointPalettes, GL_TEXTURE_BUFFER, s.joint_palettes.get());
+    bind_texture_unit(kUnitJointPalettes, GL_TEXTURE_2D, s.joint_palettes.get());
     maps.drawn.resize(f.cascades.size());
     const auto edge = static_cast<GLint>(size);
     for (std::size_t c = 0; c < f.cascades.size(); ++c) {
@@ -490,7 +500,7 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
     bind_texture_unit(kUnitLightTiles, GL_TEXTURE_2D, s.light_tiles.get());
     bind_texture_unit(kUnitLightData, GL_TEXTURE_2D, s.light_data.get());
-    bind_texture_unit(kUnitJointPalettes, GL_TEXTURE_BUFFER, s.joint_palettes.get());
+    bind_texture_unit(kUnitJointPalettes, GL_TEXTURE_2D, s.joint_palettes.get());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (const DrawList* list : {&f.opaque, &f.transparent}) {

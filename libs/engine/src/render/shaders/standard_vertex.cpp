@@ -7,13 +7,15 @@ const char* const kSkinning = R"GLSL(
 layout(location = 5) in uvec4 a_joints;
 layout(location = 6) in vec4 a_weights;
 layout(location = 15) in uint i_joint_base;
-// Every skinned instance's joint matrices, four texels each, one instance after another: the
-// instances of one mesh then share a draw.
-uniform samplerBuffer u_joint_palettes;
+// Every skinned instance's joint matrices, four texels each, one instance after another in
+// rows of 1024 texels: the instances of one mesh then share a draw.
+uniform sampler2D u_joint_palettes;
+vec4 joint_texel(int t) {
+    return texelFetch(u_joint_palettes, ivec2(t & 1023, t >> 10), 0);
+}
 mat4 joint_matrix(uint joint) {
     int t = int(i_joint_base + joint) * 4;
-    return mat4(texelFetch(u_joint_palettes, t), texelFetch(u_joint_palettes, t + 1),
-                texelFetch(u_joint_palettes, t + 2), texelFetch(u_joint_palettes, t + 3));
+    return mat4(joint_texel(t), joint_texel(t + 1), joint_texel(t + 2), joint_texel(t + 3));
 }
 mat4 skin_matrix() {
     // Rigid parts (the usual case) hang on one joint: their other weights are zero, and the

@@ -329,8 +329,8 @@ TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
     EXPECT_EQ(stats.value().instances, 2u);
 }
 
-// A full battle's palettes run past what software GL lets a buffer texture reach: the last
-// instance still reads its own joints, not zeros.
+// A full battle's palettes span many rows of the palette texture: the last instance, past the
+// first 16,384 matrices, still reads its own joints.
 TEST_F(GlTest, SkinnedInstanceFarIntoThePalettesKeepsItsJoints) {
     Mesh quad = plane_mesh(glm::vec2(1.0f), 1);
     transform_mesh(quad, glm::rotate(glm::mat4(1.0f), 1.5707963f, glm::vec3(1, 0, 0)));

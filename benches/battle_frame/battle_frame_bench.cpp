@@ -5,21 +5,30 @@
 //
 //   battle_frame_bench [frames]     (default 200; run under a display, e.g. xvfb-run)
 //
+// BATTLE_BENCH_SCREENSHOT=file.png saves the last measured frame's scene, to compare builds by
+// eye.
+//
 // Targets: under 33 ms a frame and under 600 MB resident.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "battle/main_camera.hpp"
+#include "battle/scene_view.hpp"
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
+#include "eng/app/system_timings.hpp"
+#include "eng/render/image.hpp"
+#include "eng/render/pass_timings.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/render_plugin.hpp"
 #include "shell/app_assembly.hpp"
@@ -32,6 +41,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// CPU time of every thread of the process: the rasteriser's threads included, and less
+// disturbed than the wall clock when the machine is shared.
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 std::uint64_t largest_level(const ew::sim::GameConfig& config) {
     std::uint64_t best = 0;
@@ -116,8 +133,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 30; ++i)
         app.update(); // the new towers and enemies get their entities; shaders warm up
 
+    app.world().insert_resource(eng::SystemTimings{});
     double total = 0.0;
     double slowest = 0.0;
+    const double cpu_start = process_cpu_ms();
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
         app.update();
@@ -125,16 +144,67 @@ int main(int argc, char** argv) {
         total += ms;
         slowest = std::max(slowest, ms);
     }
+    const double cpu_ms = process_cpu_ms() - cpu_start;
+    if (const char* shot = std::getenv("BATTLE_BENCH_SCREENSHOT")) {
+        eng::Handle<eng::Image> image;
+        app.world().query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
+        const auto pixels = app.world().resource<const eng::RenderDevice>().read_image(image);
+        if (!pixels.ok() ||
+            !eng::write_png(shot, pixels.value().width, pixels.value().height, pixels.value().rgba).ok())
+            std::fprintf(stderr, "no screenshot written to %s\n", shot);
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("level %llu (%s), %d frames at 1280x720 medium\n", static_cast<unsigned long long>(level),
                 shipped->levels[level].map.theme.c_str(), frames);
-    std::printf("mean %.2f ms/frame, slowest %.2f ms\n", total / frames, slowest);
+    std::printf("mean %.2f ms/frame, slowest %.2f ms, %.2f ms CPU/frame (all threads)\n", total / frames,
+                slowest, cpu_ms / frames);
     std::printf("enemies left %zu\n", app.world().resource<const ew::SimResource>().enemies.size());
     if (const auto* stats = app.world().get_resource<const eng::RenderStats>())
         std::printf("last frame: %u draw calls, %u shadow draw calls, %u instances\n", stats->draw_calls,
                     stats->shadow_draw_calls, stats->instances);
     std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    {
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("heap now: %.1f MB in use, %.1f MB free in the arenas, %.1f MB in large blocks\n",
+                    static_cast<double>(heap.uordblks) / 1048576.0,
+                    static_cast<double>(heap.fordblks) / 1048576.0,
+                    static_cast<double>(heap.hblkhd) / 1048576.0);
+    }
+    // Where the frame goes: the costliest systems, in milliseconds per frame.
+    const auto costs = app.world().resource<const eng::SystemTimings>().by_cost();
+    std::printf("costliest systems (ms/frame, share of the frame):\n");
+    for (std::size_t i = 0; i < std::min<std::size_t>(costs.size(), 12); ++i)
+        std::printf("  %7.2f  %5.1f %%  %s / %s\n", costs[i].total_ms / frames,
+                    100.0 * costs[i].total_ms / total, costs[i].schedule.c_str(), costs[i].system.c_str());
+
+    // The render passes timed apart: the renderer waits after each, so these frames are slower
+    // than the ones above; the shares are what matters.
+    const int profiled = std::min(frames, 20);
+    app.world().insert_resource(eng::RenderPassTimings{});
+    app.world().insert_resource(eng::SystemTimings{});
+    double profiled_total = 0.0;
+    for (int i = 0; i < profiled; ++i) {
+        const auto start = Clock::now();
+        app.update();
+        profiled_total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    const auto& passes = app.world().resource<const eng::RenderPassTimings>();
+    std::printf("passes over %d frames (waiting after each pass: %.2f ms/frame):\n", profiled,
+                profiled_total / profiled);
+    auto share = [&](const char* name, double ms) {
+        std::printf("  %7.2f ms  %5.1f %%  %s\n", ms / profiled, 100.0 * ms / profiled_total, name);
+    };
+    share("gather scene and sync assets", passes.gather_ms);
+    for (std::size_t p = 0; p < eng::kRenderPassCount; ++p)
+        share(eng::render_pass_name(static_cast<eng::RenderPass>(p)), passes.total_ms[p]);
+    double other_render = 0.0;
+    for (const auto& e : app.world().resource<const eng::SystemTimings>().entries) {
+        if (e.system == "render_world")
+            continue;
+        other_render += e.total_ms;
+    }
+    share("every other system (UI, present, game)", other_render);
     app.world().remove_resource<eng::RenderDevice>();
     return 0;
 }

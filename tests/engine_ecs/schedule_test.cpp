@@ -1,3 +1,4 @@
+#include "eng/app/system_timings.hpp"
 #include "eng/ecs.hpp"
 #include "test_support.hpp"
 
@@ -203,3 +204,35 @@ TEST(Schedule, PluginsBuildOnceAndRunEndsOnExit) {
 }
 
 } // namespace
+
+// While the timings resource exists every run of a system is counted under its schedule and
+// name; a system that removes the figures mid-run ends the counting without harm.
+TEST(Schedule, SystemTimingsCountEachRunByName) {
+    eng::App app;
+    app.init_resource<Trace>();
+    bool drop = false;
+    app.add_systems(eng::Update, eng::named(tracer("a"), "first"), eng::named(tracer("b"), "second"),
+                    eng::named(
+                        [&](eng::World& w) {
+                            if (drop)
+                                w.remove_resource<eng::SystemTimings>();
+                        },
+                        "dropper"))
+        .chain();
+    app.update(); // not timed: nothing is recorded anywhere
+    app.init_resource<eng::SystemTimings>();
+    app.update();
+    app.update();
+    const auto& timed = app.world().resource<const eng::SystemTimings>();
+    std::vector<std::pair<std::string, std::uint64_t>> runs;
+    for (const auto& e : timed.entries)
+        if (e.schedule == "Update")
+            runs.emplace_back(e.system, e.runs);
+    EXPECT_EQ(runs, (std::vector<std::pair<std::string, std::uint64_t>>{
+                        {"first", 2}, {"second", 2}, {"dropper", 2}}));
+    for (const auto& e : timed.by_cost())
+        EXPECT_GE(e.total_ms, 0.0);
+    drop = true;
+    app.update();
+    EXPECT_FALSE(app.world().has_resource<eng::SystemTimings>());
+}

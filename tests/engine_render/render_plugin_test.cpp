@@ -144,3 +144,33 @@ TEST_F(RenderPluginTest, ARefusedTextureLeavesAssetsOfOtherStoresWithItsIdAlone)
     EXPECT_EQ(img.at(32, 24)[0], 255) << "the mesh is drawn in its orange";
     EXPECT_NEAR(img.at(32, 24)[1], 188, 2);
 }
+
+// A texture marked so has its pixels dropped once the renderer holds them, and still draws;
+// an ordinary one keeps them for whoever reads it.
+TEST_F(RenderPluginTest, TexturesMarkedSoLoseTheirPixelsOnceUploaded) {
+    World& w = app.world();
+    auto texture = [](bool keep) {
+        TextureData t;
+        t.width = 2;
+        t.height = 2;
+        t.format = ImageFormat::Rgba8Unorm;
+        t.data.assign(16, 255);
+        t.keep_data_after_upload = keep;
+        return t;
+    };
+    auto& textures = w.resource<Assets<TextureData>>();
+    const auto dropped = textures.add(texture(false));
+    const auto kept = textures.add(texture(true));
+    StandardMaterial textured;
+    textured.unlit = true;
+    textured.base_color_texture = ImageRef(dropped);
+    textured.emissive_texture = ImageRef(kept);
+    w.spawn(Mesh3d{cube}, MeshMaterial3d{w.resource<Assets<StandardMaterial>>().add(textured)},
+            Transform::identity());
+    const PixelImage img = frame();
+    EXPECT_EQ(img.at(32, 24)[0], 255) << "drawn with the dropped texture's white";
+    EXPECT_TRUE(w.resource<const Assets<TextureData>>().get(dropped)->data.empty());
+    EXPECT_EQ(w.resource<const Assets<TextureData>>().get(kept)->data.size(), 16u);
+    frame();
+    EXPECT_EQ(frame().at(32, 24)[0], 255) << "later frames draw it too: nothing is uploaded again";
+}

@@ -320,6 +320,68 @@ TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {
     EXPECT_EQ(brightness(pixel_at(img, view, {1.1f, 0, 0})), 3 * 255) << "right half moved right";
     EXPECT_EQ(brightness(pixel_at(img, view, {0, 0.7f, 0})), 0) << "the height is unchanged";
     EXPECT_EQ(brightness(pixel_at(img, view, {-1.1f, -1.0f, 0})), 3 * 255) << "the second copy is lower";
+    // Copies of one mesh and material share a draw however their joints differ.
+    view.camera.target.texture = renderer()->create_render_target({128, 96});
+    const auto stats = renderer()->render(scene, view, window()->physical_size());
+    renderer()->remove_texture(*view.camera.target.texture);
+    ASSERT_TRUE(stats.ok());
+    EXPECT_EQ(stats.value().draw_calls, 1u);
+    EXPECT_EQ(stats.value().instances, 2u);
+}
+
+// A full battle's palettes span many rows of the palette texture: the last instance, past the
+// first 16,384 matrices, still reads its own joints.
+TEST_F(GlTest, SkinnedInstanceFarIntoThePalettesKeepsItsJoints) {
+    Mesh quad = plane_mesh(glm::vec2(1.0f), 1);
+    transform_mesh(quad, glm::rotate(glm::mat4(1.0f), 1.5707963f, glm::vec3(1, 0, 0)));
+    for (std::size_t i = 0; i < quad.positions.size(); ++i) {
+        quad.joints.push_back(glm::u16vec4(0, 0, 0, 0));
+        quad.weights.push_back(glm::vec4(1, 0, 0, 0));
+    }
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    const MeshId mesh = renderer()->add_mesh(quad).value();
+    const MaterialId white = renderer()->add_material(unlit(Color::white()));
+    // 140 copies of 128 joints each, far behind the camera, then the one in view.
+    const std::vector<glm::mat4> away(kMaxJoints, glm::translate(glm::mat4(1.0f), {0, 0, 50}));
+    const std::vector<glm::mat4> here = {glm::translate(glm::mat4(1.0f), {0.5f, 0, 0})};
+    for (int i = 0; i < 140; ++i) {
+        MeshInstance inst{mesh, white, glm::mat4(1.0f)};
+        inst.joints = &away;
+        scene.meshes.push_back(inst);
+    }
+    MeshInstance shown{mesh, white, glm::mat4(1.0f)};
+    shown.joints = &here;
+    scene.meshes.push_back(shown);
+    CameraView view = look_at({0, 0, 3}, {0, 0, 0});
+    make_exact(view);
+    const PixelImage img = render_to_image(scene, view, "skinned_far_palette");
+    EXPECT_EQ(brightness(pixel_at(img, view, {0.8f, 0, 0})), 3 * 255) << "moved right by its own joint";
+    EXPECT_EQ(brightness(pixel_at(img, view, {-0.3f, 0, 0})), 0) << "nothing left of its place";
+}
+
+// Pass timing charges each pass that ran and leaves those that did not at zero; off, nothing
+// is timed.
+TEST_F(GlTest, PassTimingChargesThePassesThatRan) {
+    RenderScene scene;
+    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    scene.meshes.push_back({cube, renderer()->add_material(RenderMaterial{}), glm::mat4(1.0f)});
+    scene.sun = sun_along({0.0f, -1.0f, 0.6f}, 10000.0f, true);
+    CameraView view = look_at({0, 3, 3}, {0, 0, 0});
+    view.camera.target.texture = renderer()->create_render_target({64, 48});
+    auto pass = [](const FrameStats& f, RenderPass p) { return f.pass_ms[static_cast<std::size_t>(p)]; };
+
+    renderer()->set_pass_timing(true);
+    const auto timed = renderer()->render(scene, view, window()->physical_size());
+    renderer()->set_pass_timing(false);
+    const auto plain = renderer()->render(scene, view, window()->physical_size());
+    renderer()->remove_texture(*view.camera.target.texture);
+    ASSERT_TRUE(timed.ok() && plain.ok());
+    EXPECT_GT(pass(timed.value(), RenderPass::Scene), 0.0);
+    EXPECT_GT(pass(timed.value(), RenderPass::Shadows), 0.0);
+    EXPECT_EQ(pass(timed.value(), RenderPass::AmbientOcclusion), 0.0) << "no occlusion asked";
+    for (double ms : plain.value().pass_ms)
+        EXPECT_EQ(ms, 0.0);
 }
 
 TEST_F(GlTest, ScreenshotWritesAPng) {

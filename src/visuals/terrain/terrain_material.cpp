@@ -42,6 +42,7 @@ eng::TextureData map_texture(terrain::MapImage map) {
     t.dimension = eng::TextureDimension::D2;
     t.data = std::move(
         map.mips.bytes); // a level's maps run to hundreds of megabytes: never copied on the frame thread
+    t.keep_data_after_upload = false; // nothing reads them back: the renderer's copy is the one kept
     return t;
 }
 

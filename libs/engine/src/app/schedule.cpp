@@ -1,8 +1,10 @@
 #include "eng/app/schedule.hpp"
 
+#include "eng/app/system_timings.hpp"
 #include "eng/diagnostics/log.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <queue>
 
@@ -151,6 +153,7 @@ void Schedule::run(World& world) {
     }
     // Set conditions are evaluated once per run, when the first member is reached.
     set_verdict_.assign(sets_.size(), -1);
+    const bool timed = world.has_resource<SystemTimings>();
     for (std::size_t i : order_) {
         Node& node = nodes_[i];
         bool go = true;
@@ -173,7 +176,14 @@ void Schedule::run(World& world) {
             }
             go = run_system(world, *c);
         }
-        if (go) {
+        if (go && timed) {
+            const auto start = std::chrono::steady_clock::now();
+            run_system(world, *node.system);
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            // Looked up again: the system may have removed the figures.
+            if (auto* timings = world.get_resource<SystemTimings>())
+                timings->add(name_, node.system->name, took.count());
+        } else if (go) {
             run_system(world, *node.system);
         }
     }

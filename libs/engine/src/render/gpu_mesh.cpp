@@ -110,6 +110,10 @@ void bind_mesh_for_instances(const GpuMesh& gpu, GLuint instance_buffer, std::si
     glVertexAttribIPointer(kAttrInstanceFlags, 1, GL_UNSIGNED_INT, stride,
                            reinterpret_cast<const void*>(offset + 28 * sizeof(float)));
     glVertexAttribDivisor(kAttrInstanceFlags, 1);
+    glEnableVertexAttribArray(kAttrInstanceJointBase);
+    glVertexAttribIPointer(kAttrInstanceJointBase, 1, GL_UNSIGNED_INT, stride,
+                           reinterpret_cast<const void*>(offset + 29 * sizeof(float)));
+    glVertexAttribDivisor(kAttrInstanceJointBase, 1);
     // Constant values for what the mesh lacks (this state is global, not per vertex array).
     if ((gpu.present & (1u << kAttrNormal)) == 0)
         glVertexAttrib4f(kAttrNormal, 0.0f, 1.0f, 0.0f, 0.0f);

@@ -23,15 +23,17 @@ enum AttributeLocation : GLuint {
     kAttrInstanceModel = 7,   // four columns: 7..10
     kAttrInstanceNormal = 11, // three columns: 11..13
     kAttrInstanceFlags = 14,
+    kAttrInstanceJointBase = 15, // skinned: where the instance's joints start in the palettes
 };
 inline constexpr int kVertexAttributeCount = 7;
 
 // Per-instance data, 128 bytes, laid out as the vertex shader reads it.
 struct InstanceRecord {
     float model[16];
-    float normal[12];        // three columns of the normal matrix, each padded to four floats
-    std::uint32_t flags = 0; // bit 0: receives shadows
-    std::uint32_t pad[3] = {0, 0, 0};
+    float normal[12];             // three columns of the normal matrix, each padded to four floats
+    std::uint32_t flags = 0;      // bit 0: receives shadows
+    std::uint32_t joint_base = 0; // skinned: first joint matrix in the frame's palettes
+    std::uint32_t pad[2] = {0, 0};
 };
 static_assert(sizeof(InstanceRecord) == 128);
 

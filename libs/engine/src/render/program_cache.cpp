@@ -117,7 +117,6 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     bind_block("Frame", kBlockFrame);
     bind_block("Material", kBlockMaterial);
     bind_block("MaterialExtension", kBlockExtension);
-    bind_block("Skin", kBlockSkin);
     glUseProgram(id);
     const std::pair<const char*, GLint> samplers[] = {
         {"u_base_tex", kUnitBase},
@@ -128,6 +127,7 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
         {"u_shadow_map", kUnitShadow},
         {"u_light_tiles", kUnitLightTiles},
         {"u_light_data", kUnitLightData},
+        {"u_joint_palettes", kUnitJointPalettes},
     };
     for (const auto& [name, unit] : samplers)
         if (const GLint loc = glGetUniformLocation(id, name); loc >= 0)

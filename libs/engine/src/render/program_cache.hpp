@@ -50,9 +50,12 @@ enum TextureUnit : GLint {
     kUnitLightTiles = 6,
     kUnitLightData = 7,
     kUnitExtensionFirst = 8,
+    // The skinned instances' joints (a buffer texture read by the vertex stage), far above
+    // any extension's units.
+    kUnitJointPalettes = 31,
 };
 // Uniform block binding points.
-enum BlockBinding : GLuint { kBlockFrame = 0, kBlockMaterial = 1, kBlockExtension = 2, kBlockSkin = 3 };
+enum BlockBinding : GLuint { kBlockFrame = 0, kBlockMaterial = 1, kBlockExtension = 2 };
 
 class ProgramCache {
 public:

@@ -142,10 +142,12 @@ std::optional<TextureId> RenderAssetCache::texture(World& world, const ImageRef&
             return std::nullopt;
         made = renderer_.add_texture(texture_from_image(*img));
     } else {
-        const TextureData* data = store<TextureData>(world).get(Handle<TextureData>{ref.id});
+        TextureData* data = store<TextureData>(world).get_mut_silently(Handle<TextureData>{ref.id});
         if (!data)
             return std::nullopt;
         made = renderer_.add_texture(*data);
+        if (made.ok() && !data->keep_data_after_upload)
+            std::vector<std::uint8_t>().swap(data->data);
     }
     if (!made.ok()) {
         warn_once(world, failed_textures_, ref, "texture refused: " + made.error());

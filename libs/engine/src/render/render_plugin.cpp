@@ -1,11 +1,13 @@
 #include "eng/render/render_plugin.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "eng/assets/assets.hpp"
 #include "eng/diagnostics/log.hpp"
 #include "eng/ecs/query.hpp"
+#include "eng/render/pass_timings.hpp"
 #include "eng/time/time.hpp"
 #include "eng/transform/global_transform.hpp"
 #include "eng/transform/visibility.hpp"
@@ -79,9 +81,16 @@ void render_world(World& world) {
     if (const auto* settings = world.get_resource<const RenderSettings>();
         settings && settings->quality != renderer.quality())
         renderer.set_quality(settings->quality);
+    auto* timings = world.get_resource<RenderPassTimings>();
+    renderer.set_pass_timing(timings != nullptr);
+    const auto gather_start = std::chrono::steady_clock::now();
     RenderAssetCache& cache = *device->cache;
     cache.sync(world);
     const RenderScene scene = gather_scene(world, cache);
+    if (timings)
+        timings->gather_ms +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gather_start)
+                .count();
 
     glm::uvec2 window_size(0);
     if (const auto* w = world.get_resource<const PrimaryWindow>())
@@ -119,7 +128,12 @@ void render_world(World& world) {
         stats.draw_calls += r.value().draw_calls;
         stats.shadow_draw_calls += r.value().shadow_draw_calls;
         stats.instances += r.value().instances;
+        if (timings)
+            for (std::size_t p = 0; p < kRenderPassCount; ++p)
+                timings->total_ms[p] += r.value().pass_ms[p];
     }
+    if (timings)
+        ++timings->frames;
     world.insert_resource(stats);
 }
 

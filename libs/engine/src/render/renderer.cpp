@@ -1,6 +1,7 @@
 #include "eng/render/renderer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <malloc.h>
 
 #include <glm/common.hpp>
@@ -14,9 +15,35 @@ namespace eng {
 
 struct Renderer::Impl {
     RendererState s;
+    bool time_passes = false;
 };
 
 namespace {
+
+// Charges the time since the last mark to a pass, after the GPU has finished its work.
+class PassClock {
+public:
+    PassClock(bool on, FrameStats& stats) : on_(on), stats_(stats) {
+        if (on_) {
+            glFinish();
+            last_ = std::chrono::steady_clock::now();
+        }
+    }
+    void mark(RenderPass pass) {
+        if (!on_)
+            return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        stats_.pass_ms[static_cast<std::size_t>(pass)] +=
+            std::chrono::duration<double, std::milli>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    bool on_;
+    FrameStats& stats_;
+    std::chrono::steady_clock::time_point last_;
+};
 
 glm::uvec2 scaled_size(glm::uvec2 size, float scale) {
     if (!(scale > 0.0f) || scale >= 1.0f)
@@ -121,11 +148,13 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
         gl::Program p = EW_TRY(gl::build_program(
             "shadow", skin + shaders::kFrameBlock + shaders::kSkinning + shaders::kShadowVertex,
             mask + shaders::kShadowFragment));
-        if (const GLuint block = glGetUniformBlockIndex(p.get(), "Skin"); block != GL_INVALID_INDEX)
-            glUniformBlockBinding(p.get(), block, kBlockSkin);
+        glUseProgram(p.get());
+        if (const GLint loc = glGetUniformLocation(p.get(), "u_joint_palettes"); loc >= 0)
+            glUniform1i(loc, kUnitJointPalettes);
+        glUseProgram(0);
         s.shadow_programs.variants[v] = std::move(p);
     }
-    s.skin_ubo = gl::make_buffer();
+    s.joint_palettes = gl::make_texture();
     s.frame_ubo = gl::make_buffer();
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
@@ -139,6 +168,9 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
 void Renderer::set_quality(RenderQuality quality) {
     impl_->s.quality = quality;
     impl_->s.settings = quality_settings(quality);
+}
+void Renderer::set_pass_timing(bool on) {
+    impl_->time_passes = on;
 }
 RenderQuality Renderer::quality() const {
     return impl_->s.quality;
@@ -273,11 +305,14 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     // Only HDR cameras have a pass after the scene to scale it up in.
     const glm::uvec2 scene_size = cam.hdr ? scaled_size(size, s.settings.scene_scale) : size;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    PassClock clock(impl_->time_passes, stats);
     PreparedFrame f = prepare_frame(s, scene, view, scene_size, aspect, mode);
     stats.point_lights = static_cast<std::uint32_t>(f.block.counts.x);
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &f.block);
+    clock.mark(RenderPass::Prepare);
     draw_shadow_maps(s, f, stats);
+    clock.mark(RenderPass::Shadows);
 
     const Color clear = cam.clear_color.value_or(scene.clear_color);
     ViewTargets* targets = nullptr;
@@ -311,6 +346,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     draw_main_pass(s, f, stats);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    clock.mark(RenderPass::Scene);
 
     if (targets) {
         const GLuint hdr = targets->hdr.get();
@@ -320,6 +356,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
                      ssao_sample_count(cam.ssao->quality, s.settings.ssao_sample_cap),
                      s.settings.ssao_half_resolution);
             occlusion = {targets->ambient.get(), targets->ao_blurred.texture.get()};
+            clock.mark(RenderPass::AmbientOcclusion);
         }
         GLuint bloom_tex = 0;
         float bloom_mix = 0.0f;
@@ -328,6 +365,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
                                   s.settings.bloom_first_divisor);
             bloom_mix = run_bloom(s.post, *targets, hdr, *cam.bloom, !s.settings.bloom_wide_filter);
             bloom_tex = targets->bloom.front().texture.get();
+            clock.mark(RenderPass::Bloom);
         }
         const PassOutput final_out{target_fbo, size, encode};
         if (cam.fxaa && s.settings.anti_aliasing) {
@@ -348,6 +386,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
             run_composite(s.post, hdr, scene_size, bloom_tex, bloom_mix, occlusion, cam, final_out);
         }
         glBindVertexArray(0);
+        clock.mark(RenderPass::Composite);
     }
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -53,6 +53,9 @@ inline constexpr std::uint32_t kShadowMask = 1;
 inline constexpr std::uint32_t kShadowSkinned = 2;
 inline constexpr std::uint32_t kShadowTwoSided = 4; // a draw flag, not a program variant
 
+// Texels a row of the joint palettes (four per matrix); the shaders assume it.
+inline constexpr std::size_t kJointTexelsPerRow = 1024;
+
 struct RendererState {
     RenderQuality quality = RenderQuality::Medium;
     QualitySettings settings;
@@ -78,7 +81,10 @@ struct RendererState {
     glm::uvec2 light_tiles_size{0};
     glm::uvec2 light_data_size{0};
     gl::Buffer frame_ubo;
-    gl::Buffer skin_ubo;
+    // The frame's joint matrices, one skinned instance after another, as RGBA32F texels.
+    gl::Texture joint_palettes;
+    std::size_t joint_palette_rows = 0; // rows the texture has room for
+    std::vector<glm::mat4> joint_scratch;
     gl::Buffer instance_buffer;
     std::map<std::pair<std::uint32_t, std::uint32_t>, ViewTargets> view_targets;
     std::vector<InstanceRecord> instance_scratch;

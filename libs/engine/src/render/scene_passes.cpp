@@ -21,47 +21,37 @@ bool is_blended(AlphaMode m) {
 // Shadow casters of opaque materials share one program and no material, so every caster of
 // a mesh goes in one draw; masked casters keep their material for the alpha test.
 
-constexpr std::size_t kJointBlockBytes = kMaxJoints * sizeof(glm::mat4);
-
-// Every skinned instance the frame draws gets one joint block in the skin buffer, uploaded
-// once however many passes draw it.
-void upload_skins(RendererState& s, PreparedFrame& f) {
-    const std::size_t align = std::max<std::size_t>(s.uniform_offset_alignment, 1);
-    f.skin_stride = (kJointBlockBytes + align - 1) / align * align;
-    f.skin_slots.clear();
-    auto add = [&](const DrawList& list) {
-        for (const DrawItem& it : list.items)
-            if (it.solo)
-                f.skin_slots.try_emplace(it.instance, static_cast<std::uint32_t>(f.skin_slots.size()));
-    };
-    add(f.opaque);
-    add(f.transparent);
-    for (const DrawList& c : f.casters)
-        add(c);
-    for (const DrawList& c : f.static_casters)
-        add(c);
-    if (f.skin_slots.empty())
-        return;
-    glBindBuffer(GL_UNIFORM_BUFFER, s.skin_ubo.get());
-    glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(f.skin_slots.size() * f.skin_stride), nullptr,
-                 GL_STREAM_DRAW);
-    for (const auto& [instance, slot] : f.skin_slots) {
-        const std::vector<glm::mat4>& joints = *(*f.scene).meshes[instance].joints;
-        const std::size_t n = std::min(joints.size(), kMaxJoints);
-        if (n > 0)
-            glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(slot * f.skin_stride),
-                            static_cast<GLsizeiptr>(n * sizeof(glm::mat4)), joints.data());
-    }
+// Gives a skinned instance's joints their place in the frame's palettes, once however many
+// passes and parts draw them; returns where they start.
+std::uint32_t place_joints(RendererState& s, PreparedFrame& f, const std::vector<glm::mat4>& joints) {
+    auto [it, added] = f.joint_bases.try_emplace(&joints, static_cast<std::uint32_t>(s.joint_scratch.size()));
+    if (added)
+        s.joint_scratch.insert(s.joint_scratch.end(), joints.begin(),
+                               joints.begin() +
+                                   static_cast<std::ptrdiff_t>(std::min(joints.size(), kMaxJoints)));
+    return it->second;
 }
 
-// Points the joint block at a skinned instance's joints before its draw.
-void bind_skin(const RendererState& s, const PreparedFrame& f, std::uint32_t instance) {
-    auto it = f.skin_slots.find(instance);
-    if (it == f.skin_slots.end())
+// The palettes are a 2-D float texture of kJointTexelsPerRow texels a row: software GL caps a
+// buffer texture's reach well below the texels a full battle needs.
+void upload_joints(RendererState& s) {
+    if (s.joint_scratch.empty())
         return;
-    glBindBufferRange(GL_UNIFORM_BUFFER, kBlockSkin, s.skin_ubo.get(),
-                      static_cast<GLintptr>(it->second * f.skin_stride),
-                      static_cast<GLsizeiptr>(kJointBlockBytes));
+    constexpr std::size_t per_row = kJointTexelsPerRow / 4; // matrices
+    const std::size_t rows = (s.joint_scratch.size() + per_row - 1) / per_row;
+    s.joint_scratch.resize(rows * per_row, glm::mat4(0.0f));
+    glBindTexture(GL_TEXTURE_2D, s.joint_palettes.get());
+    if (rows > s.joint_palette_rows) {
+        s.joint_palette_rows = std::max(rows, s.joint_palette_rows * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(kJointTexelsPerRow),
+                     static_cast<GLsizei>(s.joint_palette_rows), 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(kJointTexelsPerRow),
+                    static_cast<GLsizei>(rows), GL_RGBA, GL_FLOAT, s.joint_scratch.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void upload_instances(RendererState& s) {
@@ -202,10 +192,16 @@ void attach_layer(GLenum binding, GLuint framebuffer, GLuint array, std::size_t 
     glFramebufferTextureLayer(binding, GL_DEPTH_ATTACHMENT, array, 0, static_cast<GLint>(layer));
 }
 
-void append_records(RendererState& s, DrawList& list, const RenderScene& scene) {
+void append_records(RendererState& s, const PreparedFrame& f, DrawList& list) {
     list.base = static_cast<std::uint32_t>(s.instance_scratch.size());
-    for (const DrawItem& it : list.items)
-        s.instance_scratch.push_back(instance_record(scene.meshes[it.instance]));
+    for (const DrawItem& it : list.items) {
+        const MeshInstance& inst = f.scene->meshes[it.instance];
+        InstanceRecord r = instance_record(inst);
+        if (inst.joints != nullptr)
+            if (auto base = f.joint_bases.find(inst.joints); base != f.joint_bases.end())
+                r.joint_base = base->second;
+        s.instance_scratch.push_back(r);
+    }
 }
 
 // A small texture of texels read by fetch; made on first use and when its size changes,
@@ -240,8 +236,7 @@ void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
 }
 
 // Draws a list with the shadow programs (depth only); returns the number of draws.
-std::uint32_t draw_depth_only(RendererState& s, const PreparedFrame& f, const DrawList& list,
-                              const glm::mat4& view_proj) {
+std::uint32_t draw_depth_only(RendererState& s, const DrawList& list, const glm::mat4& view_proj) {
     GLuint current = 0;
     std::uint32_t draws = 0;
     for (const DrawBatch& batch : list.batches) {
@@ -266,8 +261,6 @@ std::uint32_t draw_depth_only(RendererState& s, const PreparedFrame& f, const Dr
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
-        if (batch.program & kShadowSkinned)
-            bind_skin(s, f, list.items[batch.first].instance);
         const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
         bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                 static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
@@ -283,6 +276,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                             glm::uvec2 size, float aspect, OutputMode mode) {
     PreparedFrame f;
     f.scene = &scene;
+    s.joint_scratch.clear();
     const Camera& cam = view.camera;
     f.proj = projection_matrix(cam.projection, aspect);
     FrameBlock& b = f.block;
@@ -379,13 +373,16 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             sphere.radius *= 2.0f;
         }
         const float depth = glm::dot(sphere.center - eye, forward);
+        // Skinned instances of a mesh share its draws: each reads its own joints.
+        if (skinned)
+            place_joints(s, f, *inst.joints);
         if (sphere_in_frustum(frustum, sphere)) {
             const std::uint32_t features =
                 material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features |
                 (skinned ? kFeatSkinned : 0u);
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
-                const DrawItem item{i, inst.mesh, inst.material, program.value(), depth, skinned};
+                const DrawItem item{i, inst.mesh, inst.material, program.value(), depth, false};
                 (is_blended(mat.base.alpha_mode) ? f.transparent : f.opaque).items.push_back(item);
             }
         }
@@ -393,7 +390,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             const bool masked = mat.base.alpha_mode == AlphaMode::Mask;
             const std::uint32_t flags = (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u) |
                                         (mat.base.cull_mode == FaceCull::None ? kShadowTwoSided : 0u);
-            const DrawItem item{i, inst.mesh, masked ? inst.material : MaterialId{}, flags, depth, skinned};
+            const DrawItem item{i, inst.mesh, masked ? inst.material : MaterialId{}, flags, depth, false};
             // Skinned casters change shape every frame: never kept.
             std::uint64_t key = 0;
             bool still = false;
@@ -431,14 +428,14 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         c.batches = batch_opaque(c.items);
 
     s.instance_scratch.clear();
-    append_records(s, f.opaque, scene);
-    append_records(s, f.transparent, scene);
+    append_records(s, f, f.opaque);
+    append_records(s, f, f.transparent);
     for (DrawList& c : f.casters)
-        append_records(s, c, scene);
+        append_records(s, f, c);
     for (DrawList& c : f.static_casters)
-        append_records(s, c, scene);
+        append_records(s, f, c);
     upload_instances(s);
-    upload_skins(s, f);
+    upload_joints(s);
     if (!lights.empty()) {
         upload_light_tiles(
             s, build_light_tiles(scene.point_lights, lights, b.view, b.proj, cam.projection.near, size));
@@ -462,6 +459,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     // Closed meshes cast from their lit side only (half the triangles); meshes drawn without
     // culling (leaves, banners, open shapes) cast from both.
     glCullFace(GL_BACK);
+    bind_texture_unit(kUnitJointPalettes, GL_TEXTURE_2D, s.joint_palettes.get());
     maps.drawn.resize(f.cascades.size());
     const auto edge = static_cast<GLint>(size);
     for (std::size_t c = 0; c < f.cascades.size(); ++c) {
@@ -474,7 +472,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
             ensure_static_layers(maps);
             attach_layer(GL_FRAMEBUFFER, maps.static_framebuffer.get(), maps.static_array.get(), c);
             glClear(GL_DEPTH_BUFFER_BIT);
-            stats.shadow_draw_calls += draw_depth_only(s, f, f.static_casters[c], matrix);
+            stats.shadow_draw_calls += draw_depth_only(s, f.static_casters[c], matrix);
             maps.static_digest[c] = kept;
         }
         const DrawList& moving = f.casters[c];
@@ -491,7 +489,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
         }
         maps.live_digest[c] = moving.items.empty() ? kept : 0;
         if (!moving.items.empty())
-            stats.shadow_draw_calls += draw_depth_only(s, f, moving, matrix);
+            stats.shadow_draw_calls += draw_depth_only(s, moving, matrix);
     }
     glBindVertexArray(0);
 }
@@ -502,6 +500,7 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
     bind_texture_unit(kUnitLightTiles, GL_TEXTURE_2D, s.light_tiles.get());
     bind_texture_unit(kUnitLightData, GL_TEXTURE_2D, s.light_data.get());
+    bind_texture_unit(kUnitJointPalettes, GL_TEXTURE_2D, s.joint_palettes.get());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (const DrawList* list : {&f.opaque, &f.transparent}) {
@@ -519,8 +518,6 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
                 bind_material(s, m);
                 current_material = batch.material.value;
             }
-            if (list->items[batch.first].solo)
-                bind_skin(s, f, list->items[batch.first].instance);
             const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
             bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                     static_cast<std::size_t>(list->base + batch.first) *

@@ -28,9 +28,8 @@ struct PreparedFrame {
     // them yet, and the digest of that set (0 when there is none).
     std::vector<DrawList> static_casters;
     std::vector<std::uint64_t> static_digest;
-    // Skinned instances: where each one's joint block starts in the skin buffer.
-    std::unordered_map<std::uint32_t, std::uint32_t> skin_slots;
-    std::size_t skin_stride = 0;
+    // Skinned instances: where each one's joints start in the frame's palettes.
+    std::unordered_map<const std::vector<glm::mat4>*, std::uint32_t> joint_bases;
     std::vector<bool> reuse_cascade; // the layer keeps last frame's map (and matrix)
     std::vector<Cascade> cascades;
     glm::mat4 proj{1.0f};

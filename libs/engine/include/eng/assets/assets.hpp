@@ -67,6 +67,13 @@ public:
         return &it->second;
     }
 
+    // Mutable access that announces nothing: for changes no reader needs to react to (the
+    // renderer dropping pixels it has already taken).
+    T* get_mut_silently(Handle<T> h) {
+        auto it = items_.find(h.id);
+        return it == items_.end() ? nullptr : &it->second;
+    }
+
     bool contains(Handle<T> h) const { return items_.count(h.id) != 0; }
     bool contains(AssetId id) const override { return items_.count(id) != 0; }
 

@@ -25,6 +25,10 @@ struct TextureData {
     TextureDimension dimension = TextureDimension::D2;
     ImageSampler sampler;
     std::vector<std::uint8_t> data;
+    // Off: the renderer empties `data` once it has taken the pixels, for large images nothing
+    // reads back (a second copy of a baked ground would cost hundreds of megabytes). Such an
+    // image is changed by replacing it whole.
+    bool keep_data_after_upload = true;
 };
 
 // A single-level 2-D texture of a decoded image.

@@ -22,11 +22,24 @@
 
 namespace eng {
 
+// The steps of one camera's frame, for timing them apart.
+enum class RenderPass : std::uint8_t {
+    Prepare,          // culling, batching and uploads
+    Shadows,          // the sun's cascades
+    Scene,            // opaque, then transparent and additive
+    AmbientOcclusion, // with its blur
+    Bloom,
+    Composite, // grading, tonemapping, anti-aliasing and scaling to the target
+};
+inline constexpr std::size_t kRenderPassCount = 6;
+
 struct FrameStats {
     std::uint32_t draw_calls = 0;
     std::uint32_t instances = 0;
     std::uint32_t shadow_draw_calls = 0;
     std::uint32_t point_lights = 0;
+    // Milliseconds per pass, filled only while pass timing is on.
+    std::array<double, kRenderPassCount> pass_ms{};
 };
 
 // Pixels read back from a target: rows top first, RGBA8 as stored (sRGB-encoded).
@@ -45,6 +58,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void set_quality(RenderQuality quality);
+    // Waits for the GPU after every pass to time each one apart (FrameStats::pass_ms). The
+    // waits serialise the work, so the frame gets slower: for profiling only.
+    void set_pass_timing(bool on);
     RenderQuality quality() const;
 
     ew::Result<MeshId, std::string> add_mesh(const Mesh& mesh);

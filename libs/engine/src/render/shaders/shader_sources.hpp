@@ -12,7 +12,7 @@ std::string limit_defines();
 extern const char* const kFrameBlock;
 extern const char* const kColorFunctions;
 // Main pass.
-extern const char* const kSkinning; // the joint block and skin_matrix() when SKINNED
+extern const char* const kSkinning; // the joint palettes and skin_matrix() when SKINNED
 extern const char* const kStandardVertex;
 extern const char* const kStandardFragmentPrelude; // inputs, material block, lighting, output
 extern const char* const kStandardFragmentMain;

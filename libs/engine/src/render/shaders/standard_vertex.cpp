@@ -6,12 +6,28 @@ const char* const kSkinning = R"GLSL(
 #ifdef SKINNED
 layout(location = 5) in uvec4 a_joints;
 layout(location = 6) in vec4 a_weights;
-layout(std140) uniform Skin {
-    mat4 u_joints[MAX_JOINTS];
-};
+layout(location = 15) in uint i_joint_base;
+// Every skinned instance's joint matrices, four texels each, one instance after another in
+// rows of 1024 texels: the instances of one mesh then share a draw.
+uniform sampler2D u_joint_palettes;
+vec4 joint_texel(int t) {
+    return texelFetch(u_joint_palettes, ivec2(t & 1023, t >> 10), 0);
+}
+mat4 joint_matrix(uint joint) {
+    int t = int(i_joint_base + joint) * 4;
+    return mat4(joint_texel(t), joint_texel(t + 1), joint_texel(t + 2), joint_texel(t + 3));
+}
 mat4 skin_matrix() {
-    return a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y] +
-           a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w];
+    // Rigid parts (the usual case) hang on one joint: their other weights are zero, and the
+    // fetches for them are skipped where a whole group of vertices agrees.
+    mat4 m = a_weights.x * joint_matrix(a_joints.x);
+    if (a_weights.y != 0.0)
+        m += a_weights.y * joint_matrix(a_joints.y);
+    if (a_weights.z != 0.0)
+        m += a_weights.z * joint_matrix(a_joints.z);
+    if (a_weights.w != 0.0)
+        m += a_weights.w * joint_matrix(a_joints.w);
+    return m;
 }
 #endif
 )GLSL";

@@ -86,11 +86,13 @@ bool default_framebuffer_is_srgb() {
 // a page fault for every page again. Keeping it costs a few tens of megabytes at most and takes
 // a sixth off the frame time of a busy scene. It applies to the whole process, which is why it
 // is done only where the rasteriser is the CPU.
-void keep_freed_memory_for_software_gl() {
+bool software_gl() {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
-    if (renderer.find("llvmpipe") == std::string::npos && renderer.find("softpipe") == std::string::npos)
-        return;
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+void keep_freed_memory_for_software_gl() {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
@@ -129,15 +131,20 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
     RendererState& s = impl->s;
     s.quality = quality;
     s.settings = quality_settings(quality);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    const bool software = software_gl();
+    // The software rasteriser's anisotropic sampler can spin for minutes on a triangle whose
+    // texture coordinates do not vary (every corner on one texel), which generated meshes have
+    // plenty of; it also pays for each extra tap on the CPU. There, textures filter without it.
+    if (!software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &s.max_anisotropy);
     s.window_is_srgb = default_framebuffer_is_srgb();
     GLint alignment = 0;
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
     if (alignment > 0)
         s.uniform_offset_alignment = static_cast<std::uint32_t>(alignment);
-    keep_freed_memory_for_software_gl();
+    if (software)
+        keep_freed_memory_for_software_gl();
     s.fallback_2d = make_fallback_texture(TextureDimension::D2);
     s.fallback_array = make_fallback_texture(TextureDimension::D2Array);
     s.no_shadow = make_lit_shadow_map();

@@ -96,8 +96,9 @@ TEST(LoadingView, AFailedPreparationHoldsItsReasonThenLeavesOnce) {
         left = step_failed_loading(v, false, true, 0.05f);
         t += 0.05f;
         ++frames;
-        if (!left)
+        if (!left) {
             EXPECT_TRUE(v.visible);
+        }
     }
     ASSERT_TRUE(left);
     EXPECT_NEAR(t, loading_failure_hold, 0.051f);

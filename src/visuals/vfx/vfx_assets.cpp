@@ -24,6 +24,9 @@ eng::StandardMaterial effect_layer_material(eng::ImageRef atlas, bool blended) {
     m.fog_enabled = false;
     m.cull_mode = eng::FaceCull::None;
     m.depth_bias = blended ? blended_layer_depth_bias : additive_layer_depth_bias;
+    // Smoke is many layers of large soft puffs: software GL pays per covered pixel, and at half
+    // size they look the same. Glows stay sharp: sparks are a few pixels across, and cheap.
+    m.half_resolution = blended;
     return m;
 }
 

@@ -6,6 +6,7 @@
 
 #include <glm/common.hpp>
 
+#include "half_resolution_layers.hpp"
 #include "render_log.hpp"
 #include "renderer_state.hpp"
 #include "scene_passes.hpp"
@@ -350,7 +351,12 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         const float zero[4] = {0, 0, 0, 0};
         glClearBufferfv(GL_COLOR, 1, zero);
     }
-    draw_main_pass(s, f, stats);
+    ew::Result<ew::Unit, std::string> layers = ew::Unit{};
+    draw_main_pass(s, f, stats, [&] {
+        if (targets)
+            layers = draw_half_resolution_layers(s, f, *targets, stats);
+    });
+    EW_TRY(std::move(layers));
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     clock.mark(RenderPass::Scene);

@@ -67,3 +67,23 @@ TEST_F(GlTest, HalfSizeLayersMatchLayersDrawnOntoTheScene) {
         }
     }
 }
+
+TEST_F(GlTest, HalfSizeLayersLieOverFullSizeBlendedSurfacesWhateverTheirDepth) {
+    // A full-size blue veil in front of both half-size layers: they are laid over it all the
+    // same, as if drawn last.
+    RenderScene scene = layered_scene(*renderer(), true);
+    const MeshId quad = renderer()->add_mesh(plane_mesh(glm::vec2(1.0f))).value();
+    scene.meshes.push_back(
+        {quad, renderer()->add_material(unlit(Color::linear(0.1f, 0.2f, 0.9f, 0.5f), AlphaMode::Blend)),
+         facing_camera({0, 0, -2.5f}, 40.0f)});
+    CameraView view;
+    view.world_from_view = glm::mat4(1.0f);
+    view.camera.tonemapping = Tonemapping::None;
+    const glm::uvec2 size{160, 90};
+    const PixelImage img = render_to_image(scene, view, "layers_over_full_size", size);
+    // Blue over the wall (0.1, 0.25, 0.5), plus the glow, half veiled in red.
+    const float expected[3] = {0.45f, 0.305f, 0.54f};
+    const auto seen = img.at(3 * size.x / 4, size.y / 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(seen[i], srgb_byte(expected[i]), 1) << "channel " << i;
+}

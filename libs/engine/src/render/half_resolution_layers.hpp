@@ -8,9 +8,9 @@
 
 namespace eng {
 
-// Draws the frame's half-size list and lays it over `t`'s HDR image. Runs inside the main pass,
-// before its full-size blended surfaces: afterwards the scene's framebuffer, its outputs, its
-// viewport and the depth test are as they were. Nothing happens when the list is empty.
+// Draws the frame's half-size list and lays it over `t`'s HDR image, after the main pass (over
+// its full-size blended surfaces too, as if drawn last); afterwards the scene's framebuffer,
+// its outputs and its viewport are as they were. Nothing happens when the list is empty.
 ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, const PreparedFrame& f,
                                                               ViewTargets& t, FrameStats& stats);
 

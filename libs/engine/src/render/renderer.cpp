@@ -351,12 +351,9 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         const float zero[4] = {0, 0, 0, 0};
         glClearBufferfv(GL_COLOR, 1, zero);
     }
-    ew::Result<ew::Unit, std::string> layers = ew::Unit{};
-    draw_main_pass(s, f, stats, [&] {
-        if (targets)
-            layers = draw_half_resolution_layers(s, f, *targets, stats);
-    });
-    EW_TRY(std::move(layers));
+    draw_main_pass(s, f, stats);
+    if (targets)
+        EW_TRY(draw_half_resolution_layers(s, f, *targets, stats));
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     clock.mark(RenderPass::Scene);

@@ -499,8 +499,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     glBindVertexArray(0);
 }
 
-void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats,
-                    const std::function<void()>& between) {
+void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats) {
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockFrame, s.frame_ubo.get());
     bind_texture_unit(kUnitShadow, GL_TEXTURE_2D_ARRAY,
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
@@ -510,8 +509,6 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     draw_list(s, f.opaque, stats);
-    if (between)
-        between();
     draw_list(s, f.transparent, stats);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -136,22 +136,33 @@ int main(int argc, char** argv) {
             eng::MeshMaterial3d{w.resource<eng::Assets<eng::StandardMaterial>>().add(ground)},
             eng::Transform::from_xyz(0.0f, 0.15f, 0.0f));
 
+    // The mean, and the fastest frame: on a shared machine the fastest is the one least
+    // delayed by other work, so differences between fastest frames are the steadier figure.
+    struct Timing {
+        double mean = 0.0;
+        double fastest = 0.0;
+    };
     const auto run = [&](const char* label) {
         for (int i = 0; i < 10; ++i)
             app.update();
+        Timing t{0.0, 1e9};
         const auto start = Clock::now();
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames; ++i) {
+            const auto frame = Clock::now();
             app.update();
-        const double ms = ms_since(start) / frames;
-        std::printf("%s: %.3f ms/frame\n", label, ms);
-        return ms;
+            t.fastest = std::min(t.fastest, ms_since(frame));
+        }
+        t.mean = ms_since(start) / frames;
+        std::printf("%s: %.3f ms/frame (fastest %.3f)\n", label, t.mean, t.fastest);
+        return t;
     };
     app.update();
-    const double empty = run("frame without effects");
+    const Timing empty = run("frame without effects");
     fill(w.resource<ew::Vfx>());
-    const double full = run("frame with 12,000 particles");
-    std::printf("whole effects draw %.3f ms/frame at %ux%u medium (target: under 8 ms on 8 cores)\n",
-                full - empty, kWidth, kHeight);
+    const Timing full = run("frame with 12,000 particles");
+    std::printf("whole effects draw %.3f ms/frame (fastest frames %.3f) at %ux%u medium (target: under 8 "
+                "ms on 8 cores)\n",
+                full.mean - empty.mean, full.fastest - empty.fastest, kWidth, kHeight);
     if (const char* file = std::getenv("VFX_BENCH_SCREENSHOT")) {
         const auto pixels = w.resource<const eng::RenderDevice>().read_image(target);
         if (pixels.ok())

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "visuals/vfx/effect_atlas.hpp"
@@ -82,6 +83,25 @@ TEST_F(EffectAtlas, BottomRowIsTransparentBlack) {
     const std::size_t from = static_cast<std::size_t>(4 * effect_cell_size) * effect_atlas_size * 4;
     for (std::size_t i = from; i < atlas->pixels.size(); ++i)
         ASSERT_EQ(atlas->pixels[i], 0) << i;
+}
+
+TEST_F(EffectAtlas, MipChainKeepsEveryCellToItselfDownToTheLevelsTheSamplerReads) {
+    const eng::TextureData t = effect_atlas_texture(*atlas);
+    EXPECT_EQ(t.mip_levels, 11u); // 1280 down to 1
+    EXPECT_EQ(t.format, eng::ImageFormat::Rgba8Srgb);
+    EXPECT_EQ(t.data.size(), eng::mip_chain_bytes(1280, 1280, 11));
+    ASSERT_TRUE(std::equal(atlas->pixels.begin(), atlas->pixels.end(), t.data.begin())) << "level 0";
+    // Level 8 is 5 x 5, one texel per cell: the sampler stops there, where the empty bottom row
+    // still reads as empty and no drawn cell takes anything from its neighbours.
+    EXPECT_FLOAT_EQ(t.sampler.lod_max, 8.0f);
+    const std::size_t level8 = eng::mip_chain_bytes(1280, 1280, 8);
+    for (std::uint32_t cell = 0; cell < 25; ++cell) {
+        const std::uint8_t alpha = t.data[level8 + cell * 4 + 3];
+        if (cell >= 20)
+            EXPECT_EQ(alpha, 0) << "cell " << cell;
+        else
+            EXPECT_GT(alpha, 0) << "cell " << cell;
+    }
 }
 
 TEST(EffectTexelEncoding, ClampsAndTruncates) {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "ew/core/arith.hpp"
+#include "ew/terrain/mip_chain.hpp"
 #include "ew/terrain/value_noise.hpp"
 
 namespace ew {
@@ -240,6 +241,20 @@ eng::Image build_effect_atlas() {
         }
     }
     return image;
+}
+
+eng::TextureData effect_atlas_texture(const eng::Image& atlas) {
+    terrain::MipChain chain = terrain::build_mip_chain(atlas.width, atlas.height, atlas.pixels, false);
+    eng::TextureData t;
+    t.width = atlas.width;
+    t.height = atlas.height;
+    t.mip_levels = chain.levels;
+    t.format = atlas.format;
+    t.dimension = eng::TextureDimension::D2;
+    t.sampler = atlas.sampler;
+    t.sampler.lod_max = static_cast<float>(effect_atlas_clean_levels - 1);
+    t.data = std::move(chain.bytes);
+    return t;
 }
 
 } // namespace ew

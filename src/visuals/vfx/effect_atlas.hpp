@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "eng/assets/image.hpp"
+#include "eng/render/image.hpp"
 
 namespace ew {
 
@@ -49,5 +50,14 @@ CellTexel effect_cell_texel(std::uint32_t cell, std::uint32_t x, std::uint32_t y
 std::uint8_t encode_unit_byte(float v);
 
 eng::Image build_effect_atlas();
+
+// Levels of the atlas's mip chain the sampler may read: down to one texel per cell side, the
+// last level where no texel averages two cells together.
+inline constexpr std::uint32_t effect_atlas_clean_levels = 9;
+
+// The atlas with its whole mip chain. Particles are a few pixels to a few dozen across while a
+// cell is 256 texels: sampled without mips every fragment reads texels far from its
+// neighbours', which costs software GL more than the rest of an effect's fragment.
+eng::TextureData effect_atlas_texture(const eng::Image& atlas);
 
 } // namespace ew

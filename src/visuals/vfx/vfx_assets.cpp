@@ -15,15 +15,18 @@
 
 namespace ew {
 
-eng::StandardMaterial effect_layer_material(eng::Handle<eng::Image> atlas, bool blended) {
+eng::StandardMaterial effect_layer_material(eng::ImageRef atlas, bool blended) {
     eng::StandardMaterial m;
     m.base_color = eng::Color::linear(1.0f, 1.0f, 1.0f, 1.0f);
-    m.base_color_texture = eng::ImageRef(atlas);
+    m.base_color_texture = atlas;
     m.alpha_mode = blended ? eng::AlphaMode::Blend : eng::AlphaMode::Add;
     m.unlit = true;
     m.fog_enabled = false;
     m.cull_mode = eng::FaceCull::None;
     m.depth_bias = blended ? blended_layer_depth_bias : additive_layer_depth_bias;
+    // Smoke is many layers of large soft puffs: software GL pays per covered pixel, and at half
+    // size they look the same. Glows stay sharp: sparks are a few pixels across, and cheap.
+    m.half_resolution = blended;
     return m;
 }
 
@@ -58,12 +61,17 @@ eng::Mesh splinter_debris_mesh() {
 }
 
 void setup_vfx_assets(eng::World& world) {
+    auto* textures = world.get_resource<eng::Assets<eng::TextureData>>();
     auto* images = world.get_resource<eng::Assets<eng::Image>>();
     auto* meshes = world.get_resource<eng::Assets<eng::Mesh>>();
     auto* materials = world.get_resource<eng::Assets<eng::StandardMaterial>>();
-    if (images == nullptr || meshes == nullptr || materials == nullptr)
+    if ((textures == nullptr && images == nullptr) || meshes == nullptr || materials == nullptr)
         return;
-    const eng::Handle<eng::Image> atlas = images->add(build_effect_atlas());
+    // With mips where the renderer takes them; a world with images only (no renderer) gets the
+    // bare atlas.
+    const eng::ImageRef atlas = textures != nullptr
+                                    ? eng::ImageRef(textures->add(effect_atlas_texture(build_effect_atlas())))
+                                    : eng::ImageRef(images->add(build_effect_atlas()));
     VfxAssets assets;
     assets.glow_mesh = meshes->add(placeholder_effect_mesh());
     assets.smoke_mesh = meshes->add(placeholder_effect_mesh());

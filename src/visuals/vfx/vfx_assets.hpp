@@ -26,7 +26,7 @@ struct VfxAssets {
 inline constexpr float additive_layer_depth_bias = 1000.0f;
 inline constexpr float blended_layer_depth_bias = 2000.0f;
 
-eng::StandardMaterial effect_layer_material(eng::Handle<eng::Image> atlas, bool blended);
+eng::StandardMaterial effect_layer_material(eng::ImageRef atlas, bool blended);
 
 // A lumpy stone: an icosphere pushed in and out by noise and squashed, each facet flat.
 eng::Mesh chunk_debris_mesh();

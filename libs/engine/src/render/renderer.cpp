@@ -6,6 +6,7 @@
 
 #include <glm/common.hpp>
 
+#include "half_resolution_layers.hpp"
 #include "render_log.hpp"
 #include "renderer_state.hpp"
 #include "scene_passes.hpp"
@@ -351,6 +352,8 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         glClearBufferfv(GL_COLOR, 1, zero);
     }
     draw_main_pass(s, f, stats);
+    if (targets)
+        EW_TRY(draw_half_resolution_layers(s, f, *targets, stats));
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     clock.mark(RenderPass::Scene);

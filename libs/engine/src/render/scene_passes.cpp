@@ -383,7 +383,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
                 const DrawItem item{i, inst.mesh, inst.material, program.value(), depth, false};
-                (is_blended(mat.base.alpha_mode) ? f.transparent : f.opaque).items.push_back(item);
+                DrawList& list = !is_blended(mat.base.alpha_mode)                      ? f.opaque
+                                 : mat.base.half_resolution && mode == OutputMode::Hdr ? f.half_resolution
+                                                                                       : f.transparent;
+                list.items.push_back(item);
             }
         }
         if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode)) {
@@ -422,6 +425,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     }
     f.opaque.batches = batch_opaque(f.opaque.items);
     f.transparent.batches = batch_transparent(f.transparent.items);
+    f.half_resolution.batches = batch_transparent(f.half_resolution.items);
     for (DrawList& c : f.casters)
         c.batches = batch_opaque(c.items);
     for (DrawList& c : f.static_casters)
@@ -430,6 +434,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     s.instance_scratch.clear();
     append_records(s, f, f.opaque);
     append_records(s, f, f.transparent);
+    append_records(s, f, f.half_resolution);
     for (DrawList& c : f.casters)
         append_records(s, f, c);
     for (DrawList& c : f.static_casters)
@@ -503,35 +508,39 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
     bind_texture_unit(kUnitJointPalettes, GL_TEXTURE_2D, s.joint_palettes.get());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    for (const DrawList* list : {&f.opaque, &f.transparent}) {
-        GLuint current_program = 0;
-        std::uint32_t current_material = 0;
-        for (const DrawBatch& batch : list->batches) {
-            const GLuint program = s.programs.program(batch.program);
-            if (program != current_program) {
-                glUseProgram(program);
-                current_program = program;
-            }
-            const MaterialRecord& m = s.materials.at(batch.material.value);
-            if (batch.material.value != current_material) {
-                apply_material_state(m.base);
-                bind_material(s, m);
-                current_material = batch.material.value;
-            }
-            const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
-            bind_mesh_for_instances(mesh, s.instance_buffer.get(),
-                                    static_cast<std::size_t>(list->base + batch.first) *
-                                        sizeof(InstanceRecord));
-            draw_mesh_instances(mesh, batch.count);
-            ++stats.draw_calls;
-            stats.instances += batch.count;
-        }
-    }
+    draw_list(s, f.opaque, stats);
+    draw_list(s, f.transparent, stats);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void draw_list(RendererState& s, const DrawList& list, FrameStats& stats, void (*blend)(AlphaMode)) {
+    GLuint current_program = 0;
+    std::uint32_t current_material = 0;
+    for (const DrawBatch& batch : list.batches) {
+        const GLuint program = s.programs.program(batch.program);
+        if (program != current_program) {
+            glUseProgram(program);
+            current_program = program;
+        }
+        const MaterialRecord& m = s.materials.at(batch.material.value);
+        if (batch.material.value != current_material) {
+            apply_material_state(m.base);
+            if (blend != nullptr)
+                blend(m.base.alpha_mode);
+            bind_material(s, m);
+            current_material = batch.material.value;
+        }
+        const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
+        bind_mesh_for_instances(mesh, s.instance_buffer.get(),
+                                static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
+        draw_mesh_instances(mesh, batch.count);
+        ++stats.draw_calls;
+        stats.instances += batch.count;
+    }
 }
 
 } // namespace eng

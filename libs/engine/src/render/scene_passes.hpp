@@ -23,6 +23,7 @@ struct PreparedFrame {
     FrameBlock block;
     DrawList opaque;
     DrawList transparent;
+    DrawList half_resolution;      // blended surfaces drawn at half size, after the rest
     std::vector<DrawList> casters; // one per cascade: those drawn every frame
     // Per cascade: casters that stood still, drawn only when the kept layer does not hold
     // them yet, and the digest of that set (0 when there is none).
@@ -45,5 +46,9 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
 
 // Draws into the bound framebuffer (already cleared) at the given viewport.
 void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats);
+
+// Draws a list's batches with each material's state; `blend`, when given, sets the blending
+// after the material has (for lists drawn somewhere other than the scene's image).
+void draw_list(RendererState& s, const DrawList& list, FrameStats& stats, void (*blend)(AlphaMode) = nullptr);
 
 } // namespace eng

@@ -23,6 +23,10 @@ struct ViewTargets {
     gl::Texture depth;
     gl::Framebuffer main;
     ColorTarget ldr; // display range, before anti-aliasing
+    // Half-size surfaces: what they add (RGB) and how much of the scene shows through (A), over
+    // a copy of the scene's depth.
+    ColorTarget half_layer;
+    gl::Texture half_depth;
     ColorTarget ao_raw;
     ColorTarget ao_blurred;
     std::vector<ColorTarget> bloom;

@@ -46,6 +46,11 @@ struct BasicStandardMaterial {
     bool fog_enabled = true;
     // Pulls the surface towards the camera in depth (positive = nearer), in depth-buffer units.
     float depth_bias = 0.0f;
+    // Blended surfaces (Blend, Add) seen by HDR cameras: drawn into an image of half the
+    // scene's width and height, depth-tested against the scene, and laid over it after every
+    // other surface. Software GL pays for every covered pixel of every layer; soft surfaces drawn
+    // many layers deep (smoke, glows) lose little at half size.
+    bool half_resolution = false;
     // Applied to uv0 before every texture lookup (scale, rotation, offset as a 2-D affine map).
     glm::mat3 uv_transform{1.0f};
 };
@@ -80,6 +85,7 @@ BasicStandardMaterial<To> map_textures(const BasicStandardMaterial<From>& in, F&
     out.double_sided = in.double_sided;
     out.fog_enabled = in.fog_enabled;
     out.depth_bias = in.depth_bias;
+    out.half_resolution = in.half_resolution;
     out.uv_transform = in.uv_transform;
     return out;
 }

@@ -1,0 +1,85 @@
+#include "half_resolution_layers.hpp"
+
+#include <glm/common.hpp>
+
+namespace eng {
+namespace {
+
+// The layer holds what its surfaces add to the scene (RGB) and the share of the scene still
+// showing through them (A, from 1). Blending into it this way gives, once laid over, exactly
+// what drawing the same surfaces in the same order onto the scene gives.
+void blend_into_layer(AlphaMode mode) {
+    if (mode == AlphaMode::Add)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+ew::Result<ew::Unit, std::string> prepare_half_layer(ViewTargets& t) {
+    const glm::uvec2 size = glm::max(t.size / 2u, glm::uvec2(1));
+    if (t.half_layer.framebuffer && t.half_layer.size == size)
+        return ew::Unit{};
+    // Full floats, as the scene's image: colours above 1 must reach the bloom.
+    ensure_color_target(t.half_layer, size, GL_RGBA32F, GL_FLOAT);
+    t.half_depth = gl::make_texture();
+    glBindTexture(GL_TEXTURE_2D, t.half_depth.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, static_cast<GLsizei>(size.x),
+                 static_cast<GLsizei>(size.y), 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.half_layer.framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.half_depth.get(), 0);
+    return gl::check_framebuffer("half-size layer");
+}
+
+} // namespace
+
+ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, const PreparedFrame& f,
+                                                              ViewTargets& t, FrameStats& stats) {
+    if (f.half_resolution.batches.empty())
+        return ew::Unit{};
+    GLint ambient_output = GL_NONE;
+    glGetIntegerv(GL_DRAW_BUFFER1, &ambient_output);
+    EW_TRY(prepare_half_layer(t));
+    const glm::uvec2 half = t.half_layer.size;
+    const auto full_w = static_cast<GLint>(t.size.x), full_h = static_cast<GLint>(t.size.y);
+    // The scene's depth, one texel of every 2 x 2: the layer's surfaces stay behind what stands
+    // in front of them.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.main.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.half_layer.framebuffer.get());
+    glBlitFramebuffer(0, 0, full_w, full_h, 0, 0, static_cast<GLint>(half.x), static_cast<GLint>(half.y),
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.half_layer.framebuffer.get());
+    glViewport(0, 0, static_cast<GLsizei>(half.x), static_cast<GLsizei>(half.y));
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    draw_list(s, f.half_resolution, stats, blend_into_layer);
+    glBindVertexArray(0);
+
+    // Laid over: scene × share showing through + what the layer adds; the scene's alpha kept.
+    glBindFramebuffer(GL_FRAMEBUFFER, t.main.get());
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glViewport(0, 0, full_w, full_h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(s.post.blit[0].get());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.half_layer.texture.get());
+    glBindVertexArray(s.post.empty_vao.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    const GLenum outputs[2] = {GL_COLOR_ATTACHMENT0, static_cast<GLenum>(ambient_output)};
+    glDrawBuffers(2, outputs);
+    ++stats.draw_calls;
+    return ew::Unit{};
+}
+
+} // namespace eng

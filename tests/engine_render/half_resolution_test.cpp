@@ -1,0 +1,89 @@
+// Blended surfaces drawn at half size and laid over the scene: the same picture as drawing
+// them onto the scene, kept behind what stands in front of them.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "eng/render/color.hpp"
+
+#include "gl_fixture.hpp"
+#include "scene_helpers.hpp"
+
+using namespace eng;
+
+namespace {
+
+int srgb_byte(float linear) {
+    return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f));
+}
+
+// Far wall, an opaque grey quad over the left half of the view, and between them an additive
+// and a half-transparent layer over the whole view (the additive one drawn first).
+RenderScene layered_scene(Renderer& r, bool half_resolution) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    const MeshId quad = r.add_mesh(plane_mesh(glm::vec2(1.0f))).value();
+    scene.meshes.push_back(
+        {quad, r.add_material(unlit(Color::linear(0.1f, 0.3f, 0.1f))), facing_camera({0, 0, -6}, 40.0f)});
+    scene.meshes.push_back(
+        {quad, r.add_material(unlit(Color::linear(0.5f, 0.5f, 0.5f))), facing_camera({-5, 0, -2}, 10.0f)});
+    RenderMaterial glow = unlit(Color::linear(0.0f, 0.2f, 0.6f, 0.8f), AlphaMode::Add);
+    RenderMaterial veil = unlit(Color::linear(0.8f, 0.2f, 0.1f, 0.5f), AlphaMode::Blend);
+    glow.half_resolution = veil.half_resolution = half_resolution;
+    scene.meshes.push_back({quad, r.add_material(glow), facing_camera({0, 0, -4}, 40.0f)});
+    scene.meshes.push_back({quad, r.add_material(veil), facing_camera({0, 0, -3}, 40.0f)});
+    return scene;
+}
+
+} // namespace
+
+TEST_F(GlTest, HalfSizeLayersMatchLayersDrawnOntoTheScene) {
+    const glm::uvec2 size{160, 90};
+    for (bool hdr : {true, false}) {
+        CameraView view;
+        view.world_from_view = glm::mat4(1.0f);
+        view.camera.hdr = hdr;
+        view.camera.tonemapping = Tonemapping::None;
+        const std::string name = hdr ? "layers_hdr" : "layers_ldr";
+        const PixelImage full = render_to_image(layered_scene(*renderer(), false), view, name, size);
+        const PixelImage half = render_to_image(layered_scene(*renderer(), true), view, name + "_half", size);
+        for (std::uint32_t y : {2u, size.y / 2, size.y - 3}) {
+            for (std::uint32_t x : {2u, size.x / 4, 3 * size.x / 4, size.x - 3}) {
+                const auto a = full.at(x, y);
+                const auto b = half.at(x, y);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(b[i], a[i], 1) << name << " at " << x << ", " << y << " channel " << i;
+            }
+        }
+        // Behind the grey quad the layers leave it as it is; beside it, the wall plus the glow
+        // (0.1, 0.46, 0.58), half veiled in red.
+        const auto hidden = half.at(size.x / 4, size.y / 2);
+        const auto seen = half.at(3 * size.x / 4, size.y / 2);
+        const float expected[3] = {0.45f, 0.33f, 0.34f};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(hidden[i], srgb_byte(0.5f), 1) << name << " channel " << i;
+            EXPECT_NEAR(seen[i], srgb_byte(expected[i]), 1) << name << " channel " << i;
+        }
+    }
+}
+
+TEST_F(GlTest, HalfSizeLayersLieOverFullSizeBlendedSurfacesWhateverTheirDepth) {
+    // A full-size blue veil in front of both half-size layers: they are laid over it all the
+    // same, as if drawn last.
+    RenderScene scene = layered_scene(*renderer(), true);
+    const MeshId quad = renderer()->add_mesh(plane_mesh(glm::vec2(1.0f))).value();
+    scene.meshes.push_back(
+        {quad, renderer()->add_material(unlit(Color::linear(0.1f, 0.2f, 0.9f, 0.5f), AlphaMode::Blend)),
+         facing_camera({0, 0, -2.5f}, 40.0f)});
+    CameraView view;
+    view.world_from_view = glm::mat4(1.0f);
+    view.camera.tonemapping = Tonemapping::None;
+    const glm::uvec2 size{160, 90};
+    const PixelImage img = render_to_image(scene, view, "layers_over_full_size", size);
+    // Blue over the wall (0.1, 0.25, 0.5), plus the glow, half veiled in red.
+    const float expected[3] = {0.45f, 0.305f, 0.54f};
+    const auto seen = img.at(3 * size.x / 4, size.y / 2);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(seen[i], srgb_byte(expected[i]), 1) << "channel " << i;
+}

@@ -350,10 +350,10 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         const float zero[4] = {0, 0, 0, 0};
         glClearBufferfv(GL_COLOR, 1, zero);
     }
-    draw_main_pass(s, f, stats);
+    draw_main_pass(s, f, stats, [&clock] { clock.mark(RenderPass::Opaque); });
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    clock.mark(RenderPass::Scene);
+    clock.mark(RenderPass::Effects);
 
     if (targets) {
         const GLuint hdr = targets->hdr.get();

@@ -494,7 +494,8 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     glBindVertexArray(0);
 }
 
-void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats) {
+void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats,
+                    const std::function<void()>& after_opaque) {
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockFrame, s.frame_ubo.get());
     bind_texture_unit(kUnitShadow, GL_TEXTURE_2D_ARRAY,
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
@@ -504,6 +505,8 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (const DrawList* list : {&f.opaque, &f.transparent}) {
+        if (list == &f.transparent && after_opaque)
+            after_opaque();
         GLuint current_program = 0;
         std::uint32_t current_material = 0;
         for (const DrawBatch& batch : list->batches) {

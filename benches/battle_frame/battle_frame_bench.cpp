@@ -1,7 +1,8 @@
 // The whole app frame of a full battle: the largest shipped level with its full environment,
 // 40 towers and 300 enemies placed, the camera at its start pose, 1280 × 720 at medium quality,
 // the UI included. Prints the mean and the slowest milliseconds per frame and the peak resident
-// memory.
+// memory, the rasteriser threads, and the share of each pass (shadows, opaque, effects, post,
+// UI).
 //
 //   battle_frame_bench [frames]     (default 200; run under a display, e.g. xvfb-run)
 //
@@ -22,6 +23,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include "../common/raster_threads.hpp"
 #include "battle/main_camera.hpp"
 #include "battle/scene_view.hpp"
 #include "eng/app/app.hpp"
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    int threads = 0;
+    std::printf("llvmpipe rasteriser threads: %s\n", bench::raster_threads(threads).c_str());
     std::printf("level %llu (%s), %d frames at 1280x720 medium\n", static_cast<unsigned long long>(level),
                 shipped->levels[level].map.theme.c_str(), frames);
     std::printf("mean %.2f ms/frame, slowest %.2f ms, %.2f ms CPU/frame (all threads)\n", total / frames,
@@ -198,13 +202,24 @@ int main(int argc, char** argv) {
     share("gather scene and sync assets", passes.gather_ms);
     for (std::size_t p = 0; p < eng::kRenderPassCount; ++p)
         share(eng::render_pass_name(static_cast<eng::RenderPass>(p)), passes.total_ms[p]);
-    double other_render = 0.0;
+    double ui = 0.0;
+    double other = 0.0;
     for (const auto& e : app.world().resource<const eng::SystemTimings>().entries) {
-        if (e.system == "render_world")
-            continue;
-        other_render += e.total_ms;
+        if (e.system == "draw_ui")
+            ui += e.total_ms;
+        else if (e.system != "render_world")
+            other += e.total_ms;
     }
-    share("every other system (UI, present, game)", other_render);
+    share("UI", ui);
+    share("every other system (present, game)", other);
+    auto pass = [&](eng::RenderPass p) { return passes.total_ms[static_cast<std::size_t>(p)]; };
+    const double post = pass(eng::RenderPass::AmbientOcclusion) + pass(eng::RenderPass::Bloom) +
+                        pass(eng::RenderPass::Composite);
+    std::printf("by kind: shadows %.1f %%, opaque %.1f %%, effects %.1f %%, post %.1f %%, UI %.1f %%\n",
+                100.0 * pass(eng::RenderPass::Shadows) / profiled_total,
+                100.0 * pass(eng::RenderPass::Opaque) / profiled_total,
+                100.0 * pass(eng::RenderPass::Effects) / profiled_total, 100.0 * post / profiled_total,
+                100.0 * ui / profiled_total);
     app.world().remove_resource<eng::RenderDevice>();
     return 0;
 }

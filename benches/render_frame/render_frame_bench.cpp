@@ -34,6 +34,7 @@
 
 #include <epoxy/gl.h>
 
+#include "../common/raster_threads.hpp"
 #include "eng/render/primitives.hpp"
 #include "eng/render/renderer.hpp"
 #include "eng/text/font_library.hpp"
@@ -106,18 +107,7 @@ ui::UiDrawList make_hud(glm::vec2 screen) {
     return list;
 }
 
-// llvmpipe starts one rasteriser thread per core it may run on unless LP_NUM_THREADS says.
-std::string raster_threads(int& count) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int cores = sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
-    if (const char* env = std::getenv("LP_NUM_THREADS")) {
-        count = std::atoi(env);
-        return std::to_string(count) + " (LP_NUM_THREADS; " + std::to_string(cores) + " cores available)";
-    }
-    count = cores;
-    return std::to_string(count) + " (one per available core)";
-}
+using bench::raster_threads;
 
 BenchScene* open_scene() {
     static BenchScene* scene = [] {

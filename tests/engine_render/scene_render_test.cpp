@@ -377,7 +377,7 @@ TEST_F(GlTest, PassTimingChargesThePassesThatRan) {
     const auto plain = renderer()->render(scene, view, window()->physical_size());
     renderer()->remove_texture(*view.camera.target.texture);
     ASSERT_TRUE(timed.ok() && plain.ok());
-    EXPECT_GT(pass(timed.value(), RenderPass::Scene), 0.0);
+    EXPECT_GT(pass(timed.value(), RenderPass::Opaque), 0.0);
     EXPECT_GT(pass(timed.value(), RenderPass::Shadows), 0.0);
     EXPECT_EQ(pass(timed.value(), RenderPass::AmbientOcclusion), 0.0) << "no occlusion asked";
     for (double ms : plain.value().pass_ms)

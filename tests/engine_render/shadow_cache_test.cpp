@@ -174,3 +174,38 @@ TEST_F(ShadowCacheTest, RemovedOrReshapedKeptCastersLeaveNoOldShadow) {
     EXPECT_EQ(differing_pixels(removed, fresh_picture(walker, 4.0f, false, "shadow_cache_no_tower_fresh")),
               0);
 }
+
+// A caster whose shadow can only fall where the near cascade is read is left out of the far
+// one: the same picture as when a receiver deep below (out of view) lets every shadow run far
+// enough to need the far cascade too.
+TEST_F(ShadowCacheTest, CastersSeenOnlyThroughTheNearCascadeSkipTheFarOne) {
+    auto draw = [&](bool deep_receiver, std::uint32_t& shadow_draws) {
+        auto made = Renderer::create(RenderQuality::High);
+        EXPECT_TRUE(made.ok());
+        Renderer& r = *made.value();
+        CasterScene c = caster_scene(r, {0.0f, 0.0f, 3.0f});
+        c.scene.sun->light.cascades.first_cascade_far_bound = 9.0f;
+        c.scene.sun->light.cascades.maximum_distance = 30.0f;
+        if (deep_receiver) {
+            MeshInstance deep{c.tower_mesh, c.scene.meshes[0].material, at({0.0f, -50.0f, 60.0f})};
+            deep.casts_shadows = false;
+            c.scene.meshes.push_back(deep);
+        }
+        CameraView v = view_;
+        v.camera.target.texture = r.create_render_target(size_);
+        auto stats = r.render(c.scene, v, window()->physical_size());
+        EXPECT_TRUE(stats.ok());
+        shadow_draws = stats.ok() ? stats.value().shadow_draw_calls : 0u;
+        auto p = r.read_pixels(v.camera.target, window()->physical_size());
+        EXPECT_TRUE(p.ok());
+        return p.ok() ? p.value() : PixelImage{};
+    };
+    std::uint32_t skipped = 0;
+    std::uint32_t all = 0;
+    const PixelImage near_only = draw(false, skipped);
+    const PixelImage both = draw(true, all);
+    save(near_only, "shadow_near_cascade_only");
+    EXPECT_EQ(all, skipped + 1) << "the walker near the viewer is drawn into the far cascade only when its "
+                                   "shadow could reach it";
+    EXPECT_EQ(differing_pixels(near_only, both), 0);
+}

@@ -113,3 +113,34 @@ TEST(ShadowCascades, APanningCameraKeepsItsCascadesForManyFramesAndStaysCovered)
         EXPECT_LT(changes, 2 * frames / 8) << "map " << map_size << ": both cascades held most frames";
     }
 }
+
+// A caster matters to a cascade only if its shadow can fall beyond where the previous one
+// ends. Viewer at the origin looking down -z; the next cascade is read beyond depth 30.
+TEST(ShadowCascades, ShadowReachTable) {
+    const glm::vec3 down_towards_viewer = glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f));
+    const glm::vec3 down_away = glm::normalize(glm::vec3(0.0f, -1.0f, -1.0f));
+    struct Case {
+        const char* what;
+        glm::vec3 center;
+        float radius, margin;
+        glm::vec3 light;
+        float lowest;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {"near, shadow falls towards the viewer", {0, 1, -20}, 1, 0.5f, down_towards_viewer, 0, false},
+        {"its grown bound reaches past 30", {0, 1, -28}, 1, 1.5f, down_towards_viewer, 0, true},
+        {"past 30 already", {0, 1, -35}, 1, 0, down_towards_viewer, 0, true},
+        // Falling away, the shadow runs (height + radius) / 0.707 along the light, 2 deeper per 2.83.
+        {"falling away, lands short of 30", {0, 2, -25}, 1, 0, down_away, 0, false},
+        {"falling away, a lower receiver lets it run past", {0, 2, -25}, 1, 0, down_away, -4, true},
+        {"light straight down", {0, 10, -28}, 1, 0, {0, -1, 0}, -100, false},
+        {"light that never descends", {0, 1, -5}, 1, 0, glm::normalize(glm::vec3(0, 0.1f, -1)), 0, true},
+        {"receiver above the caster: no run", {0, 0, -28.5f}, 1, 0, down_away, 5, false},
+    };
+    for (const Case& k : cases) {
+        const ShadowReach reach{glm::vec3(0.0f), {0, 0, -1}, k.light, k.lowest};
+        EXPECT_EQ(shadow_reaches_beyond(Sphere{k.center, k.radius}, k.margin, reach, 30.0f), k.beyond)
+            << k.what;
+    }
+}

@@ -8,8 +8,10 @@ const char* render_pass_name(RenderPass pass) {
         return "prepare (cull, batch, upload)";
     case RenderPass::Shadows:
         return "shadow cascades";
-    case RenderPass::Scene:
-        return "opaque, transparent and additive";
+    case RenderPass::Opaque:
+        return "opaque";
+    case RenderPass::Effects:
+        return "transparent and additive (effects)";
     case RenderPass::AmbientOcclusion:
         return "ambient occlusion";
     case RenderPass::Bloom:

@@ -351,12 +351,12 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         const float zero[4] = {0, 0, 0, 0};
         glClearBufferfv(GL_COLOR, 1, zero);
     }
-    draw_main_pass(s, f, stats);
+    draw_main_pass(s, f, stats, [&clock] { clock.mark(RenderPass::Opaque); });
     if (targets)
         EW_TRY(draw_half_resolution_layers(s, f, *targets, stats));
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    clock.mark(RenderPass::Scene);
+    clock.mark(RenderPass::Effects);
 
     if (targets) {
         const GLuint hdr = targets->hdr.get();

@@ -1,6 +1,7 @@
 #include "scene_passes.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include <glm/geometric.hpp>
@@ -23,6 +24,43 @@ bool is_blended(AlphaMode m) {
 
 // Gives a skinned instance's joints their place in the frame's palettes, once however many
 // passes and parts draw them; returns where they start.
+// A skinned mesh moves away from its bind pose: bound it by its joints' reach instead.
+Sphere instance_sphere(const GpuMesh& mesh, const MeshInstance& inst, bool skinned) {
+    if (!skinned || inst.joints->empty())
+        return world_bounding_sphere(mesh.bounds, inst.world_from_local);
+    Sphere sphere = world_bounding_sphere(mesh.bounds, (*inst.joints)[0]);
+    sphere.radius *= 2.0f;
+    return sphere;
+}
+
+bool is_skinned(const GpuMesh& mesh, const MeshInstance& inst) {
+    return inst.joints != nullptr && (mesh.present & (1u << kAttrJoints)) != 0 &&
+           (mesh.present & (1u << kAttrWeights)) != 0;
+}
+
+// The lowest point of any mesh that takes shadows: no shadow falls below it.
+float lowest_receiver_y(const RendererState& s, const RenderScene& scene) {
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const MeshInstance& inst : scene.meshes) {
+        const auto it = s.meshes.find(inst.mesh.value);
+        if (!inst.receives_shadows || it == s.meshes.end() || it->second.corner_count == 0)
+            continue;
+        if (is_skinned(it->second, inst)) {
+            const Sphere sphere = instance_sphere(it->second, inst, true);
+            lowest = std::min(lowest, sphere.center.y - sphere.radius);
+            continue;
+        }
+        // The bottom of the transformed box (a sphere would reach far below wide flat ground).
+        const glm::mat4& m = inst.world_from_local;
+        const Aabb& b = it->second.bounds;
+        float y = m[3][1];
+        for (int i = 0; i < 3; ++i)
+            y += std::min(m[i][1] * b.min[i], m[i][1] * b.max[i]);
+        lowest = std::min(lowest, y);
+    }
+    return lowest;
+}
+
 std::uint32_t place_joints(RendererState& s, PreparedFrame& f, const std::vector<glm::mat4>& joints) {
     auto [it, added] = f.joint_bases.try_emplace(&joints, static_cast<std::uint32_t>(s.joint_scratch.size()));
     if (added)
@@ -305,6 +343,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
 
     const bool shadows = scene.sun && scene.sun->light.shadows_enabled && s.settings.shadow_map_size > 0;
     std::vector<Frustum> cascade_frusta;
+    ShadowReach reach;
+    float margin_texels = 0.0f;
     if (shadows) {
         const DirectionalLight& sun = scene.sun->light;
         f.cascades =
@@ -329,6 +369,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         fill_shadows(b, sun, f.cascades, s.settings.shadow_map_size, s.settings.shadow_filter_taps);
         for (const Cascade& c : f.cascades)
             cascade_frusta.push_back(frustum_from_matrix(c.light_view_proj));
+        reach = ShadowReach{eye, forward, sun_travel_direction(scene.sun->world_from_local),
+                            lowest_receiver_y(s, scene)};
+        // Filtering and the normal bias read a few texels around a receiver's own.
+        margin_texels = sun.shadow_normal_bias + 2.0f;
         f.casters.resize(f.cascades.size());
         f.static_casters.resize(f.cascades.size());
         maps.ages.begin_frame();
@@ -363,15 +407,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             continue;
         const GpuMesh& mesh = mesh_it->second;
         const MaterialRecord& mat = mat_it->second;
-        const bool skinned = inst.joints != nullptr && (mesh.present & (1u << kAttrJoints)) != 0 &&
-                             (mesh.present & (1u << kAttrWeights)) != 0;
-        // A skinned mesh moves away from its bind pose: bound it by its joints' reach instead.
-        Sphere sphere = world_bounding_sphere(mesh.bounds, inst.world_from_local);
-        if (skinned && !inst.joints->empty()) {
-            const glm::mat4& root = (*inst.joints)[0];
-            sphere = world_bounding_sphere(mesh.bounds, root);
-            sphere.radius *= 2.0f;
-        }
+        const bool skinned = is_skinned(mesh, inst);
+        const Sphere sphere = instance_sphere(mesh, inst, skinned);
         const float depth = glm::dot(sphere.center - eye, forward);
         // Skinned instances of a mesh share its draws: each reads its own joints.
         if (skinned)
@@ -405,6 +442,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             }
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
                 if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))
+                    continue;
+                // A pixel reads cascade c only beyond where cascade c - 1 ends.
+                if (c > 0 && !shadow_reaches_beyond(sphere, margin_texels * f.cascades[c].texel_world_size,
+                                                    reach, f.cascades[c - 1].far))
                     continue;
                 if (still && steady[c]) {
                     f.static_casters[c].items.push_back(item);
@@ -499,7 +540,8 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
     glBindVertexArray(0);
 }
 
-void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats) {
+void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats,
+                    const std::function<void()>& after_opaque) {
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockFrame, s.frame_ubo.get());
     bind_texture_unit(kUnitShadow, GL_TEXTURE_2D_ARRAY,
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
@@ -509,6 +551,8 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     draw_list(s, f.opaque, stats);
+    if (after_opaque)
+        after_opaque();
     draw_list(s, f.transparent, stats);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

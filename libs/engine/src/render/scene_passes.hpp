@@ -2,6 +2,7 @@
 // Turning a scene into instanced draws, and the two passes that draw meshes: shadow maps and
 // the main pass.
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -44,8 +45,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
 
 void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats);
 
-// Draws into the bound framebuffer (already cleared) at the given viewport.
-void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats);
+// Draws into the bound framebuffer (already cleared) at the given viewport; `after_opaque`
+// runs between the opaque meshes and the blended ones (to time them apart).
+void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats,
+                    const std::function<void()>& after_opaque = {});
 
 // Draws a list's batches with each material's state; `blend`, when given, sets the blending
 // after the material has (for lists drawn somewhere other than the scene's image).

@@ -80,4 +80,18 @@ std::vector<Cascade> fit_cascades(const CascadeShadowConfig& config, const Camer
     return out;
 }
 
+bool shadow_reaches_beyond(const Sphere& caster, float margin, const ShadowReach& reach, float view_depth) {
+    const float r = caster.radius + margin;
+    float deepest = glm::dot(caster.center - reach.eye, reach.forward) + r;
+    const float along = glm::dot(reach.light_dir, reach.forward);
+    if (along > 0.0f) {
+        // The shadow moves away from the viewer as it falls: it stops at the lowest receiver.
+        if (!(reach.light_dir.y < 0.0f))
+            return true;
+        const float drop = std::max(caster.center.y + r - reach.lowest_receiver_y, 0.0f);
+        deepest += drop / -reach.light_dir.y * along;
+    }
+    return deepest > view_depth;
+}
+
 } // namespace eng

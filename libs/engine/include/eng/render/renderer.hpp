@@ -26,12 +26,13 @@ namespace eng {
 enum class RenderPass : std::uint8_t {
     Prepare,          // culling, batching and uploads
     Shadows,          // the sun's cascades
-    Scene,            // opaque, then transparent and additive
+    Opaque,           // the scene's opaque and masked meshes
+    Effects,          // then its transparent and additive ones
     AmbientOcclusion, // with its blur
     Bloom,
     Composite, // grading, tonemapping, anti-aliasing and scaling to the target
 };
-inline constexpr std::size_t kRenderPassCount = 6;
+inline constexpr std::size_t kRenderPassCount = 7;
 
 struct FrameStats {
     std::uint32_t draw_calls = 0;

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "eng/render/camera.hpp"
+#include "eng/render/frustum.hpp"
 #include "eng/render/lights.hpp"
 
 namespace eng {
@@ -33,5 +34,19 @@ struct Cascade {
 // light into the scene; casters up to `caster_reach` behind the slice towards the light are kept.
 std::vector<Cascade> fit_cascades(const CascadeShadowConfig& config, const CameraView& view, float aspect,
                                   glm::vec3 light_dir, std::uint32_t map_size, float caster_reach);
+
+// Where a caster's shadow can fall, for leaving it out of cascades nothing on screen reads.
+struct ShadowReach {
+    glm::vec3 eye{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, -1.0f};   // the view's unit forward axis
+    glm::vec3 light_dir{0.0f, -1.0f, 0.0f}; // unit, from the light into the scene
+    float lowest_receiver_y = 0.0f;         // no surface that takes shadows lies lower
+};
+
+// Whether any point the caster can darken lies further than `view_depth` along the view's
+// forward axis (where a pixel reads the next cascade). The shadow runs from the caster, grown
+// by `margin` for filtering and biases, along the light down to the lowest receiver; with a
+// light that never descends it may run anywhere.
+bool shadow_reaches_beyond(const Sphere& caster, float margin, const ShadowReach& reach, float view_depth);
 
 } // namespace eng

@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "battle_harness.hpp"
 #include "build_script.hpp"
@@ -83,6 +84,37 @@ std::string level_name(const ::testing::TestParamInfo<std::uint64_t>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelBalance, ::testing::Range<std::uint64_t>(0, campaign_levels),
                          level_name);
+
+// Every level at easy and hard with its build script (normal is played above): the battle is
+// decided inside the time limit, the script never asks for something the battle cannot do, and
+// what normal wins, easy wins too. Played here as well as by the soak of the real game, because
+// this program also runs under the sanitizers.
+class DifficultySweep : public ::testing::TestWithParam<std::tuple<std::uint64_t, Difficulty>> {};
+
+TEST_P(DifficultySweep, EasyAndHardDecidedWithoutScriptErrors) {
+    const auto [level, difficulty] = GetParam();
+    std::string error;
+    const auto config = shipped_config(&error);
+    ASSERT_NE(config, nullptr) << error;
+    auto parsed = parse_build_script(build_script_text(build_script_name(level, false)));
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const BattleReport report = play_level(config, level, difficulty, parsed.value());
+    EXPECT_NE(report.outcome, BattleOutcome::Running) << describe(report);
+    EXPECT_TRUE(report.script_errors.empty()) << describe(report);
+    if (difficulty == 0)
+        EXPECT_EQ(report.outcome, BattleOutcome::Victory) << describe(report);
+}
+
+std::string
+level_and_difficulty(const ::testing::TestParamInfo<std::tuple<std::uint64_t, Difficulty>>& info) {
+    static const char* const names[] = {"Easy", "Normal", "Hard"};
+    return "Level" + std::to_string(std::get<0>(info.param) + 1) + names[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, DifficultySweep,
+                         ::testing::Combine(::testing::Range<std::uint64_t>(0, campaign_levels),
+                                            ::testing::Values(Difficulty{0}, Difficulty{2})),
+                         level_and_difficulty);
 
 } // namespace
 } // namespace ew::sim::balance

@@ -1,0 +1,237 @@
+// A long session in the real game: level after level at the top game speed in a small hidden
+// window, each played by its balance build script and left through the menus as a player would.
+// Every outcome must be the one the headless harness predicts for the same level, difficulty and
+// script. Memory is measured at the level select after each level; the first level is played
+// twice more at the end, and the last visit must hold within a tenth of what the one before it
+// held (whatever a level builds, it gives back when the next one replaces it). The first visit
+// itself is only printed: the session keeps growing to its settled size over the first pass
+// (about a quarter more here), which is the heap's reach rather than a level left behind.
+//
+// By default every level is played at normal and the first level at every difficulty;
+// EW_SOAK_FULL=1 plays every level at every difficulty.
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/sim_bridge.hpp"
+#include "battle_harness.hpp"
+#include "eng/app/state.hpp"
+#include "eng/time/time.hpp"
+#include "real_game.hpp"
+#include "script_runner.hpp"
+#include "session_memory.hpp"
+#include "shipped_data.hpp"
+#include "state/battle_resources.hpp"
+#include "state/game_speed.hpp"
+#include "visuals/terrain/terrain_bake_systems.hpp"
+
+namespace {
+
+using ew::sim::BattleOutcome;
+using ew::sim::Difficulty;
+using ew::sim::balance::ScriptRunner;
+
+// The build script playing the current battle; none between battles.
+struct SoakScript {
+    std::optional<ScriptRunner> runner;
+};
+
+// Right after each fixed battle step, as the harness does after each of its steps.
+void follow_build_script(eng::Res<eng::State<ew::GameState>> state, eng::ResMut<ew::SimResource> battle,
+                         eng::ResMut<SoakScript> script) {
+    if (state->current == ew::GameState::Gameplay && script->runner)
+        script->runner->advance(*battle);
+}
+
+struct SoakRun {
+    std::uint64_t level = 0;
+    Difficulty difficulty = 1;
+};
+
+std::vector<SoakRun> soak_runs(std::uint64_t levels, bool full) {
+    std::vector<SoakRun> runs;
+    for (std::uint64_t level = 0; level < levels; ++level)
+        for (Difficulty d = 0; d < 3; ++d)
+            if (full || d == 1 || level == 0)
+                runs.push_back(SoakRun{level, d});
+    // The first twice again, so memory is compared between visits of the same scene once the
+    // whole session has been played.
+    runs.push_back(runs.front());
+    runs.push_back(runs.front());
+    return runs;
+}
+
+const char* outcome_name(BattleOutcome outcome) {
+    switch (outcome) {
+    case BattleOutcome::Victory:
+        return "victory";
+    case BattleOutcome::Defeat:
+        return "defeat";
+    case BattleOutcome::Running:
+        break;
+    }
+    return "running";
+}
+
+double megabytes(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+ew::GameState current_state(eng::World& w) {
+    return w.resource<const eng::State<ew::GameState>>().current;
+}
+
+TEST(SessionMemory, ReadsTheResidentPagesOfAStatmLine) {
+    std::uint64_t pages = 0;
+    EXPECT_TRUE(soak::parse_statm_resident("52345 1234 321 12 0 4567 0", pages));
+    EXPECT_EQ(pages, 1234u);
+    for (const char* bad : {"", "52345", "52345 ", "x 1234", "52345 y"})
+        EXPECT_FALSE(soak::parse_statm_resident(bad, pages)) << '"' << bad << '"';
+    EXPECT_GT(soak::resident_bytes(), 0u);
+    EXPECT_TRUE(soak::within_fraction(1000, 1100, 0.1));
+    EXPECT_TRUE(soak::within_fraction(1000, 900, 0.1));
+    EXPECT_FALSE(soak::within_fraction(1000, 1101, 0.1));
+    EXPECT_FALSE(soak::within_fraction(1000, 899, 0.1));
+}
+
+// The level select, shown as after a result screen; a level left while its ground was still
+// baking finishes that first.
+void to_level_select(eng::App& app) {
+    eng::World& w = app.world();
+    ew::apply_ui_action(w, ew::UiAction::LevelSelect{});
+    for (int k = 0; k < 5; ++k)
+        app.update();
+    while (w.has_resource<ew::EnvironmentBuild>())
+        app.update();
+}
+
+// Opens every level once and leaves it at once: whatever the game keeps for good once it has
+// shown a level (its models, materials, textures) is made before memory is first measured.
+void visit_every_level(eng::App& app, std::uint64_t levels) {
+    eng::World& w = app.world();
+    for (std::uint64_t level = 0; level < levels; ++level) {
+        ew::apply_ui_action(w, ew::UiAction::PlayLevel{level});
+        for (int k = 0; k < 5; ++k)
+            app.update();
+        to_level_select(app);
+    }
+}
+
+constexpr eng::Duration frame_seconds = std::chrono::seconds(1);
+
+TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
+    std::string error;
+    const auto config = ew::sim::balance::shipped_config(&error);
+    ASSERT_NE(config, nullptr) << error;
+    const std::uint64_t levels = config->levels.size();
+
+    eng::App app;
+    if (const std::string skip = real_game::open(app, 320, 180, levels); !skip.empty())
+        GTEST_SKIP() << skip;
+    eng::World& w = app.world();
+    w.insert_resource(SoakScript{});
+    app.add_systems(eng::FixedUpdate, ENG_SYSTEM(follow_build_script)).after(ew::step_simulation);
+    // The top game speed, chosen as a player does. Each frame then stands for a whole second of
+    // real time (the clock's longest step widened to match), so the battle moves four seconds a
+    // frame whatever the renderer costs: a player on a very slow machine, and a soak that fits in
+    // a few minutes.
+    while (w.resource<const ew::GameSpeed>().value != 4.0f)
+        ew::apply_ui_action(w, ew::UiAction::CycleSpeed{});
+    w.resource<eng::VirtualTime>().max_delta = frame_seconds;
+    w.insert_resource(eng::TimeSource::manual(frame_seconds));
+    app.update();
+
+    const bool full = std::getenv("EW_SOAK_FULL") != nullptr;
+    to_level_select(app);
+    const std::vector<SoakRun> runs = soak_runs(levels, full);
+    visit_every_level(app, levels);
+    const int frame_limit = static_cast<int>(ew::sim::balance::battle_time_limit / 4.0f) + 150;
+    std::uint64_t first_rss = 0;
+    std::uint64_t settled_rss = 0;
+    std::uint64_t last_rss = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const SoakRun run = runs[i];
+        const auto clock_start = std::chrono::steady_clock::now();
+        const std::string name = ew::sim::balance::build_script_name(run.level, false);
+        auto script = ew::sim::balance::parse_build_script(ew::sim::balance::build_script_text(name));
+        ASSERT_TRUE(script.ok()) << name << ": " << script.error();
+        const auto predicted =
+            ew::sim::balance::play_level(config, run.level, run.difficulty, script.value());
+
+        ew::apply_ui_action(w, ew::UiAction::SetDifficulty{run.difficulty});
+        ew::apply_ui_action(w, ew::UiAction::PlayLevel{run.level});
+        ASSERT_EQ(w.resource<const ew::SimResource>().level, run.level);
+        EXPECT_EQ(w.resource<const ew::SimResource>().difficulty, run.difficulty);
+        EXPECT_EQ(w.resource<const eng::VirtualTime>().relative_speed(), 4.0) << "the speed carries over";
+        ScriptRunner& runner =
+            w.resource<SoakScript>().runner.emplace(ScriptRunner{script.value(), 0, 0, {}, {}});
+        runner.open(w.resource<ew::SimResource>());
+
+        int frames = 0;
+        for (; frames < frame_limit; ++frames) {
+            app.update();
+            const ew::GameState state = current_state(w);
+            if (state == ew::GameState::Victory || state == ew::GameState::GameOver)
+                break;
+        }
+        const ew::sim::Sim& battle = w.resource<const ew::SimResource>();
+        const BattleOutcome played = battle.outcome;
+        const std::int32_t lives = battle.lives;
+        const float seconds = battle.elapsed;
+        const std::vector<std::string> script_errors = runner.errors;
+        w.resource<SoakScript>().runner.reset();
+        // A moment of the result screen, then back to the level select, where the next level is
+        // chosen and where every level leaves the session alike, so memory is compared there.
+        for (int k = 0; k < 5; ++k)
+            app.update();
+        if (i + 1 == runs.size()) {
+            const auto shown = real_game::window_pixels(w);
+            ASSERT_TRUE(shown.ok()) << shown.error();
+            EXPECT_TRUE(real_game::save_png(shown.value(), "game_soak", "last_result_320x180.png"));
+        }
+        to_level_select(app);
+
+        // Freed memory handed back first: what is measured is what the session still holds,
+        // not the heap's high-water mark.
+        malloc_trim(0);
+        const std::uint64_t rss = soak::resident_bytes();
+        if (i == 0)
+            first_rss = rss;
+        if (i + 2 == runs.size())
+            settled_rss = rss;
+        last_rss = rss;
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_start).count();
+        std::printf("soak: level %2llu difficulty %u: %-7s (harness %-7s) lives %d (harness %d), "
+                    "%.0f s of battle in %d frames, %.1f s wall, %.1f MB resident\n",
+                    static_cast<unsigned long long>(run.level + 1), unsigned{run.difficulty},
+                    outcome_name(played), outcome_name(predicted.outcome), lives, predicted.lives,
+                    static_cast<double>(seconds), frames, wall, megabytes(rss));
+        std::fflush(stdout);
+
+        const std::string which = name + " at difficulty " + std::to_string(run.difficulty);
+        EXPECT_NE(played, BattleOutcome::Running) << which << ": undecided after " << frames << " frames";
+        EXPECT_EQ(played, predicted.outcome) << which;
+        EXPECT_EQ(lives, predicted.lives) << which;
+        EXPECT_EQ(seconds, predicted.seconds) << which;
+        EXPECT_EQ(script_errors, predicted.script_errors) << which;
+    }
+
+    std::printf("soak: %zu levels; resident %.1f MB after the first, %.1f MB after the whole session and "
+                "%.1f MB after the first once more\n",
+                runs.size(), megabytes(first_rss), megabytes(settled_rss), megabytes(last_rss));
+    EXPECT_TRUE(soak::within_fraction(settled_rss, last_rss, 0.1))
+        << "resident memory went from " << megabytes(settled_rss) << " MB to " << megabytes(last_rss)
+        << " MB";
+    real_game::close(app);
+}
+
+} // namespace

@@ -1,7 +1,9 @@
 #include "ui/game_ui_plugin.hpp"
 
 #include "eng/app/app.hpp"
+#include "eng/app/state.hpp"
 #include "save/victory_records.hpp"
+#include "state/game_state.hpp"
 #include "ui/battle_abilities.hpp"
 #include "ui/guide/field_guide_plugin.hpp"
 #include "ui/hotkeys.hpp"
@@ -16,6 +18,7 @@
 #include "ui/tower_sale.hpp"
 #include "ui/ui_actions.hpp"
 #include "ui/ui_scale.hpp"
+#include "ui/victory_progress.hpp"
 
 namespace ew {
 
@@ -40,6 +43,8 @@ void GameUiPlugin::build(eng::App& app) {
                     ENG_SYSTEM(settle_missing_icons), ENG_SYSTEM(style_buttons))
         .chain();
     app.add_systems(eng::Update, ENG_SYSTEM(apply_nature_shadows));
+    // Before the result screen is built in the same frame, so its "Next Level" sees the unlock.
+    app.add_systems(eng::OnEnter(GameState::Victory), ENG_SYSTEM(record_victory_progress));
     add_loading_screen(app);
 }
 

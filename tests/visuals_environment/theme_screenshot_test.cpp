@@ -2,6 +2,7 @@
 // menu: the baked ground with its sky, mountains, liquid, lighting and ambience. Each picture is
 // written to the test output folder to be looked at.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
 #include "battle/camera_orbit.hpp"
@@ -22,6 +25,25 @@
 #include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace {
+
+// The mean colour of a block of the picture: single pixels can fall in a tower's moving shadow,
+// which is as dark as a night sky.
+glm::vec3 mean_colour(const eng::PixelImage& p, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                      std::uint32_t y1) {
+    glm::vec3 sum(0.0f);
+    for (std::uint32_t y = y0; y < y1; ++y)
+        for (std::uint32_t x = x0; x < x1; ++x) {
+            const auto c = p.at(x, y);
+            sum += glm::vec3(c[0], c[1], c[2]);
+        }
+    return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+}
+
+// Whether two mean colours differ by more than rounding in some channel.
+bool differ(glm::vec3 a, glm::vec3 b) {
+    const glm::vec3 d = glm::abs(a - b);
+    return std::max({d.x, d.y, d.z}) > 2.0f;
+}
 
 TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
     if (std::getenv("DISPLAY") == nullptr)
@@ -75,7 +97,10 @@ TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
         ASSERT_TRUE(start_pose.ok());
         // The board fills the middle; the sky or the mountains the top.
         const eng::PixelImage& board = start_pose.value();
-        EXPECT_NE(board.at(board.width / 2, board.height / 2), board.at(board.width / 2, 4)) << theme;
+        EXPECT_TRUE(differ(
+            mean_colour(board, board.width / 4, board.height / 3, 3 * board.width / 4, 2 * board.height / 3),
+            mean_colour(board, board.width / 4, 0, 3 * board.width / 4, 8)))
+            << theme;
 
         // Low and far: the sky dome and the mountains around the board.
         app.world().query<ew::MainCamera>().each([](ew::MainCamera& orbit) {

@@ -13,13 +13,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "eng/app/app.hpp"
+#include "eng/app/system_timings.hpp"
 #include "eng/ecs.hpp"
 #include "eng/render/image.hpp"
 #include "eng/render/lights.hpp"
+#include "eng/render/pass_timings.hpp"
 #include "eng/render/primitives.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/render_plugin.hpp"
@@ -39,6 +42,14 @@ constexpr std::uint32_t kHeight = 720;
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of this thread or of the whole process (the renderer's threads included): on a
+// loaded machine it moves far less than wall time, so it shows what a change saves.
+double cpu_ms(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
 }
 
 // Fills both lists to their cap with long-lived particles over a 20 x 12 board, at the sizes the
@@ -141,11 +152,15 @@ int main(int argc, char** argv) {
     struct Timing {
         double mean = 0.0;
         double fastest = 0.0;
+        double main_cpu = 0.0; // ms per frame
+        double all_cpu = 0.0;
     };
     const auto run = [&](const char* label) {
         for (int i = 0; i < 10; ++i)
             app.update();
         Timing t{0.0, 1e9};
+        const double main_start = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
+        const double all_start = cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
         const auto start = Clock::now();
         for (int i = 0; i < frames; ++i) {
             const auto frame = Clock::now();
@@ -153,16 +168,45 @@ int main(int argc, char** argv) {
             t.fastest = std::min(t.fastest, ms_since(frame));
         }
         t.mean = ms_since(start) / frames;
-        std::printf("%s: %.3f ms/frame (fastest %.3f)\n", label, t.mean, t.fastest);
+        t.main_cpu = (cpu_ms(CLOCK_THREAD_CPUTIME_ID) - main_start) / frames;
+        t.all_cpu = (cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - all_start) / frames;
+        std::printf("%s: %.3f ms/frame (fastest %.3f; CPU: this thread %.3f, all threads %.3f)\n", label,
+                    t.mean, t.fastest, t.main_cpu, t.all_cpu);
         return t;
+    };
+    // Where a frame goes: the renderer waits after each pass to time it, so these frames are
+    // slower than the timed ones; the difference between the two profiles is what the effects
+    // cost in each pass, and the draw system is the CPU side of building and handing over the
+    // two meshes.
+    const int profiled = std::min(frames, 20);
+    const auto profile = [&](const char* label) {
+        w.insert_resource(eng::RenderPassTimings{});
+        w.insert_resource(eng::SystemTimings{});
+        for (int i = 0; i < profiled; ++i)
+            app.update();
+        const auto& passes = w.resource<const eng::RenderPassTimings>();
+        std::printf("  %s, ms/frame: gather and sync %.2f", label, passes.gather_ms / profiled);
+        for (std::size_t p = 0; p < eng::kRenderPassCount; ++p)
+            std::printf(", %s %.2f", eng::render_pass_name(static_cast<eng::RenderPass>(p)),
+                        passes.total_ms[p] / profiled);
+        for (const auto& e : w.resource<const eng::SystemTimings>().entries)
+            if (e.system == "draw_vfx")
+                std::printf(", draw_vfx system %.2f", e.total_ms / profiled);
+        std::printf("\n");
+        w.remove_resource<eng::RenderPassTimings>();
+        w.remove_resource<eng::SystemTimings>();
     };
     app.update();
     const Timing empty = run("frame without effects");
+    profile("without effects");
     fill(w.resource<ew::Vfx>());
     const Timing full = run("frame with 12,000 particles");
+    profile("with 12,000 particles");
     std::printf("whole effects draw %.3f ms/frame (fastest frames %.3f) at %ux%u medium (target: under 8 "
                 "ms on 8 cores)\n",
                 full.mean - empty.mean, full.fastest - empty.fastest, kWidth, kHeight);
+    std::printf("effects CPU time %.3f ms/frame on this thread, %.3f ms/frame on all threads\n",
+                full.main_cpu - empty.main_cpu, full.all_cpu - empty.all_cpu);
     if (const char* file = std::getenv("VFX_BENCH_SCREENSHOT")) {
         const auto pixels = w.resource<const eng::RenderDevice>().read_image(target);
         if (pixels.ok())

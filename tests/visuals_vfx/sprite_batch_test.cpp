@@ -64,7 +64,6 @@ TEST(DrawParticle, BillboardQuadFacesTheCamera) {
     EXPECT_EQ(batch.positions[6], glm::vec3(0.5f, 0.5f, 0.0f));
     const std::vector<std::uint32_t> want{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     EXPECT_EQ(batch.indices, want);
-    EXPECT_EQ(batch.normals.size(), 8u);
     EXPECT_EQ(batch.uvs.size(), 8u);
     EXPECT_EQ(batch.colors.size(), 8u);
 }
@@ -141,6 +140,26 @@ TEST(EffectBatches, EqualDistanceSmokeKeepsListOrderAndFarComesFirst) {
     EXPECT_FLOAT_EQ(out.smoke.uvs[0].x, atlas_cell_rect(2).u_min); // the far one
     EXPECT_FLOAT_EQ(out.smoke.uvs[4].x, atlas_cell_rect(3).u_min); // then list order
     EXPECT_FLOAT_EQ(out.smoke.uvs[8].x, atlas_cell_rect(1).u_min);
+}
+
+// The mesh takes the batch's storage: the next frame's batch, built in the storage handed back,
+// must show that frame's particles alone, and the mesh carries no normals for the unlit layer.
+TEST(WriteEffectMesh, EachFrameShowsItsOwnParticlesOnly) {
+    Vfx vfx;
+    EffectBatches batches;
+    eng::Mesh mesh = placeholder_effect_mesh();
+    for (std::size_t count : {3u, 1u, 2u}) {
+        vfx.glow.assign(count, white_particle(0));
+        build_effect_batches(batches, vfx, right, up, camera, {});
+        write_effect_mesh(std::move(batches.glow), mesh);
+        ASSERT_EQ(mesh.positions.size(), 4 * count) << count;
+        EXPECT_EQ(mesh.uv0.size(), 4 * count);
+        EXPECT_EQ(mesh.colors.size(), 4 * count);
+        EXPECT_TRUE(mesh.normals.empty());
+        ASSERT_EQ(mesh.indices.size(), 6 * count);
+        EXPECT_EQ(mesh.indices.back(), 4 * count - 1);
+        EXPECT_TRUE(batches.glow.positions.empty() && batches.glow.indices.empty());
+    }
 }
 
 TEST(WriteEffectMesh, EmptyBatchGivesThePlaceholder) {

@@ -16,9 +16,10 @@
 
 namespace ew {
 
+// No normals: the layers are unlit, and a vertex without them is a quarter lighter to build
+// and to send each frame.
 struct SpriteBatch {
     std::vector<glm::vec3> positions; // world space: the layer entities sit at the origin
-    std::vector<glm::vec3> normals;   // always up
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec4> colors; // linear RGBA, above 1 blooms
     std::vector<std::uint32_t> indices;
@@ -64,7 +65,9 @@ void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, g
 eng::Mesh placeholder_effect_mesh();
 
 // Replaces a dynamic mesh's content with the batch (the placeholder when the batch is empty).
-void write_effect_mesh(const SpriteBatch& batch, eng::Mesh& mesh);
+// The two trade storage rather than copy: the batch keeps the mesh's old buffers to build the
+// next frame in, and is left holding no vertices.
+void write_effect_mesh(SpriteBatch&& batch, eng::Mesh& mesh);
 
 // Effects lie 0.025 above the ground they hug, and never lower than just under the board.
 inline constexpr float ground_effect_lift = 0.025f;

@@ -1,5 +1,7 @@
 #include "visuals/vfx/vfx_systems.hpp"
 
+#include <utility>
+
 #include "eng/transform/transform_plugin.hpp"
 #include "visuals/vfx/effect_entities.hpp"
 #include "visuals/vfx/sprite_batch.hpp"
@@ -25,9 +27,9 @@ void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terr
     // The batches keep their storage from frame to frame.
     build_effect_batches(*batches, *vfx, view.right(), view.up(), view.translation(), ground);
     if (eng::Mesh* glow = meshes->get_mut(assets->glow_mesh))
-        write_effect_mesh(batches->glow, *glow);
+        write_effect_mesh(std::move(batches->glow), *glow);
     if (eng::Mesh* smoke = meshes->get_mut(assets->smoke_mesh))
-        write_effect_mesh(batches->smoke, *smoke);
+        write_effect_mesh(std::move(batches->smoke), *smoke);
 }
 
 void add_vfx_asset_setup(eng::App& app) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 #include "visuals/vfx/sprite_batch.hpp"
@@ -140,6 +143,57 @@ TEST(EffectBatches, EqualDistanceSmokeKeepsListOrderAndFarComesFirst) {
     EXPECT_FLOAT_EQ(out.smoke.uvs[0].x, atlas_cell_rect(2).u_min); // the far one
     EXPECT_FLOAT_EQ(out.smoke.uvs[4].x, atlas_cell_rect(3).u_min); // then list order
     EXPECT_FLOAT_EQ(out.smoke.uvs[8].x, atlas_cell_rect(1).u_min);
+}
+
+TEST(FarFirstKey, OrdersByDistanceThenListIndex) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float before_distance;
+        std::uint32_t before_index;
+        float after_distance;
+        std::uint32_t after_index;
+    };
+    const Case cases[] = {
+        {2.0f, 9, 1.0f, 0},           // farther first, whatever the index
+        {1e-30f, 5, 0.0f, 0},         // even by a hair
+        {3.0f, 1, 3.0f, 2},           // a tie keeps list order
+        {inf, 7, 1e30f, 0},           // infinitely far is farthest
+        {0.0f, 3, nan, 4},            // not a number counts as nearest
+        {0.0f, 0, -0.0f, 1},          // minus zero is zero
+        {1.0f, 0xfffffffeu, 0.5f, 0}, // the index never spills into the distance
+    };
+    for (const Case& c : cases)
+        EXPECT_LT(far_first_key(c.before_distance, c.before_index),
+                  far_first_key(c.after_distance, c.after_index))
+            << c.before_distance << " #" << c.before_index << " vs " << c.after_distance << " #"
+            << c.after_index;
+}
+
+// The linear sort must agree with a plain sort of the same keys: distances spread over every
+// byte of their bits, many of them tied, special values included.
+TEST(SortFarFirst, AgreesWithAFullSort) {
+    const float specials[] = {
+        0.0f,   -0.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+        1e-40f, 3e38f};
+    std::vector<std::uint64_t> keys;
+    std::uint32_t seed = 12345u;
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const float d = i % 50 == 0 ? specials[(i / 50) % 6]
+                        : i % 3 == 0
+                            ? static_cast<float>(seed % 7u) // ties
+                            : static_cast<float>(seed >> 8) * 1e-3f * static_cast<float>(1u << (seed % 20u));
+        keys.push_back(far_first_key(d, i));
+    }
+    std::vector<std::uint64_t> want = keys;
+    std::sort(want.begin(), want.end());
+    std::vector<std::uint64_t> scratch;
+    sort_far_first(keys, scratch);
+    EXPECT_EQ(keys, want);
+    std::vector<std::uint64_t> none;
+    sort_far_first(none, scratch);
+    EXPECT_TRUE(none.empty());
 }
 
 // The mesh takes the batch's storage: the next frame's batch, built in the storage handed back,

@@ -1,6 +1,7 @@
 #include "visuals/vfx/sprite_batch.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -25,8 +26,9 @@ glm::vec3 normalized_or(glm::vec3 v, glm::vec3 fallback) {
     return v / len;
 }
 
-glm::vec4 mix4(glm::vec4 a, glm::vec4 b, float w) {
-    return a * (1.0f - w) + b * w;
+inline glm::vec4 mix4(glm::vec4 a, glm::vec4 b, float w) {
+    const float k = 1.0f - w;
+    return {a.x * k + b.x * w, a.y * k + b.y * w, a.z * k + b.z * w, a.w * k + b.w * w};
 }
 
 void push_vertex(SpriteBatch& batch, glm::vec3 pos, glm::vec2 uv, glm::vec4 color) {
@@ -35,18 +37,29 @@ void push_vertex(SpriteBatch& batch, glm::vec3 pos, glm::vec2 uv, glm::vec4 colo
     batch.colors.push_back(color);
 }
 
-void push_quad_indices(SpriteBatch& batch, std::uint32_t i) {
-    batch.indices.insert(batch.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+// One quad, its four corners at once: the particle lists make tens of thousands a frame, and
+// single pushes into reserved storage beat ranged inserts of four.
+void push_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& corners,
+               const std::array<glm::vec2, 4>& uvs, glm::vec4 first_pair, glm::vec4 second_pair) {
+    const auto i = static_cast<std::uint32_t>(batch.positions.size());
+    for (int k = 0; k < 4; ++k) {
+        batch.positions.push_back(corners[k]);
+        batch.uvs.push_back(uvs[k]);
+    }
+    batch.colors.push_back(first_pair);
+    batch.colors.push_back(first_pair);
+    batch.colors.push_back(second_pair);
+    batch.colors.push_back(second_pair);
+    for (const std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+        batch.indices.push_back(i + k);
 }
 
 // One ribbon quad on the fixed strip; colours a at the first pair, b at the second.
 void push_strip_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& c, glm::vec4 a, glm::vec4 b) {
-    const auto i = static_cast<std::uint32_t>(batch.positions.size());
-    push_vertex(batch, c[0], {strip_u, strip_v_hi}, a);
-    push_vertex(batch, c[1], {strip_u, strip_v_lo}, a);
-    push_vertex(batch, c[2], {strip_u, strip_v_lo}, b);
-    push_vertex(batch, c[3], {strip_u, strip_v_hi}, b);
-    push_quad_indices(batch, i);
+    push_quad(batch, c,
+              {glm::vec2(strip_u, strip_v_hi), glm::vec2(strip_u, strip_v_lo), glm::vec2(strip_u, strip_v_lo),
+               glm::vec2(strip_u, strip_v_hi)},
+              a, b);
 }
 
 void draw_ground_grid(SpriteBatch& batch, const VfxParticle& p, glm::vec3 U, glm::vec3 V, float h,
@@ -104,11 +117,10 @@ std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4
                                std::uint8_t sprite, glm::vec4 color) {
     const AtlasRect r = atlas_cell_rect(sprite);
     const auto i = static_cast<std::uint32_t>(batch.positions.size());
-    push_vertex(batch, corners[0], {r.u_min, r.v_min}, color);
-    push_vertex(batch, corners[1], {r.u_max, r.v_min}, color);
-    push_vertex(batch, corners[2], {r.u_max, r.v_max}, color);
-    push_vertex(batch, corners[3], {r.u_min, r.v_max}, color);
-    push_quad_indices(batch, i);
+    push_quad(batch, corners,
+              {glm::vec2(r.u_min, r.v_min), glm::vec2(r.u_max, r.v_min), glm::vec2(r.u_max, r.v_max),
+               glm::vec2(r.u_min, r.v_max)},
+              color, color);
     return i + 3;
 }
 
@@ -203,6 +215,30 @@ void clear_batch(SpriteBatch& batch, std::size_t vertices) {
 
 } // namespace
 
+std::uint64_t far_first_key(float squared_distance, std::uint32_t index) {
+    // A non-negative float's bits order as the float does; inverted, the farthest sorts first.
+    // Not-a-number (a particle thrown to infinity) counts as nearest, as does minus zero.
+    const float d = squared_distance > 0.0f ? squared_distance : 0.0f;
+    const std::uint32_t far = ~std::bit_cast<std::uint32_t>(d);
+    return (static_cast<std::uint64_t>(far) << 32) | index;
+}
+
+void sort_far_first(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
+    // Four stable passes over the distance's bytes, least significant first: the index half is
+    // already ascending in list order and stays so among equal distances.
+    scratch.resize(keys.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const std::uint64_t k : keys)
+            ++start[((k >> shift) & 0xffu) + 1];
+        for (std::size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (const std::uint64_t k : keys)
+            scratch[start[(k >> shift) & 0xffu]++] = k;
+        keys.swap(scratch);
+    }
+}
+
 void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
                           const GroundHeight& ground) {
     // Emptied, not freed: a steady effect load then builds its meshes without reallocating.
@@ -214,17 +250,16 @@ void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, g
         draw_particle(out.glow, p, right, up, camera, ground);
     for (const VfxParticle& p : vfx.frame_smoke)
         draw_particle(out.smoke, p, right, up, camera, ground);
-    // Far to near, so nearer smoke covers farther; a stable sort keeps ties in list order.
-    std::vector<std::pair<float, std::uint32_t>> order;
-    order.reserve(vfx.smoke.size());
+    // Far to near, so nearer smoke covers farther; ties keep list order.
+    std::vector<std::uint64_t>& order = out.smoke_order;
+    order.clear();
     for (std::size_t i = 0; i < vfx.smoke.size(); ++i) {
         const glm::vec3 d = vfx.smoke[i].pos - camera;
-        order.emplace_back(glm::dot(d, d), static_cast<std::uint32_t>(i));
+        order.push_back(far_first_key(glm::dot(d, d), static_cast<std::uint32_t>(i)));
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [dist, i] : order)
-        draw_particle(out.smoke, vfx.smoke[i], right, up, camera, ground);
+    sort_far_first(order, out.sort_scratch);
+    for (const std::uint64_t key : order)
+        draw_particle(out.smoke, vfx.smoke[key & 0xffffffffu], right, up, camera, ground);
     for (const VfxBeam& beam : vfx.beams)
         draw_beam(out.glow, beam, camera);
     for (const auto& [id, trail] : vfx.trails)

@@ -55,7 +55,17 @@ void draw_trail(SpriteBatch& batch, const Trail& trail, glm::vec3 camera);
 struct EffectBatches {
     SpriteBatch glow;
     SpriteBatch smoke;
+    std::vector<std::uint64_t> smoke_order; // kept from frame to frame: see far_first_key
+    std::vector<std::uint64_t> sort_scratch;
 };
+
+// Sort key drawing smoke far to near: ascending keys give larger squared distances first and,
+// at equal distances, lower list indices first.
+std::uint64_t far_first_key(float squared_distance, std::uint32_t index);
+
+// Sorts keys made by far_first_key whose index halves ascend as the list does (as
+// build_effect_batches makes them), in time linear in their count; scratch is working storage.
+void sort_far_first(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch);
 
 // The whole effect state as seen from a camera (its right and up directions and position).
 void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,

@@ -67,6 +67,7 @@ TEST(DrawParticle, BillboardQuadFacesTheCamera) {
     EXPECT_EQ(batch.positions[6], glm::vec3(0.5f, 0.5f, 0.0f));
     const std::vector<std::uint32_t> want{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     EXPECT_EQ(batch.indices, want);
+    EXPECT_EQ(batch.normals.size(), 8u);
     EXPECT_EQ(batch.uvs.size(), 8u);
     EXPECT_EQ(batch.colors.size(), 8u);
 }
@@ -197,7 +198,7 @@ TEST(SortFarFirst, AgreesWithAFullSort) {
 }
 
 // The mesh takes the batch's storage: the next frame's batch, built in the storage handed back,
-// must show that frame's particles alone, and the mesh carries no normals for the unlit layer.
+// must show that frame's particles alone.
 TEST(WriteEffectMesh, EachFrameShowsItsOwnParticlesOnly) {
     Vfx vfx;
     EffectBatches batches;
@@ -209,7 +210,7 @@ TEST(WriteEffectMesh, EachFrameShowsItsOwnParticlesOnly) {
         ASSERT_EQ(mesh.positions.size(), 4 * count) << count;
         EXPECT_EQ(mesh.uv0.size(), 4 * count);
         EXPECT_EQ(mesh.colors.size(), 4 * count);
-        EXPECT_TRUE(mesh.normals.empty());
+        EXPECT_EQ(mesh.normals, std::vector<glm::vec3>(4 * count, glm::vec3(0.0f, 1.0f, 0.0f)));
         ASSERT_EQ(mesh.indices.size(), 6 * count);
         EXPECT_EQ(mesh.indices.back(), 4 * count - 1);
         EXPECT_TRUE(batches.glow.positions.empty() && batches.glow.indices.empty());

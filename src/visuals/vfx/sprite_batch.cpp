@@ -18,6 +18,7 @@ constexpr float half_texel = 1.0f / 2560.0f;
 constexpr float strip_u = 0.1f;
 constexpr float strip_v_lo = 0.6f + half_texel;
 constexpr float strip_v_hi = 0.8f - half_texel;
+constexpr glm::vec3 up_normal{0.0f, 1.0f, 0.0f};
 
 glm::vec3 normalized_or(glm::vec3 v, glm::vec3 fallback) {
     const float len = glm::length(v);
@@ -33,6 +34,7 @@ inline glm::vec4 mix4(glm::vec4 a, glm::vec4 b, float w) {
 
 void push_vertex(SpriteBatch& batch, glm::vec3 pos, glm::vec2 uv, glm::vec4 color) {
     batch.positions.push_back(pos);
+    batch.normals.push_back(up_normal);
     batch.uvs.push_back(uv);
     batch.colors.push_back(color);
 }
@@ -44,6 +46,7 @@ void push_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& corners,
     const auto i = static_cast<std::uint32_t>(batch.positions.size());
     for (int k = 0; k < 4; ++k) {
         batch.positions.push_back(corners[k]);
+        batch.normals.push_back(up_normal);
         batch.uvs.push_back(uvs[k]);
     }
     batch.colors.push_back(first_pair);
@@ -204,10 +207,12 @@ namespace {
 
 void clear_batch(SpriteBatch& batch, std::size_t vertices) {
     batch.positions.clear();
+    batch.normals.clear();
     batch.uvs.clear();
     batch.colors.clear();
     batch.indices.clear();
     batch.positions.reserve(vertices);
+    batch.normals.reserve(vertices);
     batch.uvs.reserve(vertices);
     batch.colors.reserve(vertices);
     batch.indices.reserve(vertices / 4 * 6);
@@ -269,6 +274,7 @@ void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, g
 eng::Mesh placeholder_effect_mesh() {
     eng::Mesh mesh;
     mesh.positions.assign(3, glm::vec3(0.0f));
+    mesh.normals.assign(3, up_normal);
     mesh.uv0.assign(3, glm::vec2(0.0f));
     mesh.colors.assign(3, glm::vec4(0.0f));
     mesh.indices = {0, 1, 2};
@@ -282,14 +288,15 @@ void write_effect_mesh(SpriteBatch&& batch, eng::Mesh& mesh) {
         return;
     }
     std::swap(mesh.positions, batch.positions);
+    std::swap(mesh.normals, batch.normals);
     std::swap(mesh.uv0, batch.uvs);
     std::swap(mesh.colors, batch.colors);
     std::swap(mesh.indices, batch.indices);
     batch.positions.clear();
+    batch.normals.clear();
     batch.uvs.clear();
     batch.colors.clear();
     batch.indices.clear();
-    mesh.normals.clear();
     mesh.tangents.clear();
     mesh.joints.clear();
     mesh.weights.clear();

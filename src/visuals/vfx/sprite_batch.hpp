@@ -16,10 +16,9 @@
 
 namespace ew {
 
-// No normals: the layers are unlit, and a vertex without them is a quarter lighter to build
-// and to send each frame.
 struct SpriteBatch {
     std::vector<glm::vec3> positions; // world space: the layer entities sit at the origin
+    std::vector<glm::vec3> normals;   // always up
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec4> colors; // linear RGBA, above 1 blooms
     std::vector<std::uint32_t> indices;

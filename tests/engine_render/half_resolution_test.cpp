@@ -87,3 +87,34 @@ TEST_F(GlTest, HalfSizeLayersLieOverFullSizeBlendedSurfacesWhateverTheirDepth) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(seen[i], srgb_byte(expected[i]), 1) << "channel " << i;
 }
+
+// A dynamic mesh with nothing to show is left as one triangle at a point: drawing it would still
+// pay for the half-size layer's depth copy and its full-screen laying over, to add nothing.
+TEST_F(GlTest, MeshesWhoseVerticesAllCoincideAreNotDrawn) {
+    Mesh point;
+    point.positions.assign(3, glm::vec3(0.3f, 0.2f, -3.0f));
+    point.indices = {0, 1, 2};
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    Renderer& r = *renderer();
+    const MeshId point_mesh = r.add_mesh(point).value();
+    RenderMaterial veil = unlit(Color::linear(0.8f, 0.2f, 0.1f, 0.5f), AlphaMode::Blend);
+    veil.half_resolution = true;
+    scene.meshes.push_back({point_mesh, r.add_material(veil), glm::mat4(1.0f)});
+    scene.meshes.push_back({point_mesh,
+                            r.add_material(unlit(Color::linear(0.0f, 0.2f, 0.6f, 0.8f), AlphaMode::Add)),
+                            glm::mat4(1.0f)});
+    scene.meshes.push_back({point_mesh, r.add_material(unlit(Color::white())), glm::mat4(1.0f)});
+    // One real quad: it alone is drawn.
+    scene.meshes.push_back({r.add_mesh(plane_mesh(glm::vec2(1.0f))).value(),
+                            r.add_material(unlit(Color::linear(0.1f, 0.3f, 0.1f))),
+                            facing_camera({0, 0, -6}, 4.0f)});
+    CameraView view;
+    view.world_from_view = glm::mat4(1.0f);
+    view.camera.tonemapping = Tonemapping::None;
+    view.camera.target.texture = r.create_render_target({160, 90});
+    const auto stats = r.render(scene, view, window()->physical_size());
+    r.remove_texture(*view.camera.target.texture);
+    ASSERT_TRUE(stats.ok());
+    EXPECT_EQ(stats.value().draw_calls, 1u);
+}

@@ -408,6 +408,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         const GpuMesh& mesh = mesh_it->second;
         const MaterialRecord& mat = mat_it->second;
         const bool skinned = is_skinned(mesh, inst);
+        // Every vertex at one point (an emptied dynamic mesh's stand-in): no triangle of it can
+        // cover a pixel or cast a shadow, and a layer of nothing else is not drawn at all.
+        if (!skinned && mesh.bounds.min == mesh.bounds.max)
+            continue;
         const Sphere sphere = instance_sphere(mesh, inst, skinned);
         const float depth = glm::dot(sphere.center - eye, forward);
         // Skinned instances of a mesh share its draws: each reads its own joints.

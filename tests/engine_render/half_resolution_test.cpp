@@ -118,3 +118,45 @@ TEST_F(GlTest, MeshesWhoseVerticesAllCoincideAreNotDrawn) {
     ASSERT_TRUE(stats.ok());
     EXPECT_EQ(stats.value().draw_calls, 1u);
 }
+
+// A layer over part of the view is worked only where its surfaces can be. An invisible surface
+// over the whole view makes the layer whole again: the picture must not change by a shade, up
+// to the veil's soft edges, and a small layer drawn after a large one shows nothing of it.
+TEST_F(GlTest, HalfSizeLayersOverPartOfTheViewLookAsWhenWorkedWhole) {
+    const glm::uvec2 size{160, 90};
+    const auto scene_with = [&](float veil_size, bool whole_view) {
+        Renderer& r = *renderer();
+        RenderScene scene;
+        scene.clear_color = Color::black();
+        const MeshId quad = r.add_mesh(plane_mesh(glm::vec2(1.0f))).value();
+        scene.meshes.push_back(
+            {quad, r.add_material(unlit(Color::linear(0.1f, 0.3f, 0.1f))), facing_camera({0, 0, -6}, 40.0f)});
+        RenderMaterial veil = unlit(Color::linear(0.8f, 0.2f, 0.1f, 0.5f), AlphaMode::Blend);
+        veil.half_resolution = true;
+        scene.meshes.push_back({quad, r.add_material(veil), facing_camera({0.3f, 0.1f, -3}, veil_size)});
+        if (whole_view) {
+            RenderMaterial clear = unlit(Color::linear(1.0f, 1.0f, 1.0f, 0.0f), AlphaMode::Blend);
+            clear.half_resolution = true;
+            scene.meshes.push_back({quad, r.add_material(clear), facing_camera({0, 0, -4}, 40.0f)});
+        }
+        return scene;
+    };
+    CameraView view;
+    view.world_from_view = glm::mat4(1.0f);
+    view.camera.tonemapping = Tonemapping::None;
+    (void)render_to_image(scene_with(40.0f, false), view, "part_layer_large", size);
+    const PixelImage part = render_to_image(scene_with(0.6f, false), view, "part_layer_small", size);
+    const PixelImage whole = render_to_image(scene_with(0.6f, true), view, "part_layer_small_whole", size);
+    int veiled = 0;
+    for (std::uint32_t y = 0; y < size.y; ++y) {
+        for (std::uint32_t x = 0; x < size.x; ++x) {
+            const auto a = whole.at(x, y);
+            const auto b = part.at(x, y);
+            veiled += a[0] > 100 ? 1 : 0;
+            for (int i = 0; i < 3; ++i)
+                ASSERT_NEAR(b[i], a[i], 1) << x << ", " << y << " channel " << i;
+        }
+    }
+    EXPECT_GT(veiled, 20);   // the veil shows
+    EXPECT_LT(veiled, 2000); // and the large one does not
+}

@@ -2,6 +2,8 @@
 
 #include <glm/common.hpp>
 
+#include "eng/render/screen_rect.hpp"
+
 namespace eng {
 namespace {
 
@@ -32,6 +34,24 @@ ew::Result<ew::Unit, std::string> prepare_half_layer(ViewTargets& t) {
     return gl::check_framebuffer("half-size layer");
 }
 
+// Where the layer's surfaces can be, in the scene's pixels.
+PixelRect layer_rect(const RendererState& s, const PreparedFrame& f, glm::uvec2 size) {
+    PixelRect r;
+    for (const DrawItem& item : f.half_resolution.items) {
+        const MeshInstance& inst = f.scene->meshes[item.instance];
+        // Skinned vertices follow their joints: the mesh's own box does not hold them.
+        if (inst.joints != nullptr)
+            return PixelRect{glm::ivec2(0), glm::ivec2(size)};
+        r = united(r, projected_pixel_rect(s.meshes.at(item.mesh.value).bounds,
+                                           f.block.view_proj * inst.world_from_local, size));
+    }
+    return r;
+}
+
+void scissor(const PixelRect& r) {
+    glScissor(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y);
+}
+
 } // namespace
 
 ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, const PreparedFrame& f,
@@ -43,6 +63,15 @@ ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, 
     EW_TRY(prepare_half_layer(t));
     const glm::uvec2 half = t.half_layer.size;
     const auto full_w = static_cast<GLint>(t.size.x), full_h = static_cast<GLint>(t.size.y);
+    // All the work stays within where the surfaces can be: laid over, the layer reaches two
+    // pixels beyond them (its texels are two pixels wide and filtered), and it is cleared one
+    // texel beyond that, so the filter never reads texels of an earlier frame.
+    const PixelRect over = widened(layer_rect(s, f, t.size), 2, 2, t.size);
+    if (over.empty())
+        return ew::Unit{};
+    const PixelRect inside = widened(PixelRect{over.min / 2, (over.max + 1) / 2}, 1, 1, half);
+    glEnable(GL_SCISSOR_TEST);
+    scissor(inside);
     // The scene's depth, one texel of every 2 x 2: the layer's surfaces stay behind what stands
     // in front of them.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t.main.get());
@@ -62,6 +91,7 @@ ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, 
     glBindFramebuffer(GL_FRAMEBUFFER, t.main.get());
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glViewport(0, 0, full_w, full_h);
+    scissor(over);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -73,6 +103,7 @@ ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, 
     glBindVertexArray(s.post.empty_vao.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

@@ -2,7 +2,10 @@
 // puffs, a share of them lying on the ground), updated and drawn at 1280 x 720 on software GL at
 // medium quality with bloom. Prints milliseconds per frame for the update (the tick, on this
 // thread alone), for building the two effect meshes, and for the whole effects draw: the frame
-// with the particles less the same frame without them.
+// with the particles less the same frame without them. An effect layer with nothing to show is
+// not drawn at all, so the difference holds the half-size smoke layer's own fixed work too. The
+// CPU times beside them (this thread, and all threads with the renderer's) move far less than
+// wall time when other work shares the machine.
 //
 //   vfx_bench [frames]     (default 120; run under a display, e.g. xvfb-run)
 //

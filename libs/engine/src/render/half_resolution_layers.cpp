@@ -58,17 +58,17 @@ ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, 
                                                               ViewTargets& t, FrameStats& stats) {
     if (f.half_resolution.batches.empty())
         return ew::Unit{};
-    GLint ambient_output = GL_NONE;
-    glGetIntegerv(GL_DRAW_BUFFER1, &ambient_output);
-    EW_TRY(prepare_half_layer(t));
-    const glm::uvec2 half = t.half_layer.size;
-    const auto full_w = static_cast<GLint>(t.size.x), full_h = static_cast<GLint>(t.size.y);
     // All the work stays within where the surfaces can be: laid over, the layer reaches two
     // pixels beyond them (its texels are two pixels wide and filtered), and it is cleared one
     // texel beyond that, so the filter never reads texels of an earlier frame.
     const PixelRect over = widened(layer_rect(s, f, t.size), 2, 2, t.size);
     if (over.empty())
         return ew::Unit{};
+    GLint ambient_output = GL_NONE;
+    glGetIntegerv(GL_DRAW_BUFFER1, &ambient_output);
+    EW_TRY(prepare_half_layer(t));
+    const glm::uvec2 half = t.half_layer.size;
+    const auto full_w = static_cast<GLint>(t.size.x), full_h = static_cast<GLint>(t.size.y);
     const PixelRect inside = widened(PixelRect{over.min / 2, (over.max + 1) / 2}, 1, 1, half);
     glEnable(GL_SCISSOR_TEST);
     scissor(inside);

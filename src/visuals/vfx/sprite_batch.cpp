@@ -222,7 +222,8 @@ void clear_batch(SpriteBatch& batch, std::size_t vertices) {
 
 std::uint64_t far_first_key(float squared_distance, std::uint32_t index) {
     // A non-negative float's bits order as the float does; inverted, the farthest sorts first.
-    // Not-a-number (a particle thrown to infinity) counts as nearest, as does minus zero.
+    // Not-a-number (a particle whose position is no number) counts as nearest, as does minus
+    // zero; a stable sort on the raw floats would have had no order for it at all.
     const float d = squared_distance > 0.0f ? squared_distance : 0.0f;
     const std::uint32_t far = ~std::bit_cast<std::uint32_t>(d);
     return (static_cast<std::uint64_t>(far) << 32) | index;

@@ -7,7 +7,7 @@
 //   battle_frame_bench [frames]     (default 200; run under a display, e.g. xvfb-run)
 //
 // BATTLE_BENCH_SCREENSHOT=file.png saves the last measured frame's scene, to compare builds by
-// eye.
+// eye. BATTLE_BENCH_CORNERS=1 prints where the frame's triangle corners come from.
 //
 // Targets: under 33 ms a frame and under 600 MB resident.
 
@@ -26,6 +26,7 @@
 #include "../common/raster_threads.hpp"
 #include "battle/main_camera.hpp"
 #include "battle/scene_view.hpp"
+#include "corner_census.hpp"
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
 #include "eng/app/system_timings.hpp"
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     fill_battle(app.world().resource<ew::SimResource>());
     for (int i = 0; i < 30; ++i)
         app.update(); // the new towers and enemies get their entities; shaders warm up
+    if (std::getenv("BATTLE_BENCH_CORNERS"))
+        bench::print_corner_census(app.world());
 
     app.world().insert_resource(eng::SystemTimings{});
     double total = 0.0;

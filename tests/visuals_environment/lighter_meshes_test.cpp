@@ -99,4 +99,15 @@ TEST(LighterMeshes, AnEntityGivenAnotherMeshDropsTheOldLevels) {
     EXPECT_EQ(levels->shadow.size(), 1u);
 }
 
+TEST(LighterMeshes, LevelsSomeoneElseGaveAreLeftAlone) {
+    LighterApp a;
+    const auto part = a.meshes().add(eng::cuboid_mesh(glm::vec3(1.0f)));
+    const auto far = a.meshes().add(eng::cuboid_mesh(glm::vec3(1.0f)));
+    const eng::Entity e = a.world().spawn(eng::Mesh3d{part}, eng::MeshDetailLevels{{{far, 0.1f}}, {}});
+    a.app.update();
+    const auto* levels = a.world().get<const eng::MeshDetailLevels>(e);
+    ASSERT_NE(levels, nullptr) << "a tower part's far copy stays";
+    EXPECT_EQ(levels->seen.front().mesh, far);
+}
+
 } // namespace

@@ -38,6 +38,19 @@ float shadow_copy_cell(const eng::Mesh& mesh) {
     return std::max({extent.x, extent.y, extent.z}) / 14.0f;
 }
 
+namespace {
+
+bool given_here(const LighterMeshes& lighter, const eng::MeshDetailLevels& levels) {
+    if (!levels.seen.empty())
+        return !lighter.glow_sphere.seen.empty() &&
+               levels.seen.front().mesh == lighter.glow_sphere.seen.front().mesh;
+    return levels.shadow.size() == 1 &&
+           std::any_of(lighter.shadow_of.begin(), lighter.shadow_of.end(),
+                       [&](const auto& entry) { return entry.second == levels.shadow.front().mesh; });
+}
+
+} // namespace
+
 void give_lighter_meshes(eng::World& world) {
     const auto* glows = world.get_resource<const GlowMaterials>();
     if (glows == nullptr)
@@ -61,7 +74,9 @@ void give_lighter_meshes(eng::World& world) {
         }
         const eng::Mesh* mesh = meshes.get(handle);
         if (mesh == nullptr || mesh->joints.empty()) {
-            if (world.has<eng::MeshDetailLevels>(entity))
+            // Only levels given here are taken back: others (a tower's far parts) are their owner's.
+            if (const auto* levels = world.get<const eng::MeshDetailLevels>(entity);
+                levels != nullptr && given_here(lighter, *levels))
                 world.remove<eng::MeshDetailLevels>(entity);
             continue;
         }

@@ -188,18 +188,22 @@ eng::Mesh masonry_part_mesh(std::string_view name, bool plain_stones) {
         return built(tiered_spire(plain_stones));
     if (name == "monolith2")
         return built(stepped_monolith(plain_stones));
-    if (name == "arb_tower")
-        return built(
-            ring_part(0.5f, -0.4f, 0.8f, 7, 14, eng::Color::srgb(0.6f, 0.59f, 0.56f), 11, plain_stones));
-    if (name == "mortar_body")
-        return built(
-            ring_part(0.56f, -0.31f, 0.62f, 5, 14, eng::Color::srgb(0.42f, 0.41f, 0.4f), 17, plain_stones));
-    if (name == "keep_body")
-        return built(
-            ring_part(0.66f, -1.1f, 2.2f, 13, 15, eng::Color::srgb(0.62f, 0.6f, 0.57f), 31, plain_stones));
-    if (name == "tall_body")
-        return built(
-            ring_part(0.55f, -0.5f, 1.0f, 7, 12, eng::Color::srgb(0.66f, 0.64f, 0.6f), 7, plain_stones));
+    // The round stone bodies: radius, base, height, courses, stones a course, colour, seed.
+    struct Ring {
+        std::string_view name;
+        float radius, base, height;
+        std::uint32_t courses, stones;
+        float r, g, b;
+        std::uint32_t seed;
+    };
+    static constexpr Ring rings[] = {{"arb_tower", 0.5f, -0.4f, 0.8f, 7, 14, 0.6f, 0.59f, 0.56f, 11},
+                                     {"mortar_body", 0.56f, -0.31f, 0.62f, 5, 14, 0.42f, 0.41f, 0.4f, 17},
+                                     {"keep_body", 0.66f, -1.1f, 2.2f, 13, 15, 0.62f, 0.6f, 0.57f, 31},
+                                     {"tall_body", 0.55f, -0.5f, 1.0f, 7, 12, 0.66f, 0.64f, 0.6f, 7}};
+    for (const Ring& ring : rings)
+        if (ring.name == name)
+            return built(ring_part(ring.radius, ring.base, ring.height, ring.courses, ring.stones,
+                                   eng::Color::srgb(ring.r, ring.g, ring.b), ring.seed, plain_stones));
     return {};
 }
 

@@ -82,6 +82,7 @@ void print_corner_census(eng::World& world) {
         [&](const eng::Camera3d& cam, const eng::GlobalTransform& at) {
             view = {cam.camera, at.matrix};
         });
+    std::map<std::string, Tally> by_kind;
     std::map<std::string, Tally> by_owner;
     std::map<std::string, Tally> by_mesh;
     Tally all;
@@ -109,7 +110,8 @@ void print_corner_census(eng::World& world) {
                 "mesh of " + std::to_string(corners) + " corners" + (mesh->joints.empty() ? "" : ", skinned");
             if (owner.empty())
                 owner = "other " + mesh_name;
-            for (Tally* t : {&by_owner[owner], &by_mesh[owner + " / " + mesh_name], &all}) {
+            const std::string kind = owner.rfind("other", 0) == 0 ? owner : owner.substr(0, owner.find(' '));
+            for (Tally* t : {&by_kind[kind], &by_owner[owner], &by_mesh[owner + " / " + mesh_name], &all}) {
                 t->corners += corners;
                 t->shadow_corners += casting;
                 ++t->meshes;
@@ -117,6 +119,7 @@ void print_corner_census(eng::World& world) {
         });
     std::printf("triangle corners shown: %zu (%zu casting) in %zu meshes\n", all.corners, all.shadow_corners,
                 all.meshes);
+    print_sorted("by kind of owner", by_kind, 16);
     print_sorted("by owner", by_owner, 40);
     print_sorted("heaviest meshes by owner", by_mesh, 25);
 }

@@ -7,7 +7,9 @@
 //   battle_frame_bench [frames]     (default 200; run under a display, e.g. xvfb-run)
 //
 // BATTLE_BENCH_SCREENSHOT=file.png saves the last measured frame's scene, to compare builds by
-// eye.
+// eye. BATTLE_BENCH_CORNERS=1 prints where the frame's triangle corners come from;
+// BATTLE_BENCH_FULL_DETAIL=1 draws every mesh at full detail, to weigh the lighter levels under
+// the same load.
 //
 // Targets: under 33 ms a frame and under 600 MB resident.
 
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -26,10 +29,13 @@
 #include "../common/raster_threads.hpp"
 #include "battle/main_camera.hpp"
 #include "battle/scene_view.hpp"
+#include "corner_census.hpp"
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
 #include "eng/app/system_timings.hpp"
+#include "eng/ecs/query.hpp"
 #include "eng/render/image.hpp"
+#include "eng/render/mesh_detail.hpp"
 #include "eng/render/pass_timings.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/render_plugin.hpp"
@@ -91,6 +97,15 @@ void fill_battle(ew::sim::Sim& battle) {
     std::printf("towers %zu, enemies %zu\n", battle.towers.size(), battle.enemies.size());
 }
 
+// Takes every lighter level away just before the frame is drawn.
+void draw_full_detail(eng::World& world) {
+    std::vector<eng::Entity> with_levels;
+    world.query<eng::Entity, eng::With<eng::MeshDetailLevels>>().each(
+        [&](eng::Entity e) { with_levels.push_back(e); });
+    for (const eng::Entity e : with_levels)
+        world.remove<eng::MeshDetailLevels>(e);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +136,8 @@ int main(int argc, char** argv) {
         settings->quality = eng::RenderQuality::Medium;
     const auto shipped = data.config;
     ew::assemble_game(app, std::move(data));
+    if (std::getenv("BATTLE_BENCH_FULL_DETAIL"))
+        app.add_systems(eng::Last, draw_full_detail).before(eng::RenderSet{});
     app.update();
 
     const std::uint64_t level = largest_level(*shipped);
@@ -134,6 +151,8 @@ int main(int argc, char** argv) {
     fill_battle(app.world().resource<ew::SimResource>());
     for (int i = 0; i < 30; ++i)
         app.update(); // the new towers and enemies get their entities; shaders warm up
+    if (std::getenv("BATTLE_BENCH_CORNERS"))
+        bench::print_corner_census(app.world());
 
     app.world().insert_resource(eng::SystemTimings{});
     double total = 0.0;

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -135,4 +137,55 @@ TEST(Masonry, TheSameCallGivesTheSameWall) {
     EXPECT_EQ(a.colours, b.colours);
     EXPECT_EQ(worked_block().positions, worked_block().positions);
     EXPECT_EQ(worked_block().colours, worked_block().colours);
+}
+
+TEST(Masonry, PlainStonesAreSharpBoxesOfTheSameStonesColoursAndExtent) {
+    struct Case {
+        const char* wall;
+        MeshBuilder (*build)(bool plain);
+    };
+    const Case cases[] = {
+        {"ring",
+         [](bool plain) {
+             MeshBuilder b(1.0f);
+             b.plain_stones = plain;
+             b.masonry_ring(1.0f, 0.5f, 0.8f, 2, 6, 0.1f, eng::Color::srgb(0.6f, 0.5f, 0.4f), 8);
+             return b;
+         }},
+        {"block",
+         [](bool plain) {
+             MeshBuilder b(1.0f);
+             b.plain_stones = plain;
+             b.masonry_block({1, 0.7f, 0.6f}, {0, 0.35f, 0}, 2, 0.3f, eng::Color::srgb(0.5f, 0.5f, 0.5f), 11);
+             return b;
+         }},
+    };
+    constexpr std::size_t kSharp = 24;
+    for (const Case& c : cases) {
+        const MeshBuilder worked = c.build(false);
+        const MeshBuilder plain = c.build(true);
+        expect_consistent(plain);
+        // The core is the same shape either way; the stones follow it.
+        const std::size_t core =
+            c.wall == std::string_view("ring") ? worked.positions.size() - 12 * kBox : kBox;
+        const std::size_t stones = (worked.positions.size() - core) / kBox;
+        ASSERT_EQ(plain.positions.size(), core + stones * kSharp) << c.wall;
+        for (std::size_t k = 0; k < stones; ++k)
+            EXPECT_EQ(plain.colours[core + k * kSharp], worked.colours[core + k * kBox])
+                << c.wall << " stone " << k;
+        vec3 lo_w(1e9f), hi_w(-1e9f), lo_p(1e9f), hi_p(-1e9f);
+        for (const vec3& p : worked.positions) {
+            lo_w = glm::min(lo_w, p);
+            hi_w = glm::max(hi_w, p);
+        }
+        for (const vec3& p : plain.positions) {
+            lo_p = glm::min(lo_p, p);
+            hi_p = glm::max(hi_p, p);
+        }
+        // Turned stones' sharp corners reach past the chamfered ones by at most the chamfer.
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lo_w[k], lo_p[k], 0.012f) << c.wall;
+            EXPECT_NEAR(hi_w[k], hi_p[k], 0.012f) << c.wall;
+        }
+    }
 }

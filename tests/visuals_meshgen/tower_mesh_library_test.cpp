@@ -65,7 +65,8 @@ TEST(TowerMeshLibrary, HoldsEveryPartOnceWithTangentsAndReportsNothingWrong) {
     EXPECT_TRUE(b.errors.empty()) << b.errors.front();
     EXPECT_TRUE(ew::check_tower_mesh_library(b.library).empty());
     ASSERT_EQ(b.library.meshes.size(), 76u);
-    EXPECT_EQ(b.meshes.size(), 76u); // one stored mesh per part, shared by every tower
+    // One stored mesh per part, shared by every tower, and a far copy of each masonry part.
+    EXPECT_EQ(b.meshes.size(), 76u + ew::masonry_part_names.size());
     std::set<eng::AssetId> ids;
     for (const std::string_view name : ew::tower_part_names) {
         auto h = b.library.mesh(name);
@@ -76,6 +77,38 @@ TEST(TowerMeshLibrary, HoldsEveryPartOnceWithTangentsAndReportsNothingWrong) {
         EXPECT_EQ(m->tangents.size(), m->positions.size()) << name;
     }
     EXPECT_EQ(ids.size(), 76u);
+}
+
+TEST(TowerMeshLibrary, MasonryPartsHaveSharpStonedFarCopiesOfTheirOwnShape) {
+    const Built b(kFullSet);
+    ASSERT_EQ(b.library.far_parts.size(), ew::masonry_part_names.size());
+    for (const std::string_view name : ew::masonry_part_names) {
+        const auto far = b.library.far_parts.find(name);
+        ASSERT_NE(far, b.library.far_parts.end()) << name;
+        const eng::Mesh& full = *b.meshes.get(b.library.mesh(name).value());
+        const eng::Mesh& light = *b.meshes.get(far->second.mesh);
+        EXPECT_LT(light.corner_count() * 2, full.corner_count()) << name;
+        const eng::Aabb a = eng::compute_aabb(full);
+        const eng::Aabb l = eng::compute_aabb(light);
+        // Within a chamfer: the renderer bounds the copy by the full part.
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(a.min[k], l.min[k], 0.012f) << name << " axis " << k;
+            EXPECT_NEAR(a.max[k], l.max[k], 0.012f) << name << " axis " << k;
+        }
+        EXPECT_EQ(light.tangents.size(), light.positions.size()) << name;
+        EXPECT_EQ(far->second.below, ew::sharp_stone_share(full)) << name;
+    }
+    EXPECT_EQ(b.library.far_parts.count("plinth"), 0u) << "parts without many stones keep one mesh";
+}
+
+TEST(TowerMeshLibrary, FarCopiesServeWhileAChamferIsUnderHalfAPixel) {
+    // A box of diagonal 2 r: at the share returned, 1.2 cm covers 360 × share × 0.012 / r = 0.5 px.
+    for (const float r : {0.5f, 1.0f, 2.0f}) {
+        eng::Mesh m;
+        m.positions = {glm::vec3(-r / std::sqrt(3.0f)), glm::vec3(r / std::sqrt(3.0f))};
+        const float share = ew::sharp_stone_share(m);
+        EXPECT_NEAR(360.0f * share * 0.012f / r, 0.5f, 1e-5f) << r;
+    }
 }
 
 TEST(TowerMeshLibrary, AnUnknownPartIsAnErrorValueNamingIt) {

@@ -194,3 +194,25 @@ TEST(WeaponRig, PipeTurnsUpOntoItsDirection) {
 }
 
 } // namespace
+
+TEST(TowerBody, MasonryPartsCarryTheirFarCopyAndOtherPartsNone) {
+    Built b;
+    build_body(b, "arcane_spire", 1);
+    const ew::TowerMeshLibrary& lib = tower_library();
+    const eng::Handle<eng::Mesh> spire = lib.mesh("spire2").value();
+    int with_levels = 0;
+    for (const eng::Entity part : eng::children_of(b.world, b.root)) {
+        const auto* mesh = b.world.get<const eng::Mesh3d>(part);
+        const auto* levels = b.world.get<const eng::MeshDetailLevels>(part);
+        if (mesh == nullptr || mesh->mesh != spire) {
+            EXPECT_EQ(levels, nullptr);
+            continue;
+        }
+        ASSERT_NE(levels, nullptr);
+        ASSERT_EQ(levels->seen.size(), 1u);
+        EXPECT_EQ(levels->seen[0].mesh, lib.far_parts.at("spire2").mesh);
+        EXPECT_TRUE(levels->shadow.empty());
+        ++with_levels;
+    }
+    EXPECT_EQ(with_levels, 1);
+}

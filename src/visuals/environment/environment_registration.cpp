@@ -8,6 +8,7 @@
 #include "visuals/environment/environment_build.hpp"
 #include "visuals/environment/level_ambience.hpp"
 #include "visuals/environment/level_lighting.hpp"
+#include "visuals/environment/lighter_meshes.hpp"
 
 namespace ew {
 
@@ -40,6 +41,8 @@ void add_liquid_and_glow(eng::App& app) {
 void add_level_ambience(eng::App& app) {
     app.add_systems(eng::Update, ENG_SYSTEM(update_level_ambience)).after(SimVisualsSet{});
     app.add_systems(eng::Update, ENG_SYSTEM(recolor_bar_fills));
+    // Last of the frame's changes, so what any system spawned is drawn lighter at once.
+    app.add_systems(eng::PostUpdate, ENG_SYSTEM(give_lighter_meshes));
 }
 
 } // namespace ew

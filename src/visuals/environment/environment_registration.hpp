@@ -19,7 +19,7 @@ void add_sky_tint(eng::App& app);
 // The drifting liquids and the breathing ground glow.
 void add_liquid_and_glow(eng::App& app);
 // The level ambience (after the battle's visuals, before the effects are drawn) and the bar
-// fills' colour-blind colours.
+// fills' colour-blind colours; the lighter stand-ins of repeated meshes.
 void add_level_ambience(eng::App& app);
 
 } // namespace ew

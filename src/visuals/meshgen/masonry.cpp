@@ -58,7 +58,8 @@ void MeshBuilder::masonry_ring(float radius, float base_y, float height, std::ui
                                  stone_depth * (0.92f + 0.16f * stone_hash(seed, StoneField::depth, g)));
             MeshBuilder stone(uv_scale);
             stone.colour = stone_colour(c, w, seed, g);
-            stone.rounded_box(size, 0.012f);
+            stone.plain_stones = plain_stones;
+            stone.stone_box(size, 0.012f);
             eng::Transform placement;
             placement.translation =
                 glm::vec3(radius * std::cos(theta), (static_cast<float>(i) + 0.5f) * course_height + base_y,
@@ -98,7 +99,8 @@ void MeshBuilder::masonry_block(glm::vec3 size, glm::vec3 centre, std::uint32_t 
                     continue;
                 MeshBuilder stone(uv_scale);
                 stone.colour = stone_colour(c, w, seed, g);
-                stone.rounded_box(glm::vec3(0.965f * d, 0.93f * course_height, 0.09f), 0.01f);
+                stone.plain_stones = plain_stones;
+                stone.stone_box(glm::vec3(0.965f * d, 0.93f * course_height, 0.09f), 0.01f);
                 eng::Transform placement;
                 switch (side) {
                 case 0:

@@ -92,14 +92,12 @@ constexpr int prev_axis(int l) {
 
 } // namespace
 
-void MeshBuilder::rounded_box(glm::vec3 size, float bevel) {
-    const glm::vec3 h = size * 0.5f;
-    const float limit = 0.9f * std::min(h.x, std::min(h.y, h.z));
-    const float b = (std::isnan(bevel) || bevel > limit) ? limit : bevel;
-    const glm::vec3 in = h - glm::vec3(b); // the flat part of each face
-    constexpr std::array<float, 2> signs = {-1.0f, 1.0f};
+namespace {
 
-    // Faces: the four corners in (sign on next axis, sign on previous axis) order.
+// The six faces of a box of half extents `h`, each face's flat part `in` on its other axes.
+void box_faces(MeshBuilder& builder, glm::vec3 h, glm::vec3 in) {
+    constexpr std::array<float, 2> signs = {-1.0f, 1.0f};
+    // The four corners in (sign on next axis, sign on previous axis) order.
     for (int l = 0; l < 3; ++l) {
         const int n = next_axis(l);
         const int p = prev_axis(l);
@@ -113,9 +111,32 @@ void MeshBuilder::rounded_box(glm::vec3 size, float bevel) {
                 q[k][n] = order[k][0] * in[n];
                 q[k][p] = order[k][1] * in[p];
             }
-            quad(q[0], q[1], q[2], q[3]);
+            builder.quad(q[0], q[1], q[2], q[3]);
         }
     }
+}
+
+} // namespace
+
+void MeshBuilder::sharp_box(glm::vec3 size) {
+    box_faces(*this, size * 0.5f, size * 0.5f);
+}
+
+void MeshBuilder::stone_box(glm::vec3 size, float bevel) {
+    if (plain_stones)
+        sharp_box(size);
+    else
+        rounded_box(size, bevel);
+}
+
+void MeshBuilder::rounded_box(glm::vec3 size, float bevel) {
+    const glm::vec3 h = size * 0.5f;
+    const float limit = 0.9f * std::min(h.x, std::min(h.y, h.z));
+    const float b = (std::isnan(bevel) || bevel > limit) ? limit : bevel;
+    const glm::vec3 in = h - glm::vec3(b); // the flat part of each face
+    constexpr std::array<float, 2> signs = {-1.0f, 1.0f};
+
+    box_faces(*this, h, in);
     // Edge strips between the face of axis a and the face of axis c, running along e.
     for (int k = 0; k < 3; ++k) {
         const int a = k;

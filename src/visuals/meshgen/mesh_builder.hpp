@@ -37,6 +37,9 @@ struct MeshBuilder {
     std::vector<std::uint32_t> indices;
     glm::vec4 colour{1.0f, 1.0f, 1.0f, 1.0f}; // linear RGBA of every vertex added from now on
     float uv_scale = 1.0f;                    // world length of one texture repeat
+    // Masonry stones as sharp boxes: for copies seen from far, where a stone's chamfer of a
+    // centimetre is under a pixel and would only cost its 96 extra triangle corners.
+    bool plain_stones = false;
 
     MeshBuilder() = default;
     explicit MeshBuilder(float scale) : uv_scale(scale) {}
@@ -57,6 +60,10 @@ struct MeshBuilder {
     // Box of full extents `size` centred on the origin, its edges cut by flat 45° chamfers of
     // `bevel` (at most 0.9 of the smallest half extent). Always 96 vertices and 132 indices.
     void rounded_box(glm::vec3 size, float bevel);
+    // Box of full extents `size` centred on the origin: six faces, 24 vertices, 36 indices.
+    void sharp_box(glm::vec3 size);
+    // One masonry stone: chamfered by `bevel`, or sharp with plain_stones.
+    void stone_box(glm::vec3 size, float bevel);
     // A chamfered box laid from `from` to `to`: width across local X, depth across local Y.
     // Ends closer than 0.0001 add nothing.
     void beam(glm::vec3 from, glm::vec3 to, float width, float depth, float bevel);

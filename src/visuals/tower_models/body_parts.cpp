@@ -54,7 +54,7 @@ eng::Mesh emblem_plate() {
     return m;
 }
 
-MeshBuilder tiered_spire() {
+MeshBuilder tiered_spire(bool plain_stones) {
     struct Tier {
         float radius, base, height;
         std::uint32_t courses, stones;
@@ -63,6 +63,7 @@ MeshBuilder tiered_spire() {
         {0.42f, 0.1f, 0.48f, 5, 18}, {0.35f, 0.62f, 0.5f, 5, 15}, {0.28f, 1.16f, 0.34f, 4, 12}};
     const eng::Color c = eng::Color::srgb(0.34f, 0.3f, 0.4f);
     MeshBuilder b(0.5f);
+    b.plain_stones = plain_stones;
     for (std::uint32_t i = 0; i < 3; ++i) {
         const Tier& t = tiers[i];
         b.masonry_ring(t.radius, t.base, t.height, t.courses, t.stones, 0.12f, c, 43 + 10 * i);
@@ -111,9 +112,10 @@ MeshBuilder fluted_column() {
     return b;
 }
 
-MeshBuilder stepped_monolith() {
+MeshBuilder stepped_monolith(bool plain_stones) {
     const eng::Color c = eng::Color::srgb(0.36f, 0.37f, 0.4f);
     MeshBuilder b(0.5f);
+    b.plain_stones = plain_stones;
     b.masonry_block({0.5f, 0.56f, 0.5f}, {0.0f, 0.38f, 0.0f}, 4, 0.17f, c, 47);
     b.set_colour(eng::darker(c, 0.05f));
     add_box(b, {0.58f, 0.05f, 0.58f}, 0.012f, {0.0f, 0.68f, 0.0f});
@@ -169,13 +171,48 @@ MeshBuilder hoarding() {
 }
 
 MeshBuilder ring_part(float radius, float base, float height, std::uint32_t courses, std::uint32_t stones,
-                      eng::Color c, std::uint32_t seed) {
+                      eng::Color c, std::uint32_t seed, bool plain_stones) {
     MeshBuilder b(0.6f);
+    b.plain_stones = plain_stones;
     b.masonry_ring(radius, base, height, courses, stones, 0.14f, c, seed);
     return b;
 }
 
 } // namespace
+
+eng::Mesh masonry_part_mesh(std::string_view name, bool plain_stones) {
+    auto built = [](MeshBuilder&& b) { return std::move(b).into_mesh(); };
+    if (name == "obelisk2")
+        return build_stepped_obelisk(eng::Color::srgb(0.62f, 0.74f, 0.92f), plain_stones).mesh;
+    if (name == "spire2")
+        return built(tiered_spire(plain_stones));
+    if (name == "monolith2")
+        return built(stepped_monolith(plain_stones));
+    // The round stone bodies: radius, base, height, courses, stones a course, colour, seed.
+    struct Ring {
+        std::string_view name;
+        float radius, base, height;
+        std::uint32_t courses, stones;
+        float r, g, b;
+        std::uint32_t seed;
+    };
+    static constexpr Ring rings[] = {{"arb_tower", 0.5f, -0.4f, 0.8f, 7, 14, 0.6f, 0.59f, 0.56f, 11},
+                                     {"mortar_body", 0.56f, -0.31f, 0.62f, 5, 14, 0.42f, 0.41f, 0.4f, 17},
+                                     {"keep_body", 0.66f, -1.1f, 2.2f, 13, 15, 0.62f, 0.6f, 0.57f, 31},
+                                     {"tall_body", 0.55f, -0.5f, 1.0f, 7, 12, 0.66f, 0.64f, 0.6f, 7}};
+    for (const Ring& ring : rings)
+        if (ring.name == name)
+            return built(ring_part(ring.radius, ring.base, ring.height, ring.courses, ring.stones,
+                                   eng::Color::srgb(ring.r, ring.g, ring.b), ring.seed, plain_stones));
+    return {};
+}
+
+PartCatalogue build_far_masonry_parts() {
+    PartCatalogue far;
+    for (const std::string_view name : masonry_part_names)
+        add_mesh(far, name, masonry_part_mesh(name, true));
+    return far;
+}
 
 void add_body_parts(PartCatalogue& c) {
     add_built(c, "plinth",
@@ -196,16 +233,15 @@ void add_body_parts(PartCatalogue& c) {
                          {{0.49f, -0.35f}, {0.53f, -0.1f}, {0.53f, 0.1f}, {0.49f, 0.35f}, {0.0f, 0.35f}}, 20,
                          Caps::none));
     add_mesh(c, "iron_band", part_torus(0.025f, 0.515f));
-    add_mesh(c, "obelisk2", build_stepped_obelisk(eng::Color::srgb(0.62f, 0.74f, 0.92f)).mesh);
-    add_built(c, "spire2", tiered_spire());
+    add_mesh(c, "obelisk2", masonry_part_mesh("obelisk2", false));
+    add_mesh(c, "spire2", masonry_part_mesh("spire2", false));
     add_built(c, "fluted_column", fluted_column());
-    add_built(c, "monolith2", stepped_monolith());
+    add_mesh(c, "monolith2", masonry_part_mesh("monolith2", false));
     add_built(c, "rune_plate", box_part(0.4f, {0.2f, 0.44f, 0.03f}, 0.008f));
-    add_built(c, "arb_tower", ring_part(0.5f, -0.4f, 0.8f, 7, 14, eng::Color::srgb(0.6f, 0.59f, 0.56f), 11));
+    add_mesh(c, "arb_tower", masonry_part_mesh("arb_tower", false));
     add_built(c, "hoarding", hoarding());
     add_built(c, "door", arched_door());
-    add_built(c, "mortar_body",
-              ring_part(0.56f, -0.31f, 0.62f, 5, 14, eng::Color::srgb(0.42f, 0.41f, 0.4f), 17));
+    add_mesh(c, "mortar_body", masonry_part_mesh("mortar_body", false));
     MeshBuilder block(0.6f);
     block.masonry_block({1.2f, 0.4f, 1.2f}, {0.0f, 0.0f, 0.0f}, 2, 0.4f, eng::Color::srgb(0.62f, 0.6f, 0.56f),
                         21);
@@ -242,9 +278,8 @@ void add_body_parts(PartCatalogue& c) {
                           {0.2f, 0.65f}},
                          8, Caps::both));
     add_mesh(c, "rune_band", part_cylinder(0.37f, 0.08f, 32));
-    add_built(c, "keep_body",
-              ring_part(0.66f, -1.1f, 2.2f, 13, 15, eng::Color::srgb(0.62f, 0.6f, 0.57f), 31));
-    add_built(c, "tall_body", ring_part(0.55f, -0.5f, 1.0f, 7, 12, eng::Color::srgb(0.66f, 0.64f, 0.6f), 7));
+    add_mesh(c, "keep_body", masonry_part_mesh("keep_body", false));
+    add_mesh(c, "tall_body", masonry_part_mesh("tall_body", false));
     add_built(
         c, "roof_platform",
         lathe_part(0.8f, {{0.6f, -0.04f}, {0.66f, -0.01f}, {0.66f, 0.04f}, {0.0f, 0.04f}}, 20, Caps::both));

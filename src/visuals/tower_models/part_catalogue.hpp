@@ -54,6 +54,13 @@ void add_projectile_parts(PartCatalogue& catalogue);
 // All of the above, in catalogue order.
 PartCatalogue build_part_catalogue();
 
+// The parts built of many masonry stones, and each one's copy with sharp stones for when it is
+// far (its silhouette and colours the same, a quarter of the corners).
+inline constexpr std::array<std::string_view, 7> masonry_part_names = {
+    "obelisk2", "spire2", "monolith2", "arb_tower", "mortar_body", "keep_body", "tall_body"};
+eng::Mesh masonry_part_mesh(std::string_view name, bool plain_stones);
+PartCatalogue build_far_masonry_parts();
+
 // Helpers shared by the catalogue files.
 
 enum class Caps { none, both, start, end };

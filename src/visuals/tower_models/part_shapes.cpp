@@ -106,13 +106,14 @@ CatapultFrame build_catapult_frame() {
     return CatapultFrame{std::move(wood).into_mesh(), std::move(iron).into_mesh()};
 }
 
-SteppedObelisk build_stepped_obelisk(eng::Color colour) {
+SteppedObelisk build_stepped_obelisk(eng::Color colour, bool plain_stones) {
     struct Tier {
         float width, base, height;
         std::uint32_t courses;
     };
     constexpr Tier tiers[] = {{0.66f, 0.1f, 0.4f, 4}, {0.5f, 0.53f, 0.56f, 6}, {0.4f, 1.12f, 0.46f, 4}};
     MeshBuilder b(0.5f);
+    b.plain_stones = plain_stones;
     SteppedObelisk out;
     for (std::uint32_t i = 0; i < 3; ++i) {
         const Tier& t = tiers[i];

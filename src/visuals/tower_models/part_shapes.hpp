@@ -49,7 +49,7 @@ struct SteppedObelisk {
     eng::Mesh mesh;
     std::array<ObeliskLedge, 3> ledges; // in tier order, bottom first
 };
-SteppedObelisk build_stepped_obelisk(eng::Color colour);
+SteppedObelisk build_stepped_obelisk(eng::Color colour, bool plain_stones = false);
 
 // The engine's primitives as the parts use them. Cylinders take a half height.
 eng::Mesh part_torus(float minor, float major);

@@ -1,6 +1,9 @@
 #include "visuals/tower_models/tower_mesh_library.hpp"
 
+#include <algorithm>
 #include <string>
+
+#include <glm/geometric.hpp>
 
 #include "eng/render/tangents.hpp"
 #include "save/hex_color.hpp"
@@ -35,6 +38,17 @@ std::map<std::string_view, MeshHandle> register_part_meshes(std::vector<NamedMes
     }
     return meshes;
 }
+
+} // namespace
+
+float sharp_stone_share(const eng::Mesh& part) {
+    // A length L on a sphere of radius r seen at share s covers 360 × s × L / r pixels.
+    const eng::Aabb box = eng::compute_aabb(part);
+    const float radius = 0.5f * glm::length(box.max - box.min);
+    return 0.5f * radius / (360.0f * 0.012f);
+}
+
+namespace {
 
 eng::StandardMaterial unlit_glow(eng::Color base, eng::Color emissive) {
     eng::StandardMaterial m;
@@ -149,7 +163,15 @@ TowerMeshLibrary make_tower_mesh_library(const TowerLibrarySources& sources, Tow
     PartCatalogue catalogue = build_part_catalogue();
     for (const std::string& failure : catalogue.failures)
         log.error(failure);
+    std::map<std::string_view, float> far_below;
+    for (const NamedMesh& part : catalogue.parts)
+        if (std::find(masonry_part_names.begin(), masonry_part_names.end(), part.name) !=
+            masonry_part_names.end())
+            far_below[part.name] = sharp_stone_share(part.mesh);
     lib.meshes = register_part_meshes(std::move(catalogue.parts), stores.meshes);
+    for (const auto& [name, handle] : register_part_meshes(build_far_masonry_parts().parts, stores.meshes))
+        if (const auto below = far_below.find(name); below != far_below.end())
+            lib.far_parts[name] = eng::MeshDetail{handle, below->second};
 
     const auto glow = materials.add(unlit_glow(eng::Color::white(), eng::Color::linear(3.0f, 3.0f, 3.0f)));
     lib.steel = materials.add(surface_material(eng::Color::white(), nullptr, 0.6f, 0.2f));

@@ -21,6 +21,7 @@
 #include "eng/diagnostics/log.hpp"
 #include "eng/render/material.hpp"
 #include "eng/render/mesh.hpp"
+#include "eng/render/mesh_detail.hpp"
 #include "ew/core/result.hpp"
 #include "ew/sim/config/tower_config.hpp"
 
@@ -71,6 +72,8 @@ struct TowerMeshLibrary {
     MaterialHandle steel;
     MaterialHandle ember;
     std::map<std::string_view, MeshHandle> meshes; // the part names are static text
+    // The masonry parts' copies with sharp stones, each used while its part is small enough.
+    std::map<std::string_view, eng::MeshDetail> far_parts;
     std::map<std::string, TowerAccents, std::less<>> accents;
     TowerAccents plain_accents; // for a tower type the library holds no accents of
     std::map<std::uint8_t, ProjectileStyle> projectile_styles;
@@ -89,6 +92,11 @@ register_projectile_styles(std::map<std::uint8_t, ProjectileStyle>& styles,
                            const std::map<std::string_view, MeshHandle>& meshes,
                            std::initializer_list<std::uint8_t> codes, std::string_view part,
                            MaterialHandle material, float scale, bool light);
+
+// The projected size (share of the image height, as the renderer measures it on the sphere
+// around the part's box) under which the part's stone chamfers, 1.2 cm at most, cover less
+// than half a pixel at 720 lines.
+float sharp_stone_share(const eng::Mesh& part);
 
 // What the library is built from.
 struct TowerLibrarySources {

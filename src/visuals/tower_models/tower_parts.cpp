@@ -49,8 +49,11 @@ eng::Transform place(glm::vec3 at, glm::quat rotation, glm::vec3 scale) {
 
 eng::EntityCommands spawn_part(eng::ChildSpawner& spawner, const TowerMeshLibrary& library,
                                std::string_view name, MaterialHandle material, const eng::Transform& at) {
-    return spawner.spawn(eng::Mesh3d{required_part_mesh(library, name)}, eng::MeshMaterial3d{material}, at,
-                         eng::Visibility::Inherited);
+    eng::EntityCommands part = spawner.spawn(eng::Mesh3d{required_part_mesh(library, name)},
+                                             eng::MeshMaterial3d{material}, at, eng::Visibility::Inherited);
+    if (const auto far = library.far_parts.find(name); far != library.far_parts.end())
+        part.insert(eng::MeshDetailLevels{{far->second}, {}});
+    return part;
 }
 
 eng::EntityCommands spawn_glow_part(eng::ChildSpawner& spawner, const TowerMeshLibrary& library,

@@ -17,16 +17,33 @@
 namespace eng {
 namespace {
 
+// Levels whose mesh is not (yet) uploaded are left out: the entity draws with what it has.
+void add_detail_levels(World& world, RenderAssetCache& cache, const MeshDetailLevels& details,
+                       MeshInstance& instance, std::vector<SceneMeshDetail>& levels) {
+    instance.detail_first = static_cast<std::uint32_t>(levels.size());
+    auto add = [&](const std::vector<MeshDetail>& from) {
+        std::uint16_t added = 0;
+        for (const MeshDetail& level : from)
+            if (const auto id = cache.mesh(world, level.mesh)) {
+                levels.push_back(SceneMeshDetail{*id, level.below});
+                ++added;
+            }
+        return added;
+    };
+    instance.seen_levels = add(details.seen);
+    instance.shadow_levels = add(details.shadow);
+}
+
 RenderScene gather_scene(World& world, RenderAssetCache& cache) {
     RenderScene scene;
     world
         .query<const Mesh3d, const GlobalTransform, Opt<const MeshMaterial3d>, Opt<const ExtendedMaterial3d>,
                Opt<const InheritedVisibility>, Opt<const NotShadowCaster>, Opt<const NotShadowReceiver>,
-               Opt<const SkinJoints>>()
+               Opt<const SkinJoints>, Opt<const MeshDetailLevels>>()
         .each([&](const Mesh3d& mesh, const GlobalTransform& at, const MeshMaterial3d* standard,
                   const ExtendedMaterial3d* extended, const InheritedVisibility* visible,
-                  const NotShadowCaster* no_cast, const NotShadowReceiver* no_receive,
-                  const SkinJoints* skin) {
+                  const NotShadowCaster* no_cast, const NotShadowReceiver* no_receive, const SkinJoints* skin,
+                  const MeshDetailLevels* details) {
             if (visible && !visible->visible)
                 return;
             const auto mesh_id = cache.mesh(world, mesh.mesh);
@@ -37,9 +54,11 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
                 material = cache.material(world, standard->material);
             if (!mesh_id || !material)
                 return;
-            scene.meshes.push_back(MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr,
-                                                no_receive == nullptr,
-                                                skin && !skin->matrices.empty() ? &skin->matrices : nullptr});
+            MeshInstance& instance = scene.meshes.emplace_back(
+                MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr, no_receive == nullptr,
+                             skin && !skin->matrices.empty() ? &skin->matrices : nullptr});
+            if (details)
+                add_detail_levels(world, cache, *details, instance, scene.detail_levels);
         });
     world.query<const DirectionalLight, const GlobalTransform>().each(
         [&](const DirectionalLight& light, const GlobalTransform& at) {

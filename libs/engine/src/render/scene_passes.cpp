@@ -308,6 +308,29 @@ std::uint32_t draw_depth_only(RendererState& s, const DrawList& list, const glm:
     return draws;
 }
 
+struct DetailChoice {
+    MeshId id;
+    const GpuMesh* mesh = nullptr;
+};
+
+// The mesh an instance draws with in the main pass or the cascades: the lightest level its
+// size in the image allows, or its own mesh (also when a level's mesh is not uploaded).
+DetailChoice choose_detail(const RendererState& s, const RenderScene& scene, const MeshInstance& inst,
+                           const Sphere& sphere, float depth, float fov_y, bool for_shadow) {
+    const GpuMesh& full = s.meshes.at(inst.mesh.value);
+    const std::uint32_t count = for_shadow ? inst.shadow_levels : inst.seen_levels;
+    if (count == 0 || inst.detail_first + inst.seen_levels + inst.shadow_levels > scene.detail_levels.size())
+        return {inst.mesh, &full};
+    const SceneMeshDetail* first =
+        scene.detail_levels.data() + inst.detail_first + (for_shadow ? inst.seen_levels : 0u);
+    const MeshId id =
+        pick_mesh_detail(inst.mesh, first, count, projected_height_share(sphere.radius, depth, fov_y));
+    const auto it = s.meshes.find(id.value);
+    if (it == s.meshes.end() || it->second.corner_count == 0)
+        return {inst.mesh, &full};
+    return {id, &it->second};
+}
+
 } // namespace
 
 PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
@@ -405,17 +428,21 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         auto mat_it = s.materials.find(inst.material.value);
         if (mesh_it == s.meshes.end() || mat_it == s.materials.end() || mesh_it->second.corner_count == 0)
             continue;
-        const GpuMesh& mesh = mesh_it->second;
         const MaterialRecord& mat = mat_it->second;
-        const bool skinned = is_skinned(mesh, inst);
+        // The full mesh bounds the instance whichever level is drawn, so a level change never
+        // moves it in or out of view.
+        const bool full_skinned = is_skinned(mesh_it->second, inst);
         // Every vertex at one point (an emptied dynamic mesh's stand-in): no triangle of it can
         // cover a pixel or cast a shadow, and a layer of nothing else is not drawn at all.
-        if (!skinned && mesh.bounds.min == mesh.bounds.max)
+        if (!full_skinned && mesh_it->second.bounds.min == mesh_it->second.bounds.max)
             continue;
-        const Sphere sphere = instance_sphere(mesh, inst, skinned);
+        const Sphere sphere = instance_sphere(mesh_it->second, inst, full_skinned);
         const float depth = glm::dot(sphere.center - eye, forward);
+        const DetailChoice seen = choose_detail(s, scene, inst, sphere, depth, cam.projection.fov_y, false);
+        const GpuMesh& mesh = *seen.mesh;
+        const bool skinned = is_skinned(mesh, inst);
         // Skinned instances of a mesh share its draws: each reads its own joints.
-        if (skinned)
+        if (full_skinned || skinned)
             place_joints(s, f, *inst.joints);
         if (sphere_in_frustum(frustum, sphere)) {
             const std::uint32_t features =
@@ -423,7 +450,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                 (skinned ? kFeatSkinned : 0u);
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
-                const DrawItem item{i, inst.mesh, inst.material, program.value(), depth, false};
+                const DrawItem item{i, seen.id, inst.material, program.value(), depth, false};
                 DrawList& list = !is_blended(mat.base.alpha_mode)                      ? f.opaque
                                  : mat.base.half_resolution && mode == OutputMode::Hdr ? f.half_resolution
                                                                                        : f.transparent;
@@ -431,15 +458,19 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             }
         }
         if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode)) {
+            const DetailChoice cast = inst.shadow_levels == 0 ? seen
+                                                              : choose_detail(s, scene, inst, sphere, depth,
+                                                                              cam.projection.fov_y, true);
+            const bool cast_skinned = is_skinned(*cast.mesh, inst);
             const bool masked = mat.base.alpha_mode == AlphaMode::Mask;
-            const std::uint32_t flags = (masked ? kShadowMask : 0u) | (skinned ? kShadowSkinned : 0u) |
+            const std::uint32_t flags = (masked ? kShadowMask : 0u) | (cast_skinned ? kShadowSkinned : 0u) |
                                         (mat.base.cull_mode == FaceCull::None ? kShadowTwoSided : 0u);
-            const DrawItem item{i, inst.mesh, masked ? inst.material : MaterialId{}, flags, depth, false};
+            const DrawItem item{i, cast.id, masked ? inst.material : MaterialId{}, flags, depth, false};
             // Skinned casters change shape every frame: never kept.
             std::uint64_t key = 0;
             bool still = false;
-            if (!skinned) {
-                key = caster_key(CasterIdentity{inst.world_from_local, inst.mesh.value, mesh.revision,
+            if (!cast_skinned) {
+                key = caster_key(CasterIdentity{inst.world_from_local, cast.id.value, cast.mesh->revision,
                                                 masked ? inst.material.value : 0u, masked ? mat.revision : 0u,
                                                 flags});
                 still = s.shadows.ages.see(key) >= kCasterSettleFrames;

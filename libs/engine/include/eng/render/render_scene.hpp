@@ -8,6 +8,7 @@
 
 #include "eng/render/handles.hpp"
 #include "eng/render/lights.hpp"
+#include "eng/render/mesh_detail.hpp"
 
 namespace eng {
 
@@ -21,6 +22,11 @@ struct MeshInstance {
     // kMaxJoints; the vertices are then placed by their joints and world_from_local is unused.
     // The pointer must stay valid during the render call.
     const std::vector<glm::mat4>* joints = nullptr;
+    // Lighter meshes: `seen_levels` entries of the scene's detail_levels from `detail_first`
+    // for the main pass, then `shadow_levels` for the cascades.
+    std::uint32_t detail_first = 0;
+    std::uint16_t seen_levels = 0;
+    std::uint16_t shadow_levels = 0;
 };
 
 inline constexpr std::size_t kMaxJoints = 128;
@@ -37,6 +43,7 @@ struct PlacedPointLight {
 
 struct RenderScene {
     std::vector<MeshInstance> meshes;
+    std::vector<SceneMeshDetail> detail_levels;
     std::optional<PlacedDirectionalLight> sun; // the one directional light
     std::vector<PlacedPointLight> point_lights;
     AmbientLight ambient;

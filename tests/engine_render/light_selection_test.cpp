@@ -39,7 +39,7 @@ TEST(LightSelection, EqualDistancesKeepTheLowerIndex) {
 }
 
 TEST(LightSelection, TilesListTheLightsThatMayCoverThem) {
-    // Camera at the origin looking down -Z over a 640 × 384 target: 10 × 6 tiles.
+    // Camera at the origin looking down -Z over a 640 × 384 target.
     const glm::mat4 view(1.0f);
     const glm::mat4 proj = glm::perspective(0.78539816f, 640.0f / 384.0f, 0.1f, 100.0f);
     const std::vector<PlacedPointLight> lights = {
@@ -49,19 +49,66 @@ TEST(LightSelection, TilesListTheLightsThatMayCoverThem) {
         light({40, 0, -10}, 1.0f), // far off to the side
     };
     const LightTiles t = build_light_tiles(lights, {0, 1, 2, 3}, view, proj, 0.1f, {640, 384});
-    ASSERT_EQ(t.columns, 10u);
-    ASSERT_EQ(t.rows, 6u);
+    ASSERT_EQ(t.columns, 640u / kLightTileSize);
+    ASSERT_EQ(t.rows, 384u / kLightTileSize);
+    // The list of the tile holding pixel (x, y).
     auto slots = [&](std::uint32_t x, std::uint32_t y) {
-        const LightList& l = t.lists[y * t.columns + x];
+        const LightList& l = t.lists[(y / kLightTileSize) * t.columns + x / kLightTileSize];
         std::vector<std::uint32_t> out;
         for (std::uint32_t i = 0; i < l.count; ++i)
             out.push_back(l.slot(i));
         return out;
     };
-    EXPECT_EQ(slots(4, 2), (std::vector<std::uint32_t>{0, 2})) << "centre tile";
-    EXPECT_EQ(slots(0, 0), (std::vector<std::uint32_t>{2}))
+    EXPECT_EQ(slots(300, 160), (std::vector<std::uint32_t>{0, 2})) << "centre tile";
+    EXPECT_EQ(slots(10, 10), (std::vector<std::uint32_t>{2}))
         << "corner tile only has the light around the camera";
-    EXPECT_EQ(slots(9, 5), (std::vector<std::uint32_t>{2}));
+    EXPECT_EQ(slots(630, 374), (std::vector<std::uint32_t>{2}));
+}
+
+// A light's tiles hug its outline on screen: every tile a ray through the sphere crosses lists
+// it, and the tiles off its outline (where a box around it would still reach) do not.
+TEST(LightSelection, TilesFollowTheOutlineOfTheLightsSphere) {
+    const glm::uvec2 size(640, 384);
+    const glm::mat4 proj = glm::perspective(0.78539816f, 640.0f / 384.0f, 0.1f, 100.0f);
+    const glm::mat4 inv_proj = glm::inverse(proj);
+    struct Case {
+        glm::vec3 centre; // in view space
+        float range;
+        const char* what;
+    };
+    const Case cases[] = {{{0.0f, 0.0f, -10.0f}, 1.5f, "ahead"},
+                          {{6.0f, 3.0f, -9.0f}, 2.0f, "off a diagonal"},
+                          {{-2.0f, -1.0f, -4.0f}, 1.2f, "near and to the side"},
+                          {{6.5f, 0.0f, -8.0f}, 2.0f, "across the right edge"}};
+    for (const Case& c : cases) {
+        const LightTiles t =
+            build_light_tiles({light(c.centre, c.range)}, {0}, glm::mat4(1.0f), proj, 0.1f, size);
+        std::uint32_t listed = 0, needed = 0;
+        for (std::uint32_t ty = 0; ty < t.rows; ++ty)
+            for (std::uint32_t tx = 0; tx < t.columns; ++tx) {
+                // Does a ray through any of a grid of points over the tile meet the sphere?
+                bool crossed = false;
+                for (int sy = 0; sy <= 8 && !crossed; ++sy)
+                    for (int sx = 0; sx <= 8 && !crossed; ++sx) {
+                        const glm::vec2 px(
+                            static_cast<float>(tx * kLightTileSize) + 4.0f * static_cast<float>(sx),
+                            static_cast<float>(ty * kLightTileSize) + 4.0f * static_cast<float>(sy));
+                        const glm::vec2 ndc = px / glm::vec2(size) * 2.0f - 1.0f;
+                        const glm::vec4 far = inv_proj * glm::vec4(ndc, 1.0f, 1.0f);
+                        const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w);
+                        const float along = glm::dot(dir, c.centre);
+                        crossed = glm::dot(c.centre, c.centre) - along * along <= c.range * c.range;
+                    }
+                const bool lists = t.lists[ty * t.columns + tx].count == 1;
+                EXPECT_TRUE(lists || !crossed)
+                    << c.what << ": tile " << tx << ", " << ty << " is lit but not listed";
+                listed += lists ? 1u : 0u;
+                needed += crossed ? 1u : 0u;
+            }
+        EXPECT_GT(needed, 0u) << c.what;
+        // The outline's own tiles and the corners of the square of tiles around it at most.
+        EXPECT_LE(listed, needed + needed / 2) << c.what;
+    }
 }
 
 TEST(LightSelection, TileListsAreCappedAndPackEverySlot) {
@@ -72,7 +119,8 @@ TEST(LightSelection, TileListsAreCappedAndPackEverySlot) {
         chosen.push_back(i);
     }
     const glm::mat4 proj = glm::perspective(0.78539816f, 1.0f, 0.1f, 100.0f);
-    const LightTiles t = build_light_tiles(lights, chosen, glm::mat4(1.0f), proj, 0.1f, {64, 64});
+    const glm::uvec2 one_tile(kLightTileSize);
+    const LightTiles t = build_light_tiles(lights, chosen, glm::mat4(1.0f), proj, 0.1f, one_tile);
     ASSERT_EQ(t.lists.size(), 1u);
     ASSERT_EQ(t.lists[0].count, kMaxLightsPerTile);
     for (std::uint32_t i = 0; i < kMaxLightsPerTile; ++i)

@@ -198,6 +198,66 @@ TEST_F(GlTest, FogFadesWithDistance) {
     EXPECT_NEAR(unfogged[0], srgb_byte(grey), 2) << "fog switched off on the material";
 }
 
+TEST_F(GlTest, FogTowardsTheSunTakesTheSunsColour) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    // The sun sits straight ahead of the camera (its light travels towards +Z).
+    scene.sun = sun_along({0.0f, 0.0f, 1.0f});
+    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    const MaterialId grey = renderer()->add_material(unlit(Color::linear(0.8f, 0.8f, 0.8f)));
+    // Both wholly fogged: one on the line to the sun, one well off to the side.
+    scene.meshes.push_back({cube, grey, at({0.0f, 0.0f, -31.0f}, glm::vec3(2.0f))});
+    scene.meshes.push_back({cube, grey, at({-15.0f, 0.0f, -26.0f}, glm::vec3(2.0f))});
+    CameraView view = look_at({0, 0, 0}, {-0.25f, 0, -1});
+    make_exact(view);
+    view.camera.fog = DistanceFog{};
+    view.camera.fog->color = Color::linear(0.2f, 0.3f, 0.6f);
+    view.camera.fog->directional_light_color = Color::linear(1.0f, 0.8f, 0.2f, 0.5f);
+    view.camera.fog->directional_light_exponent = 8.0f;
+    view.camera.fog->falloff = FogLinear{2.0f, 10.0f};
+
+    const PixelImage img = render_to_image(scene, view, "fog_sun_glare");
+    struct Case {
+        glm::vec3 point;
+        float lean; // share of the sun's colour in the fog there
+        const char* what;
+    };
+    const glm::vec3 off_side(-15.0f, 0.0f, -25.0f);
+    const float side = std::pow(glm::normalize(off_side).z * -1.0f, 8.0f) * 0.5f;
+    const Case cases[] = {{{0.0f, 0.0f, -30.0f}, 0.5f, "towards the sun: half the sun's colour"},
+                          {off_side, side, "a third of a right angle off: a fainter lean"}};
+    for (const Case& c : cases) {
+        const auto px = pixel_at(img, view, c.point);
+        EXPECT_NEAR(px[0], srgb_byte(0.2f + 0.8f * c.lean), 3) << c.what;
+        EXPECT_NEAR(px[1], srgb_byte(0.3f + 0.5f * c.lean), 3) << c.what;
+        EXPECT_NEAR(px[2], srgb_byte(0.6f - 0.4f * c.lean), 3) << c.what;
+    }
+}
+
+TEST_F(GlTest, VertexColoursTintOnlyTheMeshesThatHaveThem) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    Mesh painted = cuboid_mesh(glm::vec3(1.0f));
+    painted.colors.assign(painted.positions.size(), glm::vec4(1.0f, 0.25f, 0.0f, 1.0f));
+    const MeshId plain_mesh = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    const MeshId painted_mesh = renderer()->add_mesh(painted).value();
+    // One material for both, so only the meshes tell them apart.
+    const MaterialId white = renderer()->add_material(unlit(Color::linear(0.8f, 0.8f, 0.8f)));
+    scene.meshes.push_back({plain_mesh, white, at({-0.8f, 0.0f, -4.0f})});
+    scene.meshes.push_back({painted_mesh, white, at({0.8f, 0.0f, -4.0f})});
+    CameraView view = look_at({0, 0, 0}, {0, 0, -1});
+    make_exact(view);
+
+    const PixelImage img = render_to_image(scene, view, "vertex_colours");
+    const auto plain = pixel_at(img, view, {-0.8f, 0.0f, -3.5f});
+    const auto tinted = pixel_at(img, view, {0.8f, 0.0f, -3.5f});
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(plain[k], srgb_byte(0.8f), 2) << "channel " << k << " of the mesh without colours";
+    EXPECT_NEAR(tinted[0], srgb_byte(0.8f), 2);
+    EXPECT_NEAR(tinted[1], srgb_byte(0.2f), 2);
+    EXPECT_NEAR(tinted[2], 0, 2);
+}
+
 TEST_F(GlTest, RenderScaleHalfIsStretchedOverTheWindow) {
     RenderScene scene;
     scene.clear_color = Color::linear(0.0f, 0.0f, 0.2f);

@@ -1,6 +1,7 @@
 #include "eng/render/light_selection.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -35,6 +36,53 @@ void LightList::push(std::uint32_t s) {
     ++count;
 }
 
+namespace {
+
+struct NdcBounds {
+    glm::vec2 lo{1e30f};
+    glm::vec2 hi{-1e30f};
+};
+
+bool is_plain_perspective(const glm::mat4& p) {
+    return p[0][1] == 0.0f && p[1][0] == 0.0f && p[0][3] == 0.0f && p[1][3] == 0.0f && p[3][0] == 0.0f &&
+           p[3][1] == 0.0f && p[3][3] == 0.0f && p[2][3] != 0.0f;
+}
+
+NdcBounds sphere_ndc_bounds(glm::vec3 c, float r, const glm::mat4& proj) {
+    NdcBounds b;
+    if (!is_plain_perspective(proj)) {
+        // Any other projection: the projected corners of the sphere's box hold it.
+        for (float dx : {-r, r})
+            for (float dy : {-r, r})
+                for (float dz : {-r, r}) {
+                    const glm::vec4 clip = proj * glm::vec4(c + glm::vec3(dx, dy, dz), 1.0f);
+                    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+                    b.lo = glm::min(b.lo, ndc);
+                    b.hi = glm::max(b.hi, ndc);
+                }
+        return b;
+    }
+    // Through the eye, two lines touch the sphere in the plane of each screen axis and the
+    // view direction; the screen edges of the sphere are where they meet it. The box's
+    // corners reach well past that (about 1.7 times as far off a diagonal), and every tile
+    // a light wrongly lists costs each of its pixels the whole light.
+    for (int axis = 0; axis < 2; ++axis) {
+        const glm::vec2 ctr(c[axis], c.z);
+        const float d2 = glm::dot(ctr, ctr);
+        const float t = std::sqrt(std::max(d2 - r * r, 0.0f));
+        const glm::vec2 across(-ctr.y, ctr.x);
+        for (float side : {-1.0f, 1.0f}) {
+            const glm::vec2 touch = (t * ctr + side * r * across) * (t / d2);
+            const float ndc = (proj[axis][axis] * touch.x + proj[2][axis] * touch.y) / (proj[2][3] * touch.y);
+            b.lo[axis] = std::min(b.lo[axis], ndc);
+            b.hi[axis] = std::max(b.hi[axis], ndc);
+        }
+    }
+    return b;
+}
+
+} // namespace
+
 LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights,
                              const std::vector<std::uint32_t>& selected, const glm::mat4& view,
                              const glm::mat4& proj, float near, glm::uvec2 size) {
@@ -52,20 +100,12 @@ LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights,
         if (c.z - r > -near)
             continue; // wholly behind the near plane
         if (c.z + r < -near) {
-            // In front of the camera: bound the projected corners of the sphere's box.
-            glm::vec2 nmin(1e30f), nmax(-1e30f);
-            for (float dx : {-r, r})
-                for (float dy : {-r, r})
-                    for (float dz : {-r, r}) {
-                        const glm::vec4 clip = proj * glm::vec4(c + glm::vec3(dx, dy, dz), 1.0f);
-                        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-                        nmin = glm::min(nmin, ndc);
-                        nmax = glm::max(nmax, ndc);
-                    }
-            if (nmax.x < -1.0f || nmax.y < -1.0f || nmin.x > 1.0f || nmin.y > 1.0f)
+            const NdcBounds b = sphere_ndc_bounds(c, r, proj);
+            if (b.hi.x < -1.0f || b.hi.y < -1.0f || b.lo.x > 1.0f || b.lo.y > 1.0f)
                 continue;
-            lo = (glm::clamp(nmin, -1.0f, 1.0f) * 0.5f + 0.5f) * glm::vec2(size);
-            hi = (glm::clamp(nmax, -1.0f, 1.0f) * 0.5f + 0.5f) * glm::vec2(size);
+            // A pixel of margin against rounding: a tile missed would cut the light off.
+            lo = (glm::clamp(b.lo, -1.0f, 1.0f) * 0.5f + 0.5f) * glm::vec2(size) - 1.0f;
+            hi = (glm::clamp(b.hi, -1.0f, 1.0f) * 0.5f + 0.5f) * glm::vec2(size) + 1.0f;
         }
         const auto tile = [](float px, std::uint32_t count) {
             const auto i = static_cast<std::int64_t>(px) / static_cast<std::int64_t>(kLightTileSize);

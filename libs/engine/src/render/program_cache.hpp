@@ -24,6 +24,7 @@ enum ProgramFeature : std::uint32_t {
     kFeatUnlit = 1u << 8,
     kFeatTangents = 1u << 9,
     kFeatSkinned = 1u << 10,
+    kFeatVertexColors = 1u << 11, // the mesh has its own colours (without, they are all white)
     // What the frame has; software GL runs both sides of a branch, so these are compiled in
     // rather than tested at run time.
     kFrameSun = 1u << 16,

@@ -447,7 +447,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         if (sphere_in_frustum(frustum, sphere)) {
             const std::uint32_t features =
                 material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features |
-                (skinned ? kFeatSkinned : 0u);
+                (skinned ? kFeatSkinned : 0u) |
+                ((mesh.present & (1u << kAttrColor)) != 0 ? kFeatVertexColors : 0u);
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
                 const DrawItem item{i, seen.id, inst.material, program.value(), depth, false};

@@ -60,12 +60,18 @@ in vec2 v_uv;
 out vec4 out_color;
 uniform sampler2D u_source;
 uniform vec2 u_texel;
+// A 5 × 5 texel footprint weighted 1 2 2 2 1 along each axis, in nine bilinear taps: the outer
+// pairs of texels are each read by one tap placed a third of the way from the nearer texel.
 void main() {
-    float sum = 0.0;
-    for (int y = -2; y < 2; ++y)
-        for (int x = -2; x < 2; ++x)
-            sum += texture(u_source, v_uv + (vec2(x, y) + 0.5) * u_texel).r;
-    out_color = vec4(vec3(sum / 16.0), 1.0);
+    const float o = 4.0 / 3.0;
+    vec2 dx = vec2(o * u_texel.x, 0.0), dy = vec2(0.0, o * u_texel.y);
+    float row0 = 3.0 * texture(u_source, v_uv - dx - dy).r + 2.0 * texture(u_source, v_uv - dy).r
+               + 3.0 * texture(u_source, v_uv + dx - dy).r;
+    float row1 = 3.0 * texture(u_source, v_uv - dx).r + 2.0 * texture(u_source, v_uv).r
+               + 3.0 * texture(u_source, v_uv + dx).r;
+    float row2 = 3.0 * texture(u_source, v_uv - dx + dy).r + 2.0 * texture(u_source, v_uv + dy).r
+               + 3.0 * texture(u_source, v_uv + dx + dy).r;
+    out_color = vec4(vec3((3.0 * (row0 + row2) + 2.0 * row1) / 64.0), 1.0);
 }
 )GLSL";
 

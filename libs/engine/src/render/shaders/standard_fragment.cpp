@@ -32,7 +32,7 @@ in vec3 v_shadow3;
 in float v_view_depth;
 #endif
 #ifdef HAS_FOG
-in vec4 v_fog;
+in vec2 v_fog; // share, lean towards the sun's colour
 #endif
 
 layout(location = 0) out vec4 out_color;
@@ -78,7 +78,11 @@ vec3 geometric_normal() {
 PbrInput standard_pbr_input() {
     PbrInput p;
     vec2 uv = material_uv();
-    p.base_color = m_base_color * v_color;
+    p.base_color = m_base_color;
+#ifdef VERTEX_COLORS
+    // Meshes without colours would interpolate a constant white at every pixel.
+    p.base_color *= v_color;
+#endif
 #ifdef HAS_BASE_TEX
     p.base_color *= texture(u_base_tex, uv);
 #endif
@@ -200,9 +204,9 @@ vec3 apply_fog(vec3 color, bool additive) {
 #ifndef HAS_FOG
     return color;
 #else
-    float share = v_fog.a * m_params2.w;
+    float share = v_fog.x * m_params2.w;
     if (additive) return color * (1.0 - share);
-    return mix(color, v_fog.rgb, share);
+    return mix(color, mix(u_fog_color.rgb, u_fog_sun_color.rgb, v_fog.y), share);
 #endif
 }
 

@@ -66,7 +66,9 @@ out vec3 v_shadow3;
 out float v_view_depth;
 #endif
 #ifdef HAS_FOG
-out vec4 v_fog; // rgb fog colour towards this point, a its share
+// x the fog's share, y how far its colour leans to the sun's: the colour is linear in the
+// lean, so the fragment mixes it from two scalars rather than four interpolated values.
+out vec2 v_fog;
 #endif
 
 void main() {
@@ -107,12 +109,12 @@ void main() {
     vec3 to_vertex = world.xyz - u_camera_pos.xyz;
     float dist = length(to_vertex);
     float visibility = clamp((u_fog_params.y - dist) / max(u_fog_params.y - u_fog_params.x, 1e-4), 0.0, 1.0);
-    vec3 fog = u_fog_color.rgb;
+    float lean = 0.0;
 #ifdef HAS_SUN
     float glare = pow(max(dot(to_vertex / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
-    fog = mix(fog, u_fog_sun_color.rgb, glare * u_fog_sun_color.a);
+    lean = glare * u_fog_sun_color.a;
 #endif
-    v_fog = vec4(fog, 1.0 - visibility);
+    v_fog = vec2(1.0 - visibility, lean);
 #endif
 }
 )GLSL";

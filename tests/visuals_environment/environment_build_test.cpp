@@ -3,11 +3,11 @@
 // theme, the level's effect record and the ground's shape).
 
 #include <chrono>
-#include <ostream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "asset_store_counts.hpp"
 #include "eng/app/app.hpp"
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/hierarchy.hpp"
@@ -174,27 +174,9 @@ TEST(EnvironmentBuild, LiquidsAndMountainsFollowTheTheme) {
     }
 }
 
-// How many assets each store holds.
-struct StoreSizes {
-    std::size_t meshes, materials, extended, images, texture_data;
-    friend bool operator==(const StoreSizes&, const StoreSizes&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const StoreSizes& s) {
-        return out << s.meshes << " meshes, " << s.materials << " materials, " << s.extended << " extended, "
-                   << s.images << " images, " << s.texture_data << " textures";
-    }
-};
-
-StoreSizes store_sizes(eng::World& w) {
-    return {w.resource<const eng::Assets<eng::Mesh>>().size(),
-            w.resource<const eng::Assets<eng::StandardMaterial>>().size(),
-            w.resource<const eng::Assets<eng::ExtendedMaterial>>().size(),
-            w.resource<const eng::Assets<eng::Image>>().size(),
-            w.resource<const eng::Assets<eng::TextureData>>().size()};
-}
-
-TEST(EnvironmentBuild, TheNextLevelsSceneryGivesBackTheLastOnesAssets) {
-    // Liquids with their generated images, mountains, a slowing patch, graves and a flood:
-    // everything the scenery makes for a level.
+// Three levels, the first and last of one theme, each with liquids and their generated images,
+// mountains, a slowing patch, graves and a flood: everything the scenery makes for a level.
+std::shared_ptr<ew::sim::GameConfig> levels_with_every_scenery() {
     auto config = ew::testing::themed_levels({"hell", "swamp", "hell"});
     ew::sim::LevelModifier bog;
     bog.kind.value = ew::sim::ModifierKind::Terrain{{{1, 1}, {2, 1}}, 0.5f};
@@ -209,8 +191,12 @@ TEST(EnvironmentBuild, TheNextLevelsSceneryGivesBackTheLastOnesAssets) {
         level.modifiers = {bog, flood};
         level.waves = {rising};
     }
-    BuildApp a({});
-    a.world().insert_resource(ew::ConfigResource{config});
+    return config;
+}
+
+TEST(EnvironmentBuild, TheNextLevelsSceneryGivesBackTheLastOnesAssets) {
+    BuildApp a({"hell", "swamp", "hell"});
+    a.world().insert_resource(ew::ConfigResource{levels_with_every_scenery()});
     const auto leave_level = [&] { // as starting the next level does
         for (eng::Entity e : a.world().query<eng::Entity, eng::With<ew::MapTile>>().entities())
             if (a.world().contains(e))
@@ -220,21 +206,22 @@ TEST(EnvironmentBuild, TheNextLevelsSceneryGivesBackTheLastOnesAssets) {
     ASSERT_TRUE(a.world().has_resource<ew::LevelFx>());
     EXPECT_TRUE(a.world().resource<const ew::LevelFx>().flood_mesh.has_value());
     EXPECT_FALSE(a.world().resource<const ew::LevelFx>().grave_fx.empty());
-    const StoreSizes first = store_sizes(a.world());
+    const asset_counts::StoreCounts first = asset_counts::store_counts(a.world());
     for (std::uint64_t level : {1, 2}) {
         leave_level();
         ASSERT_TRUE(a.build(level));
     }
     // The third level is the first's theme again: it holds what the first held, no more.
-    EXPECT_EQ(store_sizes(a.world()), first);
+    EXPECT_EQ(asset_counts::store_counts(a.world()), first);
     // And what stands is all still there to be drawn (the landmarks' stone and wood come from
     // the empty tower library here: no handle).
     a.world().query<const eng::Mesh3d>().each([&](const eng::Mesh3d& m) {
         EXPECT_TRUE(a.world().resource<const eng::Assets<eng::Mesh>>().contains(m.mesh));
     });
     a.world().query<const eng::MeshMaterial3d>().each([&](const eng::MeshMaterial3d& m) {
-        if (m.material.valid())
+        if (m.material.valid()) {
             EXPECT_TRUE(a.world().resource<const eng::Assets<eng::StandardMaterial>>().contains(m.material));
+        }
     });
 }
 

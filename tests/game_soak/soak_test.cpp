@@ -2,10 +2,11 @@
 // window, each played by its balance build script and left through the menus as a player would.
 // Every outcome must be the one the headless harness predicts for the same level, difficulty and
 // script. Memory is measured at the level select after each level; the first level is played
-// twice more at the end, and the last visit must hold within a tenth of what the one before it
-// held (whatever a level builds, it gives back when the next one replaces it). The first visit
-// itself is only printed: the session keeps growing to its settled size over the first pass
-// (about a quarter more here), which is the heap's reach rather than a level left behind.
+// twice more at the end, and the last visit must hold what the one before it held: the same
+// number of meshes, materials and images in every asset store (whatever a level builds, it gives
+// back when the next one replaces it) and resident memory within a tenth. The first visit itself
+// is only printed: the session grows over its first pass (about a seventh here) as it meets looks
+// it has not drawn before and keeps what it made for them; played again, a level adds nothing.
 //
 // By default every level is played at normal and the first level at every difficulty;
 // EW_SOAK_FULL=1 plays every level at every difficulty.
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "asset_store_counts.hpp"
 #include "battle/sim_bridge.hpp"
 #include "battle_harness.hpp"
 #include "eng/app/state.hpp"
@@ -84,6 +86,8 @@ const char* outcome_name(BattleOutcome outcome) {
 double megabytes(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
+
+using asset_counts::StoreCounts;
 
 ew::GameState current_state(eng::World& w) {
     return w.resource<const eng::State<ew::GameState>>().current;
@@ -157,6 +161,8 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     std::uint64_t first_rss = 0;
     std::uint64_t settled_rss = 0;
     std::uint64_t last_rss = 0;
+    StoreCounts settled_assets;
+    StoreCounts last_assets;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const SoakRun run = runs[i];
         const auto clock_start = std::chrono::steady_clock::now();
@@ -205,16 +211,21 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         const std::uint64_t rss = soak::resident_bytes();
         if (i == 0)
             first_rss = rss;
-        if (i + 2 == runs.size())
+        const StoreCounts assets = asset_counts::store_counts(w);
+        if (i + 2 == runs.size()) {
             settled_rss = rss;
+            settled_assets = assets;
+        }
         last_rss = rss;
+        last_assets = assets;
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_start).count();
         std::printf("soak: level %2llu difficulty %u: %-7s (harness %-7s) lives %d (harness %d), "
-                    "%.0f s of battle in %d frames, %.1f s wall, %.1f MB resident\n",
+                    "%.0f s of battle in %d frames, %.1f s wall, %.1f MB resident, %s, %zu entities\n",
                     static_cast<unsigned long long>(run.level + 1), unsigned{run.difficulty},
                     outcome_name(played), outcome_name(predicted.outcome), lives, predicted.lives,
-                    static_cast<double>(seconds), frames, wall, megabytes(rss));
+                    static_cast<double>(seconds), frames, wall, megabytes(rss),
+                    asset_counts::describe(assets).c_str(), w.entity_count());
         std::fflush(stdout);
 
         const std::string which = name + " at difficulty " + std::to_string(run.difficulty);
@@ -228,6 +239,9 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     std::printf("soak: %zu levels; resident %.1f MB after the first, %.1f MB after the whole session and "
                 "%.1f MB after the first once more\n",
                 runs.size(), megabytes(first_rss), megabytes(settled_rss), megabytes(last_rss));
+    EXPECT_EQ(last_assets, settled_assets)
+        << "the first level played again holds " << asset_counts::describe(last_assets) << " where it held "
+        << asset_counts::describe(settled_assets);
     EXPECT_TRUE(soak::within_fraction(settled_rss, last_rss, 0.1))
         << "resident memory went from " << megabytes(settled_rss) << " MB to " << megabytes(last_rss)
         << " MB";

@@ -3,42 +3,22 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "battle/camera_orbit.hpp"
-#include "battle/scene_view.hpp"
-#include "eng/ecs/query.hpp"
-#include "eng/render/image.hpp"
-#include "eng/render/render_plugin.hpp"
-#include "shell/app_assembly.hpp"
-#include "startup/startup_data.hpp"
+#include "real_game.hpp"
 #include "state/battle_resources.hpp"
 #include "state/cinematics.hpp"
-#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace {
 
 TEST(ShowcaseScreenshot, TowersStandNearTheKeepBehindTheMenu) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display (run under xvfb-run)";
-    ::setenv("EW_CAPTURE_DIR", "", 1); // never touch a real save folder
-    ew::StartupData data;
-    data.config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
-    data.first = ew::build_first_battle(data.config, data.save).value();
     eng::App app;
-    eng::WindowSettings window;
-    window.width = 960;
-    window.height = 540;
-    window.visible = false;
-    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
-    if (!app.world().has_resource<eng::RenderDevice>())
-        GTEST_SKIP() << "no GL renderer here";
-    ew::assemble_game(app, std::move(data));
-    app.update();
+    if (const std::string skip = real_game::open(app, 960, 540); !skip.empty())
+        GTEST_SKIP() << skip;
     for (int i = 0; i < 4000 && !app.world().has_resource<ew::terrain::TerrainShape>(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         app.update();
@@ -64,17 +44,12 @@ TEST(ShowcaseScreenshot, TowersStandNearTheKeepBehindTheMenu) {
         EXPECT_NEAR(c.pitch, 0.42f, 0.05f);
     });
 
-    eng::Handle<eng::Image> image;
-    app.world().query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
-    auto pixels = app.world().resource<const eng::RenderDevice>().read_image(image);
+    const auto pixels = real_game::scene_pixels(app.world());
     ASSERT_TRUE(pixels.ok()) << pixels.error();
     const eng::PixelImage& p = pixels.value();
-    const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "visuals_cinematics";
-    std::filesystem::create_directories(out);
-    EXPECT_TRUE(eng::write_png((out / "showcase_level_0.png").string(), p.width, p.height, p.rgba).ok());
+    EXPECT_TRUE(real_game::save_png(p, "visuals_cinematics", "showcase_level_0.png"));
     EXPECT_NE(p.at(p.width / 2, p.height / 2), p.at(p.width / 2, 4));
-    app.world().remove_resource<eng::RenderDevice>();
-    ::unsetenv("EW_CAPTURE_DIR");
+    real_game::close(app);
 }
 
 } // namespace

@@ -2,56 +2,32 @@
 // bars show, some slowed and shedding frost, the ones with an aura look glowing, and one of them
 // just killed and falling. The picture is written to the test output folder to be looked at.
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "battle/camera_orbit.hpp"
 #include "battle/enemy_entities.hpp"
-#include "battle/scene_view.hpp"
 #include "battle/sim_bridge.hpp"
 #include "eng/app/state.hpp"
 #include "eng/assets/asset_server.hpp"
-#include "eng/render/image.hpp"
-#include "eng/render/render_plugin.hpp"
 #include "eng/time/time.hpp"
-#include "shell/app_assembly.hpp"
-#include "startup/startup_data.hpp"
+#include "real_game.hpp"
 #include "state/battle_resources.hpp"
 #include "state/game_state.hpp"
 #include "ui/level_start.hpp"
-#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace {
 
 TEST(EnemyWaveScreenshot, MixedEnemiesMidPathWithBarsAndOneDying) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display (run under xvfb-run)";
-    ::setenv("EW_CAPTURE_DIR", "", 1); // never touch a real save folder
-    ew::StartupData data;
-    data.config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
-    data.first = ew::build_first_battle(data.config, data.save).value();
     eng::App app;
-    eng::WindowSettings window;
-    window.width = 1280;
-    window.height = 720;
-    window.visible = false;
-    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
-    if (!app.world().has_resource<eng::RenderDevice>())
-        GTEST_SKIP() << "no GL renderer here";
-    ew::assemble_game(app, std::move(data));
-    app.update();
+    if (const std::string skip = real_game::open(app, 1280, 720); !skip.empty())
+        GTEST_SKIP() << skip;
     eng::World& w = app.world();
     ew::start_level(w, 0);
     w.resource<eng::NextState<ew::GameState>>().set(ew::GameState::Gameplay);
     app.update();
-    for (int i = 0; i < 4000 && w.has_resource<ew::EnvironmentBuild>(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        app.update();
-    }
+    real_game::wait_for_ground(app);
 
     // From here on the game clock steps 1/60 s a frame, however slow the drawing, so the body
     // is caught mid-fall.
@@ -115,16 +91,10 @@ TEST(EnemyWaveScreenshot, MixedEnemiesMidPathWithBarsAndOneDying) {
     for (int i = 0; i < 4; ++i)
         app.update();
 
-    eng::Handle<eng::Image> image;
-    w.query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
-    auto pixels = w.resource<const eng::RenderDevice>().read_image(image);
+    const auto pixels = real_game::scene_pixels(w);
     ASSERT_TRUE(pixels.ok()) << pixels.error();
-    const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "visuals_enemy_fx";
-    std::filesystem::create_directories(out);
-    const eng::PixelImage& p = pixels.value();
-    EXPECT_TRUE(eng::write_png((out / "enemy_wave.png").string(), p.width, p.height, p.rgba).ok());
-    w.remove_resource<eng::RenderDevice>();
-    ::unsetenv("EW_CAPTURE_DIR");
+    EXPECT_TRUE(real_game::save_png(pixels.value(), "visuals_enemy_fx", "enemy_wave.png"));
+    real_game::close(app);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "asset_store_counts.hpp"
 #include "eng/app/app.hpp"
 #include "eng/assets/assets.hpp"
+#include "eng/ecs/hierarchy.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/transform.hpp"
 #include "environment_fixtures.hpp"
@@ -170,6 +172,57 @@ TEST(EnvironmentBuild, LiquidsAndMountainsFollowTheTheme) {
         EXPECT_EQ(a.scenery_tiles(), c.level_entities) << c.theme;
         EXPECT_EQ(a.count<ew::SkyDome>(), 1u) << c.theme;
     }
+}
+
+// Three levels, the first and last of one theme, each with liquids and their generated images,
+// mountains, a slowing patch, graves and a flood: everything the scenery makes for a level.
+std::shared_ptr<ew::sim::GameConfig> levels_with_every_scenery() {
+    auto config = ew::testing::themed_levels({"hell", "swamp", "hell"});
+    ew::sim::LevelModifier bog;
+    bog.kind.value = ew::sim::ModifierKind::Terrain{{{1, 1}, {2, 1}}, 0.5f};
+    ew::sim::LevelModifier flood;
+    flood.kind.value = ew::sim::ModifierKind::Flood{{{{1, 1}}}};
+    ew::sim::WaveConfig rising; // enemies rising mid-path, at a grave
+    rising.groups.emplace_back();
+    rising.groups[0].enemy_id = "grunt";
+    rising.groups[0].path = 0;
+    rising.groups[0].spawn_at = 0.5f;
+    for (ew::sim::LevelConfig& level : config->levels) {
+        level.modifiers = {bog, flood};
+        level.waves = {rising};
+    }
+    return config;
+}
+
+TEST(EnvironmentBuild, TheNextLevelsSceneryGivesBackTheLastOnesAssets) {
+    BuildApp a({"hell", "swamp", "hell"});
+    a.world().insert_resource(ew::ConfigResource{levels_with_every_scenery()});
+    const auto leave_level = [&] { // as starting the next level does
+        for (eng::Entity e : a.world().query<eng::Entity, eng::With<ew::MapTile>>().entities())
+            if (a.world().contains(e))
+                eng::despawn_recursive(a.world(), e);
+    };
+    ASSERT_TRUE(a.build(0));
+    ASSERT_TRUE(a.world().has_resource<ew::LevelFx>());
+    EXPECT_TRUE(a.world().resource<const ew::LevelFx>().flood_mesh.has_value());
+    EXPECT_FALSE(a.world().resource<const ew::LevelFx>().grave_fx.empty());
+    const asset_counts::StoreCounts first = asset_counts::store_counts(a.world());
+    for (std::uint64_t level : {1, 2}) {
+        leave_level();
+        ASSERT_TRUE(a.build(level));
+    }
+    // The third level is the first's theme again: it holds what the first held, no more.
+    EXPECT_EQ(asset_counts::store_counts(a.world()), first);
+    // And what stands is all still there to be drawn (the landmarks' stone and wood come from
+    // the empty tower library here: no handle).
+    a.world().query<const eng::Mesh3d>().each([&](const eng::Mesh3d& m) {
+        EXPECT_TRUE(a.world().resource<const eng::Assets<eng::Mesh>>().contains(m.mesh));
+    });
+    a.world().query<const eng::MeshMaterial3d>().each([&](const eng::MeshMaterial3d& m) {
+        if (m.material.valid()) {
+            EXPECT_TRUE(a.world().resource<const eng::Assets<eng::StandardMaterial>>().contains(m.material));
+        }
+    });
 }
 
 TEST(EnvironmentBuild, WithoutTheTowerLibraryNothingIsBuilt) {

@@ -3,26 +3,17 @@
 // written to the test output folder to be looked at.
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
 #include "battle/camera_orbit.hpp"
-#include "battle/scene_view.hpp"
-#include "eng/render/image.hpp"
-#include "eng/render/render_plugin.hpp"
-#include "shell/app_assembly.hpp"
-#include "startup/startup_data.hpp"
-#include "ui/level_start.hpp"
+#include "real_game.hpp"
+#include "state/battle_resources.hpp"
 #include "visuals/environment/sky_dome.hpp"
-#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace {
 
@@ -46,50 +37,26 @@ bool differ(glm::vec3 a, glm::vec3 b) {
 }
 
 TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display (run under xvfb-run)";
-    ::setenv("EW_CAPTURE_DIR", "", 1); // never touch a real save folder
-    ew::StartupData data;
-    data.config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
-    data.first = ew::build_first_battle(data.config, data.save).value();
-    const auto config = data.config;
     eng::App app;
-    eng::WindowSettings window;
-    window.width = 960;
-    window.height = 540;
-    window.visible = false;
-    ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
-    if (!app.world().has_resource<eng::RenderDevice>())
-        GTEST_SKIP() << "no GL renderer here";
-    ew::assemble_game(app, std::move(data));
-    app.update();
+    if (const std::string skip = real_game::open(app, 960, 540); !skip.empty())
+        GTEST_SKIP() << skip;
+    const auto config = app.world().resource<const ew::ConfigResource>().config;
 
-    const std::filesystem::path out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "visuals_environment";
-    std::filesystem::create_directories(out);
     std::set<std::string> shown;
     for (std::uint64_t level = 0; level < config->levels.size(); ++level) {
         const std::string theme = config->levels[level].map.theme;
         if (!shown.insert(theme).second)
             continue;
-        ew::start_level(app.world(), level);
-        app.update();
-        for (int i = 0; i < 4000 && app.world().has_resource<ew::EnvironmentBuild>(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            app.update();
-        }
+        real_game::show_level(app, level);
         for (int i = 0; i < 20; ++i)
             app.update();
         EXPECT_EQ((app.world().query<eng::Entity, eng::With<ew::SkyDome>>().count()), 1u) << theme;
 
         const auto shot = [&](const std::string& name) {
-            eng::Handle<eng::Image> image;
-            app.world().query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
-            auto pixels = app.world().resource<const eng::RenderDevice>().read_image(image);
+            auto pixels = real_game::scene_pixels(app.world());
             EXPECT_TRUE(pixels.ok()) << pixels.error();
-            if (pixels.ok()) {
-                const eng::PixelImage& p = pixels.value();
-                EXPECT_TRUE(eng::write_png((out / name).string(), p.width, p.height, p.rgba).ok());
-            }
+            if (pixels.ok())
+                EXPECT_TRUE(real_game::save_png(pixels.value(), "visuals_environment", name));
             return pixels;
         };
         const std::string stem = "level_" + std::to_string(level) + "_" + theme;
@@ -116,8 +83,7 @@ TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
             << theme << ": sky above, ground below";
     }
     EXPECT_GE(shown.size(), 10u);
-    app.world().remove_resource<eng::RenderDevice>();
-    ::unsetenv("EW_CAPTURE_DIR");
+    real_game::close(app);
 }
 
 } // namespace

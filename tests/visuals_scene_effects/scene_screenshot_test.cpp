@@ -2,61 +2,26 @@
 // its steady eclipse, and a blizzard's snow over a level. Written to the test output folder.
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
-#include "battle/scene_view.hpp"
-#include "eng/render/image.hpp"
 #include "eng/render/lights.hpp"
-#include "eng/render/render_plugin.hpp"
 #include "eng/time/time.hpp"
-#include "shell/app_assembly.hpp"
-#include "startup/startup_data.hpp"
+#include "real_game.hpp"
 #include "state/battle_resources.hpp"
-#include "ui/level_start.hpp"
 #include "visuals/particles/mesh_particles.hpp"
-#include "visuals/terrain/terrain_bake_systems.hpp"
 
 namespace {
 
 class SceneShots : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no display (run under xvfb-run)";
-        ::setenv("EW_CAPTURE_DIR", "", 1); // never touch a real save folder
-        ew::StartupData data;
-        data.config = ew::load_game_config(EW_SOURCE_DIR "/config.json").value();
-        data.first = ew::build_first_battle(data.config, data.save).value();
-        eng::WindowSettings window;
-        window.width = 960;
-        window.height = 540;
-        window.visible = false;
-        ew::add_default_facilities(app, ew::FacilityOptions{window, EW_SOURCE_DIR "/assets", true});
-        if (!app.world().has_resource<eng::RenderDevice>())
-            GTEST_SKIP() << "no GL renderer here";
-        ew::assemble_game(app, std::move(data));
-        app.update();
-        out = std::filesystem::path(EW_TEST_OUTPUT_DIR) / "visuals_scene_effects";
-        std::filesystem::create_directories(out);
+        if (const std::string skip = real_game::open(app, 960, 540); !skip.empty())
+            GTEST_SKIP() << skip;
     }
-    void TearDown() override {
-        app.world().remove_resource<eng::RenderDevice>();
-        ::unsetenv("EW_CAPTURE_DIR");
-    }
+    void TearDown() override { real_game::close(app); }
 
-    void start(std::uint64_t level) {
-        ew::start_level(app.world(), level);
-        app.update();
-        for (int i = 0; i < 4000 && app.world().has_resource<ew::EnvironmentBuild>(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            app.update();
-        }
-    }
     float sun_lux() {
         float lux = 0.0f;
         app.world().query<const eng::DirectionalLight>().each(
@@ -75,15 +40,12 @@ protected:
         }
     }
     eng::PixelImage shot(const std::string& name) {
-        eng::Handle<eng::Image> image;
-        app.world().query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
-        auto pixels = app.world().resource<const eng::RenderDevice>().read_image(image);
+        auto pixels = real_game::scene_pixels(app.world());
         EXPECT_TRUE(pixels.ok()) << pixels.error();
         if (!pixels.ok())
             return {};
-        const eng::PixelImage& p = pixels.value();
-        EXPECT_TRUE(eng::write_png((out / name).string(), p.width, p.height, p.rgba).ok());
-        return p;
+        EXPECT_TRUE(real_game::save_png(pixels.value(), "visuals_scene_effects", name));
+        return pixels.value();
     }
     static double mean(const eng::PixelImage& p, int channel) {
         double sum = 0.0;
@@ -93,14 +55,13 @@ protected:
     }
 
     eng::App app;
-    std::filesystem::path out;
 };
 
 TEST_F(SceneShots, AGraveyardUnderItsEclipseIsDarkerAndMoreViolet) {
-    start(5); // a graveyard without twists
+    real_game::show_level(app, 5); // a graveyard without twists
     settle_light();
     const eng::PixelImage plain = shot("graveyard_plain.png");
-    start(15); // a graveyard under an eclipse in every wave
+    real_game::show_level(app, 15); // a graveyard under an eclipse in every wave
     settle_light();
     const eng::PixelImage eclipse = shot("graveyard_eclipse.png");
     ASSERT_FALSE(plain.rgba.empty());
@@ -112,7 +73,7 @@ TEST_F(SceneShots, AGraveyardUnderItsEclipseIsDarkerAndMoreViolet) {
 }
 
 TEST_F(SceneShots, SnowFallsAroundTheFocusWhileABlizzardLasts) {
-    start(5); // a dark graveyard, where white flakes show
+    real_game::show_level(app, 5); // a dark graveyard, where white flakes show
     for (int i = 0; i < 10; ++i)
         app.update();
     const eng::PixelImage calm = shot("blizzard_before.png");

@@ -40,15 +40,13 @@ LevelDressing& dressing(eng::World& world) {
 }
 
 eng::Handle<eng::Mesh> add_mesh(eng::World& world, eng::Mesh mesh) {
-    const auto h = world.resource<eng::Assets<eng::Mesh>>().add(std::move(mesh));
-    dressing(world).meshes.push_back(h);
-    return h;
+    return add_listed(world.resource<eng::Assets<eng::Mesh>>(), dressing(world).assets.meshes,
+                      std::move(mesh));
 }
 
 eng::Handle<eng::StandardMaterial> add_material(eng::World& world, const eng::StandardMaterial& m) {
-    const auto h = world.resource<eng::Assets<eng::StandardMaterial>>().add(m);
-    dressing(world).materials.push_back(h);
-    return h;
+    return add_listed(world.resource<eng::Assets<eng::StandardMaterial>>(), dressing(world).assets.materials,
+                      eng::StandardMaterial(m));
 }
 
 eng::StandardMaterial plain(float roughness) {
@@ -174,7 +172,7 @@ void scatter_ground_cover(eng::World& world, const terrain::TerrainShape& shape,
     if (look.grass) {
         grass = add_grass_tuft_meshes(world.resource<eng::Assets<eng::Mesh>>(), colour_of(look.grass->first),
                                       colour_of(look.grass->second), 0, 3);
-        auto& kept = dressing(world).meshes;
+        auto& kept = dressing(world).assets.meshes;
         kept.insert(kept.end(), grass.begin(), grass.end());
     }
     const auto extra =
@@ -256,10 +254,7 @@ void scatter_flora(eng::World& world, const terrain::TerrainShape& shape,
 void dress_level(eng::World& world, const terrain::TerrainShape& shape, std::string_view theme,
                  std::uint64_t level) {
     if (auto* old = world.get_resource<LevelDressing>()) {
-        for (const auto& h : old->meshes)
-            world.resource<eng::Assets<eng::Mesh>>().remove(h);
-        for (const auto& h : old->materials)
-            world.resource<eng::Assets<eng::StandardMaterial>>().remove(h);
+        release_assets(world, old->assets);
         world.remove_resource<LevelDressing>();
     }
     const terrain::ThemePalette palette = terrain::theme_palette(theme);

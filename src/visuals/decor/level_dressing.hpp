@@ -16,6 +16,7 @@
 #include "ew/terrain/terrain_shape.hpp"
 #include "ew/terrain/theme_palette.hpp"
 #include "save/save_data.hpp"
+#include "visuals/meshgen/asset_list.hpp"
 
 namespace eng {
 class App;
@@ -28,8 +29,7 @@ namespace ew {
 
 // The assets the current level's dressing made.
 struct LevelDressing {
-    std::vector<eng::Handle<eng::Mesh>> meshes;
-    std::vector<eng::Handle<eng::StandardMaterial>> materials;
+    AssetList assets;
 };
 
 // The palette colours the dressing reads: the glowing props' colour and the two grass colours.

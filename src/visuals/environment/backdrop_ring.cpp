@@ -1,4 +1,5 @@
 #include "visuals/environment/backdrop_ring.hpp"
+#include "visuals/environment/level_scenery.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -143,9 +144,11 @@ eng::StandardMaterial backdrop_ring_material() {
 
 void spawn_backdrop_ring(eng::World& world, float hx, float hz, const terrain::ThemePalette& palette,
                          std::string_view theme) {
-    const auto mesh =
-        world.resource<eng::Assets<eng::Mesh>>().add(backdrop_ring_mesh(hx, hz, palette, theme));
-    const auto material = world.resource<eng::Assets<eng::StandardMaterial>>().add(backdrop_ring_material());
+    AssetList& listed = scenery_assets(world);
+    const auto mesh = add_listed(world.resource<eng::Assets<eng::Mesh>>(), listed.meshes,
+                                 backdrop_ring_mesh(hx, hz, palette, theme));
+    const auto material = add_listed(world.resource<eng::Assets<eng::StandardMaterial>>(), listed.materials,
+                                     backdrop_ring_material());
     world.spawn(eng::Mesh3d{mesh}, eng::MeshMaterial3d{material}, eng::Transform::identity(),
                 eng::NotShadowCaster{}, MapTile{});
 }

@@ -1,4 +1,5 @@
 #include "visuals/environment/environment_build.hpp"
+#include "visuals/environment/level_scenery.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,18 +34,19 @@ LiquidImages make_liquid_images(eng::World& world, std::uint8_t look) {
     LiquidImages out;
     if (images == nullptr)
         return out;
+    auto& listed = scenery_assets(world).texture_data;
     switch (look) {
     case 1: {
         textures::TextureSet lava = textures::make_lava_texture_set();
-        out.color = images->add(std::move(lava.diffuse));
-        out.normal = images->add(std::move(lava.normal));
+        out.color = add_listed(*images, listed, std::move(lava.diffuse));
+        out.normal = add_listed(*images, listed, std::move(lava.normal));
         break;
     }
     case 2:
-        out.color = images->add(textures::make_cloud_texture());
+        out.color = add_listed(*images, listed, textures::make_cloud_texture());
         break;
     default:
-        out.normal = images->add(textures::make_water_normal_map());
+        out.normal = add_listed(*images, listed, textures::make_water_normal_map());
         break;
     }
     return out;
@@ -54,9 +56,10 @@ void spawn_liquid_surface(eng::World& world, const terrain::LiquidLook& liquid, 
     eng::Mesh plane = liquid_plane(hx, hz);
     const LiquidPlacement placed = liquid_placement(liquid.look);
     const LiquidImages images = make_liquid_images(world, liquid.look);
-    const auto mesh = world.resource<eng::Assets<eng::Mesh>>().add(std::move(plane));
-    const auto material =
-        world.resource<eng::Assets<eng::StandardMaterial>>().add(liquid_material(liquid, hx, hz, images));
+    AssetList& listed = scenery_assets(world);
+    const auto mesh = add_listed(world.resource<eng::Assets<eng::Mesh>>(), listed.meshes, std::move(plane));
+    const auto material = add_listed(world.resource<eng::Assets<eng::StandardMaterial>>(), listed.materials,
+                                     liquid_material(liquid, hx, hz, images));
     world.spawn(eng::Mesh3d{mesh}, eng::MeshMaterial3d{material},
                 eng::Transform::from_xyz(0.0f, placed.height, 0.0f), eng::NotShadowCaster{},
                 LiquidSurface{placed.drift}, MapTile{});
@@ -66,6 +69,8 @@ void build_scenery(eng::World& world, const SceneryRequest& request) {
     const terrain::ThemePalette palette = terrain::theme_palette(request.theme);
     const float hx = request.shape.half_width;
     const float hz = request.shape.half_depth;
+    // The last level's entities went when it was left; their assets go now.
+    release_level_scenery(world);
     world.insert_resource(request.shape);
     if (palette.liquid)
         spawn_liquid_surface(world, *palette.liquid, hx, hz);

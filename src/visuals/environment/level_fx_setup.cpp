@@ -1,4 +1,5 @@
 #include "visuals/environment/level_fx_setup.hpp"
+#include "visuals/environment/level_scenery.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -289,6 +290,7 @@ LevelFx build_level_fx(eng::World& world, const sim::LevelConfig& level, const M
     auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
     auto& materials = world.resource<eng::Assets<eng::StandardMaterial>>();
     auto& images = world.resource<eng::Assets<eng::Image>>();
+    AssetList& listed = scenery_assets(world);
     LevelFx fx;
     fx.theme = std::string(theme);
     const eng::Color accent = eng::Color::srgb(palette.accent.r, palette.accent.g, palette.accent.b);
@@ -308,13 +310,14 @@ LevelFx build_level_fx(eng::World& world, const sim::LevelConfig& level, const M
         if (patch == nullptr)
             continue;
         const bool slow = patch->speed_mult < 1.0f;
-        const auto texture = images.add(patch_texture(slow));
-        const auto material = materials.add(patch_material(texture, slow));
+        const auto texture = add_listed(images, listed.images, patch_texture(slow));
+        const auto material = add_listed(materials, listed.materials, patch_material(texture, slow));
         eng::Mesh mesh = patch_mesh(grid, patch->cells);
         if (!mesh.positions.empty()) {
             (void)eng::generate_tangents(mesh);
-            world.spawn(eng::Mesh3d{meshes.add(std::move(mesh))}, eng::MeshMaterial3d{material},
-                        eng::Transform::identity(), eng::NotShadowCaster{}, MapTile{});
+            world.spawn(eng::Mesh3d{add_listed(meshes, listed.meshes, std::move(mesh))},
+                        eng::MeshMaterial3d{material}, eng::Transform::identity(), eng::NotShadowCaster{},
+                        MapTile{});
         }
         for (const CellPoint& p : cell_world_points(patch->cells, grid))
             fx.patch_fx.push_back({p.point, slow});
@@ -322,12 +325,12 @@ LevelFx build_level_fx(eng::World& world, const sim::LevelConfig& level, const M
 
     const std::vector<GraveSpot> spots = grave_spots(level, grid.paths.size());
     if (!spots.empty()) {
-        const auto mesh = meshes.add(grave_mesh());
+        const auto mesh = add_listed(meshes, listed.meshes, grave_mesh());
         eng::StandardMaterial stone;
         stone.base_color = eng::Color::white();
         stone.perceptual_roughness = 0.9f;
         stone.reflectance = 0.5f;
-        const auto material = materials.add(stone);
+        const auto material = add_listed(materials, listed.materials, std::move(stone));
         for (const GraveSpot& spot : spots) {
             const std::vector<glm::vec3>& path = grid.paths[spot.path];
             const float d = std::clamp(spot.spawn_at, 0.0f, 0.95f) * path_length(path);
@@ -341,13 +344,13 @@ LevelFx build_level_fx(eng::World& world, const sim::LevelConfig& level, const M
         eng::Mesh plane = eng::plane_mesh(glm::vec2(1.02f * grid.cell_size));
         if (!eng::generate_tangents(plane).ok())
             stop("plane tangents");
-        fx.flood_mesh = meshes.add(std::move(plane));
+        fx.flood_mesh = add_listed(meshes, listed.meshes, std::move(plane));
         eng::StandardMaterial water;
         water.base_color = flood_colour(palette);
         water.perceptual_roughness = 0.06f;
         water.reflectance = 0.6f;
         water.alpha_mode = eng::AlphaMode::Blend;
-        fx.flood_material = materials.add(water);
+        fx.flood_material = add_listed(materials, listed.materials, std::move(water));
     }
     return fx;
 }

@@ -1,4 +1,5 @@
 #include "visuals/environment/sky_dome.hpp"
+#include "visuals/environment/level_scenery.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -51,8 +52,10 @@ eng::StandardMaterial sky_dome_material() {
 }
 
 void spawn_sky_dome(eng::World& world) {
-    const auto mesh = world.resource<eng::Assets<eng::Mesh>>().add(sky_dome_mesh());
-    const auto material = world.resource<eng::Assets<eng::StandardMaterial>>().add(sky_dome_material());
+    AssetList& listed = scenery_assets(world);
+    const auto mesh = add_listed(world.resource<eng::Assets<eng::Mesh>>(), listed.meshes, sky_dome_mesh());
+    const auto material = add_listed(world.resource<eng::Assets<eng::StandardMaterial>>(), listed.materials,
+                                     sky_dome_material());
     world.spawn(eng::Mesh3d{mesh}, eng::MeshMaterial3d{material}, eng::Transform::identity(),
                 eng::NotShadowCaster{}, eng::NotShadowReceiver{}, SkyDome{}, MapTile{});
 }

@@ -24,6 +24,12 @@
 #include "visuals/terrain/terrain_bake_systems.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 
+// GCC 12 sees LevelLoading's optional failure text as maybe uninitialised when the fixture's
+// init_resource moves a fresh one in (the optional is empty there); a false alarm of its inliner.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;

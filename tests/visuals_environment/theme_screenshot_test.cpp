@@ -55,8 +55,9 @@ TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
         const auto shot = [&](const std::string& name) {
             auto pixels = real_game::scene_pixels(app.world());
             EXPECT_TRUE(pixels.ok()) << pixels.error();
-            if (pixels.ok())
+            if (pixels.ok()) {
                 EXPECT_TRUE(real_game::save_png(pixels.value(), "visuals_environment", name));
+            }
             return pixels;
         };
         const std::string stem = "level_" + std::to_string(level) + "_" + theme;

@@ -6,6 +6,7 @@
 #include "band_runner.hpp"
 #include "ew/core/arith.hpp"
 #include "ew/terrain/texel_shading.hpp"
+#include "map_buffer.hpp"
 
 namespace ew::terrain {
 namespace {
@@ -107,9 +108,9 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     // Each map is baked straight into level 0 of its whole mip chain and the smaller levels are
     // filled in place: the bake touches every byte of fresh memory once, never copying a map.
     const std::size_t chain_bytes = mip_chain_size(w, rows);
-    std::vector<std::uint8_t> color(chain_bytes, 0);
-    std::vector<std::uint8_t> glow(palette.glow ? chain_bytes : 0, 0);
-    std::vector<float> relief(texels, 0.0f);
+    auto color = zeroed_map_buffer<std::uint8_t>(chain_bytes);
+    auto glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0);
+    auto relief = zeroed_map_buffer<float>(texels);
 
     const float fw = static_cast<float>(w), fr = static_cast<float>(rows);
     const auto bake_row = [&](std::uint32_t r) {
@@ -133,7 +134,7 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
         }
     };
     EW_TRY(run_in_bands(rows, threads, control, bake_row));
-    std::vector<std::uint8_t> normals(chain_bytes, 0);
+    auto normals = zeroed_map_buffer<std::uint8_t>(chain_bytes);
     EW_TRY(write_normal_rows(relief, geometry, control, threads, normals));
     relief = {};
 

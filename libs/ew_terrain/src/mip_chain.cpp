@@ -116,6 +116,16 @@ void fill_mip_levels(std::span<std::uint8_t> chain, std::uint32_t width, std::ui
     }
 }
 
+void halve_level0_rows(std::span<std::uint8_t> chain, std::uint32_t width, std::uint32_t height,
+                       std::uint32_t first_row, std::uint32_t end_row, bool normal_map) {
+    require(width >= 1 && height >= 1 && (width > 1 || height > 1), "level 1 of an image without one");
+    require(chain.size() == mip_chain_size(width, height), "mip chain buffer is not the chain's size");
+    const std::uint32_t nw = std::max(1u, width / 2), nh = std::max(1u, height / 2);
+    require(first_row <= end_row && end_row <= nh, "level-1 rows beyond the level");
+    halve_rows(chain.data(), width, height, chain.data() + std::size_t(width) * height * 4, nw, first_row,
+               end_row, normal_map);
+}
+
 MipChain build_mip_chain(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level0,
                          bool normal_map) {
     require(width >= 1 && height >= 1, "mip chain of an empty image");

@@ -40,10 +40,51 @@ std::uint8_t srgb_byte(float v) {
 
 namespace {
 
-// Rows of the normal map into `out` (level 0 of its chain), spread over bands.
+// Level 1 of a baked chain is made by the bands: a band halves each level-1 row whose two source
+// rows it baked itself, right after the second while both are still in cache. The few rows whose
+// sources straddle two bands are halved after the join.
+struct FirstLevel {
+    std::uint32_t width = 0;
+    std::uint32_t rows = 0;
+    std::uint32_t rows_per_band = 1;
+
+    static constexpr std::uint32_t kNone = ~0u;
+    bool exists() const { return width > 1 || rows > 1; }
+    std::uint32_t count() const { return std::max(1u, rows / 2); }
+    bool in_one_band(std::uint32_t y) const {
+        const std::uint32_t a = std::min(2 * y, rows - 1), b = std::min(2 * y + 1, rows - 1);
+        return a / rows_per_band == b / rows_per_band;
+    }
+    // The level-1 row whose last source row is level-0 row r, or kNone.
+    std::uint32_t completed_by(std::uint32_t r) const {
+        if (!exists())
+            return kNone;
+        if (rows == 1)
+            return 0;
+        return r % 2 == 1 && r / 2 < count() ? r / 2 : kNone;
+    }
+    void after_row(std::uint32_t r, std::span<std::uint8_t> chain, bool normal_map) const {
+        const std::uint32_t y = completed_by(r);
+        if (y != kNone && in_one_band(y))
+            halve_level0_rows(chain, width, rows, y, y + 1, normal_map);
+    }
+    void straddling_rows(std::span<std::uint8_t> chain, bool normal_map) const {
+        for (std::uint32_t y = 0; exists() && y < count(); ++y)
+            if (!in_one_band(y))
+                halve_level0_rows(chain, width, rows, y, y + 1, normal_map);
+    }
+};
+
+FirstLevel first_level(std::uint32_t width, std::uint32_t rows, std::uint32_t threads) {
+    const auto split = split_into_bands(rows, threads);
+    return {width, rows, split.ok() ? split->rows_per_band : 1u};
+}
+
+// Rows of the normal map into `out`, spread over bands. `out` is level 0 alone, or with
+// `level1` the whole chain, whose level 1 the bands then make as they go.
 Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const SurfaceMapGeometry& geometry,
                                           BakeControl control, std::uint32_t threads,
-                                          std::span<std::uint8_t> out) {
+                                          std::span<std::uint8_t> out, const FirstLevel* level1 = nullptr) {
     const std::uint32_t w = geometry.width, rows = geometry.rows;
     const float spacing = geometry.size_x / static_cast<float>(w);
     const auto R = [&](std::uint32_t r, std::uint32_t c) { return relief[std::size_t(r) * w + c]; };
@@ -63,6 +104,8 @@ Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const S
             texel[2] = unit_byte((1.0f / length) * 0.5f + 0.5f);
             texel[3] = 255;
         }
+        if (level1)
+            level1->after_row(r, out, true);
     };
     // Counting finished rows rather than row indices keeps the bar moving forward however the
     // bands interleave; on one thread it is the same as "after row r, every 64th".
@@ -112,6 +155,8 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     auto glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0);
     auto relief = zeroed_map_buffer<float>(texels);
 
+    const FirstLevel level1 = first_level(w, rows, threads);
+
     const float fw = static_cast<float>(w), fr = static_cast<float>(rows);
     const auto bake_row = [&](std::uint32_t r) {
         const float z = (static_cast<float>(r) + 0.5f) / fr * geometry.size_z + geometry.min_z;
@@ -132,15 +177,23 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
             color[i * 4 + 3] = 255;
             relief[i] = s.relief;
         }
+        if (!glow.empty())
+            level1.after_row(r, glow, false);
+        level1.after_row(r, color, false);
     };
     EW_TRY(run_in_bands(rows, threads, control, bake_row));
     auto normals = zeroed_map_buffer<std::uint8_t>(chain_bytes);
-    EW_TRY(write_normal_rows(relief, geometry, control, threads, normals));
+    EW_TRY(write_normal_rows(relief, geometry, control, threads, normals, &level1));
     relief = {};
 
     const std::uint32_t levels = mip_level_count(w, rows);
     const auto finish = [&](std::vector<std::uint8_t> chain, bool srgb) {
-        fill_mip_levels(chain, w, rows, !srgb, threads);
+        if (level1.exists()) {
+            level1.straddling_rows(chain, !srgb);
+            const std::size_t level0_bytes = texels * 4;
+            fill_mip_levels(std::span(chain).subspan(level0_bytes), std::max(1u, w / 2),
+                            std::max(1u, rows / 2), !srgb, threads);
+        }
         return MapImage{w, rows, srgb, MipChain{std::move(chain), levels}};
     };
     SurfaceMaps maps;

@@ -151,9 +151,9 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     // Each map is baked straight into level 0 of its whole mip chain and the smaller levels are
     // filled in place: the bake touches every byte of fresh memory once, never copying a map.
     const std::size_t chain_bytes = mip_chain_size(w, rows);
-    auto color = zeroed_map_buffer<std::uint8_t>(chain_bytes);
-    auto glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0);
-    auto relief = zeroed_map_buffer<float>(texels);
+    auto color = zeroed_map_buffer<std::uint8_t>(chain_bytes, threads);
+    auto glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0, threads);
+    auto relief = zeroed_map_buffer<float>(texels, threads);
 
     const FirstLevel level1 = first_level(w, rows, threads);
 
@@ -182,7 +182,7 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
         level1.after_row(r, color, false);
     };
     EW_TRY(run_in_bands(rows, threads, control, bake_row));
-    auto normals = zeroed_map_buffer<std::uint8_t>(chain_bytes);
+    auto normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, threads);
     EW_TRY(write_normal_rows(relief, geometry, control, threads, normals, &level1));
     relief = {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alongside.hpp"
 #include "band_runner.hpp"
 #include "ew/core/arith.hpp"
 #include "ew/terrain/texel_shading.hpp"
@@ -181,26 +182,40 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
             level1.after_row(r, glow, false);
         level1.after_row(r, color, false);
     };
-    EW_TRY(run_in_bands(rows, threads, control, bake_row));
-    auto normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, threads);
-    EW_TRY(write_normal_rows(relief, geometry, control, threads, normals, &level1));
+    // The normal map's memory is faulted in beside the colour pass, and the colour and glow
+    // chains' smaller levels are filled beside the normal pass.
+    std::vector<std::uint8_t> normals;
+    EW_TRY(run_alongside(
+        threads, [&] { normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, 1); },
+        [&] { return run_in_bands(rows, threads, control, bake_row); }));
+    const auto smaller_levels = [&](std::vector<std::uint8_t>& chain, bool normal_map,
+                                    std::uint32_t workers) {
+        if (!level1.exists())
+            return;
+        level1.straddling_rows(chain, normal_map);
+        fill_mip_levels(std::span(chain).subspan(texels * 4), std::max(1u, w / 2), std::max(1u, rows / 2),
+                        normal_map, workers);
+    };
+    EW_TRY(run_alongside(
+        threads,
+        [&] {
+            if (!glow.empty())
+                smaller_levels(glow, false, 1);
+            smaller_levels(color, false, 1);
+        },
+        [&] { return write_normal_rows(relief, geometry, control, threads, normals, &level1); }));
     relief = {};
+    smaller_levels(normals, true, threads);
 
     const std::uint32_t levels = mip_level_count(w, rows);
-    const auto finish = [&](std::vector<std::uint8_t> chain, bool srgb) {
-        if (level1.exists()) {
-            level1.straddling_rows(chain, !srgb);
-            const std::size_t level0_bytes = texels * 4;
-            fill_mip_levels(std::span(chain).subspan(level0_bytes), std::max(1u, w / 2),
-                            std::max(1u, rows / 2), !srgb, threads);
-        }
+    const auto image = [&](std::vector<std::uint8_t>& chain, bool srgb) {
         return MapImage{w, rows, srgb, MipChain{std::move(chain), levels}};
     };
     SurfaceMaps maps;
     if (!glow.empty())
-        maps.glow_map = finish(std::move(glow), true);
-    maps.color_map = finish(std::move(color), true);
-    maps.normal_map = finish(std::move(normals), false);
+        maps.glow_map = image(glow, true);
+    maps.color_map = image(color, true);
+    maps.normal_map = image(normals, false);
     maps.origin = {geometry.min_x, geometry.min_z};
     maps.size = {geometry.size_x, geometry.size_z};
     return maps;

@@ -184,26 +184,31 @@ TEST(SurfaceMaps, SameBytesOnOneAndOnEightThreads) {
     EXPECT_LT(one.progress.load(), 980u);
 }
 
-// The bands make level 1 as they go and the rows whose sources straddle two bands are made after
-// the join: whatever the split, every baked chain must be the mip chain of its own level 0.
+// The bands make the smaller levels as they go and the rows whose sources straddle two bands
+// are made after the join: whatever the split, every baked chain must be the mip chain of its
+// own level 0.
 TEST(SurfaceMaps, EveryChainIsTheMipChainOfItsLevelZero) {
     const TerrainShape shape = sample_board(1);
     const ThemePalette palette = theme_palette("sunken");
-    const SurfaceMapGeometry odd_window{95, 41, -10.0f, -6.0f, 24.0f, 10.0f};
-    // 1 thread: one band; 2: 21 rows a band, so level-1 row 10 straddles; 4: 11 rows, two
-    // straddles; 8: 6 rows, none.
-    for (const std::uint32_t threads : {1u, 2u, 4u, 8u}) {
-        Signals sig;
-        const auto maps =
-            bake_surface_maps_over(odd_window, shape, palette, "sunken", sig.control(), threads);
-        ASSERT_TRUE(maps.ok()) << threads;
-        ASSERT_TRUE(maps->glow_map);
-        const std::size_t level0 = std::size_t(95) * 41 * 4;
-        for (const MapImage* map : {&maps->color_map, &maps->normal_map, &*maps->glow_map}) {
-            const auto& bytes = map->mips.bytes;
-            const std::vector<std::uint8_t> base(bytes.begin(), bytes.begin() + level0);
-            EXPECT_EQ(bytes, build_mip_chain(95, 41, base, !map->srgb).bytes) << threads << " threads";
-            EXPECT_EQ(map->mips.levels, mip_level_count(95, 41));
+    // 95 x 41 on 2 threads: 21 rows a band, so level-1 row 10 straddles; on 4: 11 rows, and
+    // rows straddle on every level. A single row or column keeps one side at 1 all the way.
+    const SurfaceMapGeometry windows[] = {{95, 41, -10.0f, -6.0f, 24.0f, 10.0f},
+                                          {7, 1, -10.0f, -6.0f, 24.0f, 10.0f},
+                                          {1, 9, -10.0f, -6.0f, 24.0f, 10.0f}};
+    for (const SurfaceMapGeometry& g : windows) {
+        for (const std::uint32_t threads : {1u, 2u, 4u, 8u}) {
+            Signals sig;
+            const auto maps = bake_surface_maps_over(g, shape, palette, "sunken", sig.control(), threads);
+            ASSERT_TRUE(maps.ok()) << threads;
+            ASSERT_TRUE(maps->glow_map);
+            const std::size_t level0 = std::size_t(g.width) * g.rows * 4;
+            for (const MapImage* map : {&maps->color_map, &maps->normal_map, &*maps->glow_map}) {
+                const auto& bytes = map->mips.bytes;
+                const std::vector<std::uint8_t> base(bytes.begin(), bytes.begin() + level0);
+                EXPECT_EQ(bytes, build_mip_chain(g.width, g.rows, base, !map->srgb).bytes)
+                    << g.width << " x " << g.rows << " on " << threads << " threads";
+                EXPECT_EQ(map->mips.levels, mip_level_count(g.width, g.rows));
+            }
         }
     }
 }

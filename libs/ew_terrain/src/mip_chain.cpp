@@ -116,13 +116,21 @@ void fill_mip_levels(std::span<std::uint8_t> chain, std::uint32_t width, std::ui
     }
 }
 
-void halve_level0_rows(std::span<std::uint8_t> chain, std::uint32_t width, std::uint32_t height,
-                       std::uint32_t first_row, std::uint32_t end_row, bool normal_map) {
-    require(width >= 1 && height >= 1 && (width > 1 || height > 1), "level 1 of an image without one");
+void halve_level_rows(std::span<std::uint8_t> chain, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t level, std::uint32_t first_row, std::uint32_t end_row, bool normal_map) {
+    require(width >= 1 && height >= 1, "mip chain of an empty image");
+    require(level >= 1 && level < mip_level_count(width, height), "a level the chain does not have");
     require(chain.size() == mip_chain_size(width, height), "mip chain buffer is not the chain's size");
-    const std::uint32_t nw = std::max(1u, width / 2), nh = std::max(1u, height / 2);
-    require(first_row <= end_row && end_row <= nh, "level-1 rows beyond the level");
-    halve_rows(chain.data(), width, height, chain.data() + std::size_t(width) * height * 4, nw, first_row,
+    std::size_t offset = 0;
+    std::uint32_t w = width, h = height;
+    for (std::uint32_t k = 1; k < level; ++k) {
+        offset += std::size_t(w) * h * 4;
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    const std::uint32_t nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+    require(first_row <= end_row && end_row <= nh, "rows beyond the level");
+    halve_rows(chain.data() + offset, w, h, chain.data() + offset + std::size_t(w) * h * 4, nw, first_row,
                end_row, normal_map);
 }
 

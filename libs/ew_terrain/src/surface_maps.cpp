@@ -5,6 +5,7 @@
 
 #include "alongside.hpp"
 #include "band_runner.hpp"
+#include "banded_mip_levels.hpp"
 #include "ew/core/arith.hpp"
 #include "ew/terrain/texel_shading.hpp"
 #include "map_buffer.hpp"
@@ -41,51 +42,12 @@ std::uint8_t srgb_byte(float v) {
 
 namespace {
 
-// Level 1 of a baked chain is made by the bands: a band halves each level-1 row whose two source
-// rows it baked itself, right after the second while both are still in cache. The few rows whose
-// sources straddle two bands are halved after the join.
-struct FirstLevel {
-    std::uint32_t width = 0;
-    std::uint32_t rows = 0;
-    std::uint32_t rows_per_band = 1;
-
-    static constexpr std::uint32_t kNone = ~0u;
-    bool exists() const { return width > 1 || rows > 1; }
-    std::uint32_t count() const { return std::max(1u, rows / 2); }
-    bool in_one_band(std::uint32_t y) const {
-        const std::uint32_t a = std::min(2 * y, rows - 1), b = std::min(2 * y + 1, rows - 1);
-        return a / rows_per_band == b / rows_per_band;
-    }
-    // The level-1 row whose last source row is level-0 row r, or kNone.
-    std::uint32_t completed_by(std::uint32_t r) const {
-        if (!exists())
-            return kNone;
-        if (rows == 1)
-            return 0;
-        return r % 2 == 1 && r / 2 < count() ? r / 2 : kNone;
-    }
-    void after_row(std::uint32_t r, std::span<std::uint8_t> chain, bool normal_map) const {
-        const std::uint32_t y = completed_by(r);
-        if (y != kNone && in_one_band(y))
-            halve_level0_rows(chain, width, rows, y, y + 1, normal_map);
-    }
-    void straddling_rows(std::span<std::uint8_t> chain, bool normal_map) const {
-        for (std::uint32_t y = 0; exists() && y < count(); ++y)
-            if (!in_one_band(y))
-                halve_level0_rows(chain, width, rows, y, y + 1, normal_map);
-    }
-};
-
-FirstLevel first_level(std::uint32_t width, std::uint32_t rows, std::uint32_t threads) {
-    const auto split = split_into_bands(rows, threads);
-    return {width, rows, split.ok() ? split->rows_per_band : 1u};
-}
-
 // Rows of the normal map into `out`, spread over bands. `out` is level 0 alone, or with
-// `level1` the whole chain, whose level 1 the bands then make as they go.
+// `levels` the whole chain, whose smaller levels the bands then make as they go.
 Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const SurfaceMapGeometry& geometry,
                                           BakeControl control, std::uint32_t threads,
-                                          std::span<std::uint8_t> out, const FirstLevel* level1 = nullptr) {
+                                          std::span<std::uint8_t> out,
+                                          const BandedMipLevels* levels = nullptr) {
     const std::uint32_t w = geometry.width, rows = geometry.rows;
     const float spacing = geometry.size_x / static_cast<float>(w);
     const auto R = [&](std::uint32_t r, std::uint32_t c) { return relief[std::size_t(r) * w + c]; };
@@ -105,8 +67,8 @@ Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const S
             texel[2] = unit_byte((1.0f / length) * 0.5f + 0.5f);
             texel[3] = 255;
         }
-        if (level1)
-            level1->after_row(r, out, true);
+        if (levels)
+            levels->after_row(r, out, true);
     };
     // Counting finished rows rather than row indices keeps the bar moving forward however the
     // bands interleave; on one thread it is the same as "after row r, every 64th".
@@ -156,7 +118,7 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     auto glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0, threads);
     auto relief = zeroed_map_buffer<float>(texels, threads);
 
-    const FirstLevel level1 = first_level(w, rows, threads);
+    const BandedMipLevels mips = banded_mip_levels(w, rows, threads);
 
     const float fw = static_cast<float>(w), fr = static_cast<float>(rows);
     const auto bake_row = [&](std::uint32_t r) {
@@ -179,37 +141,20 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
             relief[i] = s.relief;
         }
         if (!glow.empty())
-            level1.after_row(r, glow, false);
-        level1.after_row(r, color, false);
+            mips.after_row(r, glow, false);
+        mips.after_row(r, color, false);
     };
-    // The normal map's memory is faulted in beside the colour pass, and the colour and glow
-    // chains' smaller levels are filled beside the normal pass.
+    // The normal map's memory is faulted in beside the colour pass rather than between the passes.
     std::vector<std::uint8_t> normals;
     EW_TRY(run_alongside(
         threads, [&] { normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, 1); },
         [&] { return run_in_bands(rows, threads, control, bake_row); }));
-    const auto smaller_levels = [&](std::vector<std::uint8_t>& chain, bool normal_map,
-                                    std::uint32_t workers) {
-        if (!level1.exists())
-            return;
-        level1.straddling_rows(chain, normal_map);
-        fill_mip_levels(std::span(chain).subspan(texels * 4), std::max(1u, w / 2), std::max(1u, rows / 2),
-                        normal_map, workers);
-    };
-    EW_TRY(run_alongside(
-        threads,
-        [&] {
-            if (!glow.empty())
-                smaller_levels(glow, false, 1);
-            smaller_levels(color, false, 1);
-        },
-        [&] { return write_normal_rows(relief, geometry, control, threads, normals, &level1); }));
+    EW_TRY(write_normal_rows(relief, geometry, control, threads, normals, &mips));
     relief = {};
-    smaller_levels(normals, true, threads);
 
-    const std::uint32_t levels = mip_level_count(w, rows);
     const auto image = [&](std::vector<std::uint8_t>& chain, bool srgb) {
-        return MapImage{w, rows, srgb, MipChain{std::move(chain), levels}};
+        mips.straddling_rows(chain, !srgb);
+        return MapImage{w, rows, srgb, MipChain{std::move(chain), mips.levels}};
     };
     SurfaceMaps maps;
     if (!glow.empty())

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
+#include "ew/core/arith.hpp"
+#include "ew/terrain/byte_rounding.hpp"
 #include "ew/terrain/surface_maps.hpp"
 #include "shape_fixtures.hpp"
 
@@ -161,6 +165,31 @@ TEST(SrgbByte, TransferFunction) {
         EXPECT_EQ(srgb_byte(c.v), c.byte) << c.v;
     EXPECT_EQ(srgb_byte(std::numeric_limits<float>::quiet_NaN()),
               srgb_byte(std::numeric_limits<float>::quiet_NaN()));
+}
+
+// The maps' byte conversion must equal rounding half away from zero and clamping, including at
+// every half and whole step, where a shortcut such as adding 0.5 and truncating goes wrong.
+TEST(RoundedByte, EqualsClampedRoundingAtEveryHalfAndWholeStep) {
+    const auto reference = [](float v) {
+        return static_cast<std::uint8_t>(std::clamp(round_sat<std::int32_t>(v), 0, 255));
+    };
+    for (int step = -4; step <= 2 * 257; ++step) {
+        float v = static_cast<float>(step) * 0.5f;
+        for (int i = 0; i < 40; ++i)
+            v = std::nextafter(v, -1000.0f);
+        for (int i = 0; i < 80; ++i, v = std::nextafter(v, 1000.0f))
+            ASSERT_EQ(rounded_byte(v), reference(v)) << v;
+    }
+    const float specials[] = {0.49999997f,
+                              -0.0f,
+                              1e-45f,
+                              1e9f,
+                              -1e9f,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    for (const float v : specials)
+        EXPECT_EQ(rounded_byte(v), reference(v)) << v;
 }
 
 TEST(SurfaceMaps, SameBytesOnOneAndOnEightThreads) {

@@ -6,15 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "ew/core/arith.hpp"
+#include "ew/terrain/byte_rounding.hpp"
 #include "ew/terrain/precondition.hpp"
 
 namespace ew::terrain {
 namespace {
-
-std::uint8_t to_byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(round_sat<std::int32_t>(v), 0, 255));
-}
 
 // A unit vector from averaged normal bytes; straight up when the average has no direction.
 void renormalise(float& r, float& g, float& b) {
@@ -52,7 +48,7 @@ void halve_rows(const std::uint8_t* src, std::uint32_t w, std::uint32_t h, std::
                 renormalise(avg[0], avg[1], avg[2]);
             std::uint8_t* out = dst + (std::size_t(y) * nw + x) * 4;
             for (int k = 0; k < 4; ++k)
-                out[k] = to_byte(avg[k]);
+                out[k] = rounded_byte(avg[k]);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "band_runner.hpp"
 #include "banded_mip_levels.hpp"
 #include "ew/core/arith.hpp"
+#include "ew/terrain/byte_rounding.hpp"
 #include "ew/terrain/texel_shading.hpp"
 #include "map_buffer.hpp"
 
@@ -18,7 +19,7 @@ std::uint32_t map_side(float size) {
 }
 
 std::uint8_t unit_byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(round_sat<std::int32_t>(v * 255.0f), 0, 255));
+    return rounded_byte(v * 255.0f);
 }
 
 } // namespace

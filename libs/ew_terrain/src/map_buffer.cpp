@@ -21,7 +21,9 @@ constexpr std::uintptr_t kBytesPerThreadAtLeast = std::uintptr_t(8) << 20;
 void prepare_map_memory([[maybe_unused]] void* data, [[maybe_unused]] std::size_t bytes,
                         [[maybe_unused]] std::uint32_t threads) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (data == nullptr)
+    // A buffer smaller than a huge page gains nothing, and marking it would only split the
+    // allocator's heap into more mappings.
+    if (data == nullptr || bytes < kHugePage)
         return;
     // Whole pages inside the buffer only, never a neighbour's memory.
     const auto start = (reinterpret_cast<std::uintptr_t>(data) + kSmallPage - 1) / kSmallPage * kSmallPage;

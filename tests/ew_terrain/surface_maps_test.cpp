@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
+#include "ew/core/arith.hpp"
+#include "ew/terrain/byte_rounding.hpp"
 #include "ew/terrain/surface_maps.hpp"
 #include "shape_fixtures.hpp"
 
@@ -163,6 +167,31 @@ TEST(SrgbByte, TransferFunction) {
               srgb_byte(std::numeric_limits<float>::quiet_NaN()));
 }
 
+// The maps' byte conversion must equal rounding half away from zero and clamping, including at
+// every half and whole step, where a shortcut such as adding 0.5 and truncating goes wrong.
+TEST(RoundedByte, EqualsClampedRoundingAtEveryHalfAndWholeStep) {
+    const auto reference = [](float v) {
+        return static_cast<std::uint8_t>(std::clamp(round_sat<std::int32_t>(v), 0, 255));
+    };
+    for (int step = -4; step <= 2 * 257; ++step) {
+        float v = static_cast<float>(step) * 0.5f;
+        for (int i = 0; i < 40; ++i)
+            v = std::nextafter(v, -1000.0f);
+        for (int i = 0; i < 80; ++i, v = std::nextafter(v, 1000.0f))
+            ASSERT_EQ(rounded_byte(v), reference(v)) << v;
+    }
+    const float specials[] = {0.49999997f,
+                              -0.0f,
+                              1e-45f,
+                              1e9f,
+                              -1e9f,
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    for (const float v : specials)
+        EXPECT_EQ(rounded_byte(v), reference(v)) << v;
+}
+
 TEST(SurfaceMaps, SameBytesOnOneAndOnEightThreads) {
     const TerrainShape shape = sample_board(1);
     const ThemePalette palette = theme_palette("sunken");
@@ -182,6 +211,35 @@ TEST(SurfaceMaps, SameBytesOnOneAndOnEightThreads) {
     // The last progress value is the normal pass's, below 980.
     EXPECT_GE(one.progress.load(), 850u);
     EXPECT_LT(one.progress.load(), 980u);
+}
+
+// The bands make the smaller levels as they go and the rows whose sources straddle two bands
+// are made after the join: whatever the split, every baked chain must be the mip chain of its
+// own level 0.
+TEST(SurfaceMaps, EveryChainIsTheMipChainOfItsLevelZero) {
+    const TerrainShape shape = sample_board(1);
+    const ThemePalette palette = theme_palette("sunken");
+    // 95 x 41 on 2 threads: 21 rows a band, so level-1 row 10 straddles; on 4: 11 rows, and
+    // rows straddle on every level. A single row or column keeps one side at 1 all the way.
+    const SurfaceMapGeometry windows[] = {{95, 41, -10.0f, -6.0f, 24.0f, 10.0f},
+                                          {7, 1, -10.0f, -6.0f, 24.0f, 10.0f},
+                                          {1, 9, -10.0f, -6.0f, 24.0f, 10.0f}};
+    for (const SurfaceMapGeometry& g : windows) {
+        for (const std::uint32_t threads : {1u, 2u, 4u, 8u}) {
+            Signals sig;
+            const auto maps = bake_surface_maps_over(g, shape, palette, "sunken", sig.control(), threads);
+            ASSERT_TRUE(maps.ok()) << threads;
+            ASSERT_TRUE(maps->glow_map);
+            const std::size_t level0 = std::size_t(g.width) * g.rows * 4;
+            for (const MapImage* map : {&maps->color_map, &maps->normal_map, &*maps->glow_map}) {
+                const auto& bytes = map->mips.bytes;
+                const std::vector<std::uint8_t> base(bytes.begin(), bytes.begin() + level0);
+                EXPECT_EQ(bytes, build_mip_chain(g.width, g.rows, base, !map->srgb).bytes)
+                    << g.width << " x " << g.rows << " on " << threads << " threads";
+                EXPECT_EQ(map->mips.levels, mip_level_count(g.width, g.rows));
+            }
+        }
+    }
 }
 
 TEST(SurfaceMaps, GlowMapOnlyForPalettesWithAGlowColour) {

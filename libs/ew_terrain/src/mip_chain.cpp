@@ -6,15 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "ew/core/arith.hpp"
+#include "ew/terrain/byte_rounding.hpp"
 #include "ew/terrain/precondition.hpp"
 
 namespace ew::terrain {
 namespace {
-
-std::uint8_t to_byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(round_sat<std::int32_t>(v), 0, 255));
-}
 
 // A unit vector from averaged normal bytes; straight up when the average has no direction.
 void renormalise(float& r, float& g, float& b) {
@@ -52,7 +48,7 @@ void halve_rows(const std::uint8_t* src, std::uint32_t w, std::uint32_t h, std::
                 renormalise(avg[0], avg[1], avg[2]);
             std::uint8_t* out = dst + (std::size_t(y) * nw + x) * 4;
             for (int k = 0; k < 4; ++k)
-                out[k] = to_byte(avg[k]);
+                out[k] = rounded_byte(avg[k]);
         }
     }
 }
@@ -114,6 +110,24 @@ void fill_mip_levels(std::span<std::uint8_t> chain, std::uint32_t width, std::ui
         w = nw;
         h = nh;
     }
+}
+
+void halve_level_rows(std::span<std::uint8_t> chain, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t level, std::uint32_t first_row, std::uint32_t end_row, bool normal_map) {
+    require(width >= 1 && height >= 1, "mip chain of an empty image");
+    require(level >= 1 && level < mip_level_count(width, height), "a level the chain does not have");
+    require(chain.size() == mip_chain_size(width, height), "mip chain buffer is not the chain's size");
+    std::size_t offset = 0;
+    std::uint32_t w = width, h = height;
+    for (std::uint32_t k = 1; k < level; ++k) {
+        offset += std::size_t(w) * h * 4;
+        w = std::max(1u, w / 2);
+        h = std::max(1u, h / 2);
+    }
+    const std::uint32_t nw = std::max(1u, w / 2), nh = std::max(1u, h / 2);
+    require(first_row <= end_row && end_row <= nh, "rows beyond the level");
+    halve_rows(chain.data() + offset, w, h, chain.data() + offset + std::size_t(w) * h * 4, nw, first_row,
+               end_row, normal_map);
 }
 
 MipChain build_mip_chain(std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> level0,

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "alongside.hpp"
 #include "band_runner.hpp"
+#include "banded_mip_levels.hpp"
 #include "ew/core/arith.hpp"
+#include "ew/terrain/byte_rounding.hpp"
 #include "ew/terrain/texel_shading.hpp"
+#include "map_buffer.hpp"
 
 namespace ew::terrain {
 namespace {
@@ -15,7 +19,7 @@ std::uint32_t map_side(float size) {
 }
 
 std::uint8_t unit_byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(round_sat<std::int32_t>(v * 255.0f), 0, 255));
+    return rounded_byte(v * 255.0f);
 }
 
 } // namespace
@@ -39,10 +43,12 @@ std::uint8_t srgb_byte(float v) {
 
 namespace {
 
-// Rows of the normal map into `out` (level 0 of its chain), spread over bands.
+// Rows of the normal map into `out`, spread over bands. `out` is level 0 alone, or with
+// `levels` the whole chain, whose smaller levels the bands then make as they go.
 Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const SurfaceMapGeometry& geometry,
                                           BakeControl control, std::uint32_t threads,
-                                          std::span<std::uint8_t> out) {
+                                          std::span<std::uint8_t> out,
+                                          const BandedMipLevels* levels = nullptr) {
     const std::uint32_t w = geometry.width, rows = geometry.rows;
     const float spacing = geometry.size_x / static_cast<float>(w);
     const auto R = [&](std::uint32_t r, std::uint32_t c) { return relief[std::size_t(r) * w + c]; };
@@ -62,6 +68,8 @@ Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const S
             texel[2] = unit_byte((1.0f / length) * 0.5f + 0.5f);
             texel[3] = 255;
         }
+        if (levels)
+            levels->after_row(r, out, true);
     };
     // Counting finished rows rather than row indices keeps the bar moving forward however the
     // bands interleave; on one thread it is the same as "after row r, every 64th".
@@ -107,9 +115,11 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     // Each map is baked straight into level 0 of its whole mip chain and the smaller levels are
     // filled in place: the bake touches every byte of fresh memory once, never copying a map.
     const std::size_t chain_bytes = mip_chain_size(w, rows);
-    std::vector<std::uint8_t> color(chain_bytes, 0);
-    std::vector<std::uint8_t> glow(palette.glow ? chain_bytes : 0, 0);
-    std::vector<float> relief(texels, 0.0f);
+    auto color = zeroed_map_buffer<std::uint8_t>(chain_bytes, threads);
+    auto glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0, threads);
+    auto relief = zeroed_map_buffer<float>(texels, threads);
+
+    const BandedMipLevels mips = banded_mip_levels(w, rows, threads);
 
     const float fw = static_cast<float>(w), fr = static_cast<float>(rows);
     const auto bake_row = [&](std::uint32_t r) {
@@ -131,22 +141,27 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
             color[i * 4 + 3] = 255;
             relief[i] = s.relief;
         }
+        if (!glow.empty())
+            mips.after_row(r, glow, false);
+        mips.after_row(r, color, false);
     };
-    EW_TRY(run_in_bands(rows, threads, control, bake_row));
-    std::vector<std::uint8_t> normals(chain_bytes, 0);
-    EW_TRY(write_normal_rows(relief, geometry, control, threads, normals));
+    // The normal map's memory is faulted in beside the colour pass rather than between the passes.
+    std::vector<std::uint8_t> normals;
+    EW_TRY(run_alongside(
+        threads, [&] { normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, 1); },
+        [&] { return run_in_bands(rows, threads, control, bake_row); }));
+    EW_TRY(write_normal_rows(relief, geometry, control, threads, normals, &mips));
     relief = {};
 
-    const std::uint32_t levels = mip_level_count(w, rows);
-    const auto finish = [&](std::vector<std::uint8_t> chain, bool srgb) {
-        fill_mip_levels(chain, w, rows, !srgb, threads);
-        return MapImage{w, rows, srgb, MipChain{std::move(chain), levels}};
+    const auto image = [&](std::vector<std::uint8_t>& chain, bool srgb) {
+        mips.straddling_rows(chain, !srgb);
+        return MapImage{w, rows, srgb, MipChain{std::move(chain), mips.levels}};
     };
     SurfaceMaps maps;
     if (!glow.empty())
-        maps.glow_map = finish(std::move(glow), true);
-    maps.color_map = finish(std::move(color), true);
-    maps.normal_map = finish(std::move(normals), false);
+        maps.glow_map = image(glow, true);
+    maps.color_map = image(color, true);
+    maps.normal_map = image(normals, false);
     maps.origin = {geometry.min_x, geometry.min_z};
     maps.size = {geometry.size_x, geometry.size_z};
     return maps;

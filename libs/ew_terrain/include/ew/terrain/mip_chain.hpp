@@ -32,6 +32,12 @@ std::size_t mip_chain_size(std::uint32_t width, std::uint32_t height);
 void fill_mip_levels(std::span<std::uint8_t> chain, std::uint32_t width, std::uint32_t height,
                      bool normal_map, std::uint32_t threads);
 
+// Rows [first_row, end_row) of `level` (1 or more) of a chain of mip_chain_size bytes, from the
+// rows of the level before that they average, which must be in place. Lets a bake make the
+// smaller levels while their source rows are still in cache.
+void halve_level_rows(std::span<std::uint8_t> chain, std::uint32_t width, std::uint32_t height,
+                      std::uint32_t level, std::uint32_t first_row, std::uint32_t end_row, bool normal_map);
+
 // A baked surface map ready for the renderer: its whole chain and how it is encoded. The
 // renderer samples it linearly between levels with clamp-to-edge addressing.
 struct MapImage {

@@ -221,4 +221,14 @@ TEST_F(ShippedModels, WalkersFlyersBrutesAndChampionsDifferAtAGlance) {
         }
 }
 
+// Wings and fins stay in proportion to the body they hang on: a part reaching far out of the
+// figure reads as a long flat board whenever it swings edge-on to the camera.
+TEST_F(ShippedModels, NoPartReachesFarOutOfTheFigure) {
+    for (const auto& [file, model] : models) {
+        SCOPED_TRACE(file);
+        const glm::vec3 size = rest_extent(model).size();
+        EXPECT_LE(size.x, 1.8f * std::max(size.y, size.z)) << "wider than 1.8 times its height or length";
+    }
+}
+
 } // namespace

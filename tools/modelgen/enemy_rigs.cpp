@@ -153,16 +153,19 @@ void crown(Build& b, int head, float head_size, int m) {
 }
 
 // Wings on a joint at the shoulders: a root and a tip bone each side, membranes in the
-// horizontal plane so the flap (about the body's long axis) sweeps them up and down.
+// horizontal plane so the flap (about the body's long axis) sweeps them up and down. `span`
+// is tip to tip, so each wing reaches half of it: a wing as long as the whole span stands far
+// out of the figure as a long flat board whenever it flaps towards the camera.
 void wings(Build& b, int parent, glm::vec3 shoulder, float span, float chord, int m) {
     const char* names[2][2] = {{"Wing.R", "WingTip.R"}, {"Wing.L", "WingTip.L"}};
+    const float reach = span * 0.5f;
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         const int w =
             b.joint(names[i][0], parent, {side * shoulder.x, shoulder.y, shoulder.z}, Role::Wing, side, 0);
-        const int t = b.joint(names[i][1], w, {side * span * 0.45f, 0.0f, 0.0f}, Role::Wing, side, 1);
-        b.box(w, {side * span * 0.225f, 0.0f, -chord * 0.3f}, {span * 0.45f, 0.025f, chord}, m);
-        b.box(t, {side * span * 0.25f, 0.0f, -chord * 0.35f}, {span * 0.5f, 0.02f, chord * 0.75f}, m);
+        const int t = b.joint(names[i][1], w, {side * reach * 0.45f, 0.0f, 0.0f}, Role::Wing, side, 1);
+        b.box(w, {side * reach * 0.225f, 0.0f, -chord * 0.3f}, {reach * 0.45f, 0.025f, chord}, m);
+        b.box(t, {side * reach * 0.25f, 0.0f, -chord * 0.35f}, {reach * 0.5f, 0.02f, chord * 0.75f}, m);
         b.limb(w, b.at(w), b.at(t), 0.04f, m);
     }
 }
@@ -471,7 +474,7 @@ EnemyModel imp() {
     const auto j = biped(b, s, skin, skin, skin, horn);
     horns(b, j.head, s.head, 0.14f, horn);
     b.eyes(j.head, {0.0f, s.head * 0.5f, 0.0f}, s.head, eye);
-    wings(b, j.spine, {0.08f, s.torso * 0.8f, -0.05f}, 0.9f, 0.3f, wing);
+    wings(b, j.spine, {0.08f, s.torso * 0.8f, -0.05f}, 1.1f, 0.3f, wing);
     b.ball(j.hand[0], {0.0f, -s.arm * 0.5f - 0.05f, 0.0f}, glm::vec3(0.1f), ember);
     b.cone(j.root, {0.0f, -0.1f, -0.14f}, {0.04f, 0.3f, 0.04f}, skin, tilt_x(-2.2f));
     return {"models/imp.glb", std::move(b.rig)};

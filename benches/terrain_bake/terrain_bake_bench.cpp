@@ -1,15 +1,21 @@
 // The surface-map bake of the largest shipped level (the most texels) on 1, 2, 4 and 8 worker
-// threads: prints the time of each in milliseconds and the speed-up over one thread.
-// Usage: terrain_bake_bench [config.json]
+// threads: prints the time of each in milliseconds and the speed-up over one thread, and fails
+// if any thread count bakes other bytes than one thread.
+// Usage: terrain_bake_bench [--phases] [config.json]
+// --phases also prints where each bake's wall time went: the serial stretches of the bake thread
+// and, for each parallel pass, how long each worker ran, waited for a core or sat idle.
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ew/sim/config/load_config.hpp"
 #include "ew/terrain/surface_maps.hpp"
+#include "thread_time_probe.hpp"
 
 namespace {
 
@@ -38,10 +44,24 @@ Level largest_level(const ew::sim::GameConfig& config) {
     return best;
 }
 
+bool same_bytes(const SurfaceMaps& a, const SurfaceMaps& b) {
+    return a.color_map.mips.bytes == b.color_map.mips.bytes &&
+           a.normal_map.mips.bytes == b.normal_map.mips.bytes &&
+           a.glow_map.has_value() == b.glow_map.has_value() &&
+           (!a.glow_map || a.glow_map->mips.bytes == b.glow_map->mips.bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : std::string(EW_SOURCE_DIR) + "/config.json";
+    bool phases = false;
+    std::string path = std::string(EW_SOURCE_DIR) + "/config.json";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--phases")
+            phases = true;
+        else
+            path = argv[i];
+    }
     auto config = ew::sim::load_config(path);
     if (!config.ok()) {
         std::fprintf(stderr, "terrain_bake: cannot read %s\n", path.c_str());
@@ -53,26 +73,38 @@ int main(int argc, char** argv) {
     std::printf("level \"%s\" (%s): %u x %u texels\n", level.name.c_str(), level.theme.c_str(), g.width,
                 g.rows);
     double single_ms = 0.0;
+    SurfaceMaps single;
     for (std::uint32_t threads : {1u, 2u, 4u, 8u}) {
         std::atomic<std::uint32_t> progress{0};
         std::atomic<bool> cancel{false};
         const std::clock_t cpu_start = std::clock();
+        std::optional<bench::ThreadTimeProbe> probe;
+        if (phases)
+            probe.emplace(progress);
         const auto start = std::chrono::steady_clock::now();
-        const auto maps = bake_surface_maps(level.shape, palette, level.theme, {progress, cancel}, threads);
+        auto maps = bake_surface_maps(level.shape, palette, level.theme, {progress, cancel}, threads);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const auto samples = probe ? probe->finish() : std::vector<bench::ProbeSample>{};
         const double cpu_ms = 1000.0 * double(std::clock() - cpu_start) / CLOCKS_PER_SEC;
         if (!maps.ok()) {
             std::fprintf(stderr, "terrain_bake: %s\n", maps.error().message.c_str());
             return 1;
         }
-        if (threads == 1)
+        if (threads == 1) {
             single_ms = ms;
+            single = std::move(maps).value();
+        } else if (!same_bytes(single, maps.value())) {
+            std::fprintf(stderr, "terrain_bake: %u threads baked other bytes than one\n", threads);
+            return 1;
+        }
         const double speedup = single_ms / ms;
         // CPU time over wall time shows how many cores the bake really got: on a busy machine
         // the speed-up is bounded by it rather than by the bake.
         std::printf("threads %u: %8.1f ms  speed-up %.2f (target %.1f)  cpu %8.1f ms, %.2f cores busy\n",
                     threads, ms, speedup, 0.8 * threads, cpu_ms, cpu_ms / ms);
+        if (probe)
+            bench::print_phases(samples, probe->bake_thread());
     }
     return 0;
 }

@@ -213,14 +213,15 @@ TEST(SurfaceMaps, SameBytesOnOneAndOnEightThreads) {
     EXPECT_LT(one.progress.load(), 980u);
 }
 
-// The bands make the smaller levels as they go and the rows whose sources straddle two bands
-// are made after the join: whatever the split, every baked chain must be the mip chain of its
-// own level 0.
+// The workers make the smaller levels of their blocks of rows as they go and the rows whose
+// sources straddle two blocks are made after the join: on any thread count, every baked chain
+// must be the mip chain of its own level 0.
 TEST(SurfaceMaps, EveryChainIsTheMipChainOfItsLevelZero) {
     const TerrainShape shape = sample_board(1);
     const ThemePalette palette = theme_palette("sunken");
-    // 95 x 41 on 2 threads: 21 rows a band, so level-1 row 10 straddles; on 4: 11 rows, and
-    // rows straddle on every level. A single row or column keeps one side at 1 all the way.
+    // 95 x 41 in blocks of 16 rows: levels 1 to 4 lie inside their blocks, level 5's one row
+    // averages two blocks, and the last block is short with an odd row left over. A single row
+    // or column keeps one side at 1 all the way.
     const SurfaceMapGeometry windows[] = {{95, 41, -10.0f, -6.0f, 24.0f, 10.0f},
                                           {7, 1, -10.0f, -6.0f, 24.0f, 10.0f},
                                           {1, 9, -10.0f, -6.0f, 24.0f, 10.0f}};

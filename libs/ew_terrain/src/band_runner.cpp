@@ -1,4 +1,4 @@
-// The parallel part of the surface bake: rows cut into bands, one scoped thread per band.
+// The parallel part of the surface bake: one scoped thread per band, taking blocks of rows.
 
 #include <algorithm>
 #include <exception>
@@ -56,15 +56,21 @@ Result<Unit, BakeError> run_rows_in_bands(std::uint32_t rows, std::uint32_t thre
             failure = std::move(message);
         stop.store(true);
     };
-    const auto band = [&](std::uint32_t index) {
-        const std::uint32_t first = index * split.rows_per_band;
-        const std::uint32_t last = std::min(rows, first + split.rows_per_band);
+    const std::uint32_t blocks = rows / kRowsPerBlock + (rows % kRowsPerBlock != 0 ? 1u : 0u);
+    std::atomic<std::uint32_t> next_block{0};
+    const auto worker = [&] {
         try {
-            for (std::uint32_t row = first; row < last; ++row) {
-                if (control.cancel.load(std::memory_order_relaxed) || stop.load(std::memory_order_relaxed))
-                    return;
-                row_job(row);
-                row_done(finished.fetch_add(1) + 1);
+            for (std::uint32_t block = next_block.fetch_add(1); block < blocks;
+                 block = next_block.fetch_add(1)) {
+                const std::uint32_t first = block * kRowsPerBlock;
+                const std::uint32_t last = std::min(rows, first + kRowsPerBlock);
+                for (std::uint32_t row = first; row < last; ++row) {
+                    if (control.cancel.load(std::memory_order_relaxed) ||
+                        stop.load(std::memory_order_relaxed))
+                        return;
+                    row_job(row);
+                    row_done(finished.fetch_add(1) + 1);
+                }
             }
         } catch (const std::exception& e) {
             fail(e.what());
@@ -75,13 +81,15 @@ Result<Unit, BakeError> run_rows_in_bands(std::uint32_t rows, std::uint32_t thre
     std::string start_failure;
     {
         std::vector<std::jthread> workers;
-        workers.reserve(split.bands);
+        // A worker beyond the count of blocks would find nothing left to take.
+        const std::uint32_t count = std::min(split.bands, blocks);
+        workers.reserve(count);
         try {
-            for (std::uint32_t i = 0; i < split.bands; ++i)
-                workers.emplace_back(band, i);
+            for (std::uint32_t i = 0; i < count; ++i)
+                workers.emplace_back(worker);
         } catch (const std::system_error& e) {
             start_failure = e.what();
-            stop.store(true); // the started bands stop at their next row
+            stop.store(true); // the started workers stop at their next row
         }
     } // every worker joins here, before any buffer a row job writes can go away
     if (!start_failure.empty())

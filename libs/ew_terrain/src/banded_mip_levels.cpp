@@ -3,16 +3,14 @@
 #include <algorithm>
 
 #include "ew/terrain/mip_chain.hpp"
-#include "ew/terrain/surface_maps.hpp"
 
 namespace ew::terrain {
 
-BandedMipLevels banded_mip_levels(std::uint32_t width, std::uint32_t rows, std::uint32_t threads) {
+BandedMipLevels banded_mip_levels(std::uint32_t width, std::uint32_t rows, std::uint32_t rows_per_block) {
     BandedMipLevels b;
     b.width = width;
     b.rows = rows;
-    const auto split = split_into_bands(rows, threads);
-    b.rows_per_band = split.ok() ? split->rows_per_band : 1u;
+    b.rows_per_block = std::max(rows_per_block, 1u);
     b.levels = width == 0 || rows == 0 ? 1u : mip_level_count(width, rows);
     b.heights[0] = rows;
     for (std::uint32_t k = 1; k < b.levels; ++k)
@@ -33,20 +31,20 @@ std::uint32_t BandedMipLevels::last_source(std::uint32_t level, std::uint32_t y)
     return y;
 }
 
-bool BandedMipLevels::in_one_band(std::uint32_t level, std::uint32_t y) const {
-    return first_source(level, y) / rows_per_band == last_source(level, y) / rows_per_band;
+bool BandedMipLevels::in_one_block(std::uint32_t level, std::uint32_t y) const {
+    return first_source(level, y) / rows_per_block == last_source(level, y) / rows_per_block;
 }
 
 void BandedMipLevels::after_row(std::uint32_t r, std::span<std::uint8_t> chain, bool normal_map) const {
     // Climb while the row just made is the last source of a row of the next level; a row whose
-    // sources straddle two bands ends the climb, as every row above it straddles too.
+    // sources straddle two blocks ends the climb, as every row above it straddles too.
     std::uint32_t y = r;
     for (std::uint32_t k = 1; k < levels; ++k) {
         const std::uint32_t below = heights[k - 1];
         const std::uint32_t up = below == 1 ? 0 : y / 2;
         if (below > 1 && (y % 2 == 0 || up >= heights[k]))
             return;
-        if (!in_one_band(k, up))
+        if (!in_one_block(k, up))
             return;
         halve_level_rows(chain, width, rows, k, up, up + 1, normal_map);
         y = up;
@@ -56,7 +54,7 @@ void BandedMipLevels::after_row(std::uint32_t r, std::span<std::uint8_t> chain, 
 void BandedMipLevels::straddling_rows(std::span<std::uint8_t> chain, bool normal_map) const {
     for (std::uint32_t k = 1; k < levels; ++k)
         for (std::uint32_t y = 0; y < heights[k]; ++y)
-            if (!in_one_band(k, y))
+            if (!in_one_block(k, y))
                 halve_level_rows(chain, width, rows, k, y, y + 1, normal_map);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ew::terrain {
@@ -22,6 +23,15 @@ std::vector<T> zeroed_map_buffer(std::size_t n, std::uint32_t threads) {
     buffer.reserve(n);
     prepare_map_memory(buffer.data(), n * sizeof(T), threads);
     buffer.resize(n);
+    return buffer;
+}
+
+// n values left as the system hands them out, for a working buffer the bake writes in full
+// before it reads any of it: spares the single-threaded zero-fill a vector would do.
+template <class T>
+std::unique_ptr<T[]> unfilled_map_buffer(std::size_t n, std::uint32_t threads) {
+    auto buffer = std::make_unique_for_overwrite<T[]>(n);
+    prepare_map_memory(buffer.get(), n * sizeof(T), threads);
     return buffer;
 }
 

@@ -43,8 +43,8 @@ std::uint8_t srgb_byte(float v) {
 
 namespace {
 
-// Rows of the normal map into `out`, spread over bands. `out` is level 0 alone, or with
-// `levels` the whole chain, whose smaller levels the bands then make as they go.
+// Rows of the normal map into `out`, spread over the workers. `out` is level 0 alone, or with
+// `levels` the whole chain, whose smaller levels the workers then make as they go.
 Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const SurfaceMapGeometry& geometry,
                                           BakeControl control, std::uint32_t threads,
                                           std::span<std::uint8_t> out,
@@ -72,7 +72,7 @@ Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const S
             levels->after_row(r, out, true);
     };
     // Counting finished rows rather than row indices keeps the bar moving forward however the
-    // bands interleave; on one thread it is the same as "after row r, every 64th".
+    // workers interleave; on one thread it is the same as "after row r, every 64th".
     return run_rows_in_bands(rows, threads, control, normal_row, [&](std::uint32_t done) {
         if ((done - 1) % 64 == 0)
             control.progress.store(normal_pass_progress(done - 1, rows), std::memory_order_relaxed);
@@ -115,11 +115,20 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     // Each map is baked straight into level 0 of its whole mip chain and the smaller levels are
     // filled in place: the bake touches every byte of fresh memory once, never copying a map.
     const std::size_t chain_bytes = mip_chain_size(w, rows);
-    auto color = zeroed_map_buffer<std::uint8_t>(chain_bytes, threads);
-    auto glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0, threads);
-    auto relief = zeroed_map_buffer<float>(texels, threads);
+    // A chain's zero-fill is one thread's work however many the bake has, so the colour and glow
+    // chains are filled side by side; the relief field skips it, the colour pass writing every
+    // value before the normal pass reads any.
+    std::vector<std::uint8_t> color, glow;
+    std::unique_ptr<float[]> relief;
+    EW_TRY(run_alongside(
+        threads, [&] { glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0, threads); },
+        [&]() -> Result<Unit, BakeError> {
+            color = zeroed_map_buffer<std::uint8_t>(chain_bytes, threads);
+            relief = unfilled_map_buffer<float>(texels, threads);
+            return Unit{};
+        }));
 
-    const BandedMipLevels mips = banded_mip_levels(w, rows, threads);
+    const BandedMipLevels mips = banded_mip_levels(w, rows, kRowsPerBlock);
 
     const float fw = static_cast<float>(w), fr = static_cast<float>(rows);
     const auto bake_row = [&](std::uint32_t r) {
@@ -150,8 +159,8 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     EW_TRY(run_alongside(
         threads, [&] { normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, 1); },
         [&] { return run_in_bands(rows, threads, control, bake_row); }));
-    EW_TRY(write_normal_rows(relief, geometry, control, threads, normals, &mips));
-    relief = {};
+    EW_TRY(write_normal_rows({relief.get(), texels}, geometry, control, threads, normals, &mips));
+    relief.reset();
 
     const auto image = [&](std::vector<std::uint8_t>& chain, bool srgb) {
         mips.straddling_rows(chain, !srgb);

@@ -1,8 +1,8 @@
 #pragma once
 // The terrain's look baked once per level into a colour map, a normal map and an optional glow
-// map covering the board and a 9-unit margin. Rows are split into bands that bake in parallel
-// on scoped worker threads; progress goes to a shared per-mille counter and a cancel flag is
-// checked between rows, so an abandoned bake stops within a row.
+// map covering the board and a 9-unit margin. One scoped worker thread per band of rows bakes in
+// parallel, each taking small blocks of rows in turn so that all end together; progress goes to a shared
+// per-mille counter and a cancel flag is checked between rows, so an abandoned bake stops within a row.
 
 #include <array>
 #include <atomic>
@@ -82,9 +82,10 @@ std::uint32_t row_progress(std::uint32_t done, std::uint32_t rows);
 // Progress after normal-pass row `row`: 850 to below 980.
 std::uint32_t normal_pass_progress(std::uint32_t row, std::uint32_t rows);
 
-// Runs row_job for every row, each band of rows on its own scoped thread, and returns once all
-// have ended. Every finished row advances the progress counter. A row job that throws ends its
-// band and makes the others stop at their next row; its message comes back as WorkerFailed.
+// Runs row_job for every row on one scoped thread per band of the split, the threads taking
+// blocks of rows in turn (one thread takes them in order), and returns once all have ended. Every finished
+// row advances the progress counter. A row job that throws ends its band and makes the others stop at their
+// next row; its message comes back as WorkerFailed.
 Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
                                      const std::function<void(std::uint32_t row)>& row_job);
 

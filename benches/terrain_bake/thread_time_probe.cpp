@@ -1,0 +1,178 @@
+#include "thread_time_probe.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <map>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace bench {
+namespace {
+
+std::int64_t now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int own_tid() {
+    return static_cast<int>(syscall(SYS_gettid));
+}
+
+bool read_times(int tid, ThreadTimes& out) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/schedstat", tid);
+    FILE* f = std::fopen(path, "r");
+    if (!f)
+        return false;
+    long long run = 0, wait = 0;
+    const bool ok = std::fscanf(f, "%lld %lld", &run, &wait) == 2;
+    std::fclose(f);
+    out = {run, wait};
+    return ok;
+}
+
+} // namespace
+
+ThreadTimeProbe::ThreadTimeProbe(const std::atomic<std::uint32_t>& progress) : progress_(progress) {
+    bake_tid_ = own_tid();
+    start_ns_ = now_ns();
+    samples_.reserve(64 * 1024);
+    sample(); // the bake thread's times before the bake
+    sampler_ = std::thread([this] {
+        sampler_tid_ = own_tid();
+        while (!stop_.load()) {
+            sample();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+}
+
+ThreadTimeProbe::~ThreadTimeProbe() {
+    if (sampler_.joinable()) {
+        stop_.store(true);
+        sampler_.join();
+    }
+}
+
+void ThreadTimeProbe::sample() {
+    ProbeSample s;
+    s.at_ns = now_ns() - start_ns_;
+    s.progress = progress_.load();
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir)
+        return;
+    while (const dirent* e = readdir(dir)) {
+        const int tid = std::atoi(e->d_name);
+        if (tid <= 0 || tid == sampler_tid_)
+            continue;
+        ThreadTimes t;
+        if (read_times(tid, t))
+            s.threads.push_back({tid, t});
+    }
+    closedir(dir);
+    samples_.push_back(std::move(s));
+}
+
+std::vector<ProbeSample> ThreadTimeProbe::finish() {
+    stop_.store(true);
+    sampler_.join();
+    sample(); // the bake has returned: the bake thread's final times
+    return std::move(samples_);
+}
+
+namespace {
+
+struct Life {
+    std::int64_t first_ns = 0, last_ns = 0;
+    ThreadTimes last;
+};
+
+struct Crew {
+    std::vector<int> tids;
+    std::int64_t from_ns = 0, to_ns = 0;
+};
+
+// The bake thread's run time between two instants, from the samples nearest to them.
+std::int64_t bake_run_between(const std::vector<ProbeSample>& samples, int bake_tid, std::int64_t from,
+                              std::int64_t to) {
+    const auto at = [&](std::int64_t t) {
+        std::int64_t run = 0;
+        for (const auto& s : samples) {
+            if (s.at_ns > t && &s != &samples.front())
+                break;
+            for (const auto& th : s.threads)
+                if (th.tid == bake_tid)
+                    run = th.times.run_ns;
+        }
+        return run;
+    };
+    return at(to) - at(from);
+}
+
+} // namespace
+
+void print_phases(const std::vector<ProbeSample>& samples, int bake_tid) {
+    if (samples.empty())
+        return;
+    std::map<int, Life> lives;
+    for (const auto& s : samples)
+        for (const auto& th : s.threads) {
+            if (th.tid == bake_tid)
+                continue;
+            auto [it, fresh] = lives.try_emplace(th.tid);
+            if (fresh)
+                it->second.first_ns = s.at_ns;
+            it->second.last_ns = s.at_ns;
+            it->second.last = th.times;
+        }
+    // Crews: a worker that appears while another is alive joins its crew.
+    std::vector<std::pair<int, Life>> order(lives.begin(), lives.end());
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.second.first_ns < b.second.first_ns; });
+    std::vector<Crew> crews;
+    for (const auto& [tid, life] : order) {
+        if (crews.empty() || life.first_ns > crews.back().to_ns)
+            crews.push_back({{}, life.first_ns, life.last_ns});
+        crews.back().tids.push_back(tid);
+        crews.back().to_ns = std::max(crews.back().to_ns, life.last_ns);
+    }
+    const std::int64_t end_ns = samples.back().at_ns;
+    const auto ms = [](std::int64_t ns) { return double(ns) / 1e6; };
+    const auto serial = [&](const char* what, std::int64_t from, std::int64_t to) {
+        std::printf("    %-34s wall %7.1f ms, bake thread ran %7.1f ms\n", what, ms(to - from),
+                    ms(bake_run_between(samples, bake_tid, from, to)));
+    };
+    std::int64_t at = 0;
+    for (std::size_t c = 0; c < crews.size(); ++c) {
+        const Crew& crew = crews[c];
+        serial(c == 0 ? "before the first crew" : "between crews (bake thread only)", at, crew.from_ns);
+        std::int64_t run = 0, wait = 0, idle = 0;
+        std::string ends;
+        for (int tid : crew.tids) {
+            const Life& l = lives[tid];
+            run += l.last.run_ns;
+            wait += l.last.wait_ns;
+            // Idle: the crew's span minus the worker's run and wait: started late, ended early or
+            // blocked.
+            idle += (crew.to_ns - crew.from_ns) - l.last.run_ns - l.last.wait_ns;
+            char buf[48];
+            std::snprintf(buf, sizeof buf, " %.0f/%.0f", ms(l.last.run_ns), ms(l.last_ns - crew.from_ns));
+            ends += buf;
+        }
+        const double span = ms(crew.to_ns - crew.from_ns);
+        std::printf("    crew %zu: %zu threads, wall %7.1f ms, bake thread ran %6.1f ms; workers ran %7.1f, "
+                    "waited %7.1f, idle %7.1f ms (%.2f of the crew's thread-time busy)\n",
+                    c, crew.tids.size(), span,
+                    ms(bake_run_between(samples, bake_tid, crew.from_ns, crew.to_ns)), ms(run), ms(wait),
+                    ms(idle), span > 0 ? ms(run + wait) / (span * double(crew.tids.size())) : 0.0);
+        std::printf("      each worker ran/ended at ms:%s\n", ends.c_str());
+        at = crew.to_ns;
+    }
+    serial("after the last crew", at, end_ns);
+}
+
+} // namespace bench

@@ -115,16 +115,19 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     // Each map is baked straight into level 0 of its whole mip chain and the smaller levels are
     // filled in place: the bake touches every byte of fresh memory once, never copying a map.
     const std::size_t chain_bytes = mip_chain_size(w, rows);
-    // A chain's zero-fill is one thread's work however many the bake has, so the colour and glow
-    // chains are filled side by side; the relief field skips it, the colour pass writing every
-    // value before the normal pass reads any.
+    // A chain's zero-fill is one thread's work however many the bake has, so the colour chain is
+    // filled beside the glow chain and the relief field; the relief field skips it, the colour
+    // pass writing every value before the normal pass reads any.
     std::vector<std::uint8_t> color, glow;
     std::unique_ptr<float[]> relief;
     EW_TRY(run_alongside(
-        threads, [&] { glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0, threads); },
+        threads,
+        [&] {
+            relief = unfilled_map_buffer<float>(texels, threads);
+            glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0, threads);
+        },
         [&]() -> Result<Unit, BakeError> {
             color = zeroed_map_buffer<std::uint8_t>(chain_bytes, threads);
-            relief = unfilled_map_buffer<float>(texels, threads);
             return Unit{};
         }));
 

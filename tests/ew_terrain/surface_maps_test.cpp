@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "ew/core/arith.hpp"
@@ -101,6 +103,34 @@ TEST(RunInBands, EveryRowRunsOnceAndProgressEndsAt850) {
         for (const auto& n : runs)
             EXPECT_EQ(n.load(), 1);
         EXPECT_EQ(sig.progress.load(), 850u);
+    }
+}
+
+// The smaller mip levels of a block are made by the thread that baked it, right after its
+// rows, and one thread's progress must climb row by row.
+TEST(RunInBands, EachBlockGoesWholeToOneThreadInRowOrder) {
+    const std::uint32_t rows = 10 * kRowsPerBlock + 5;
+    for (std::uint32_t threads : {1u, 3u, 8u}) {
+        Signals sig;
+        std::vector<std::thread::id> thread_of(rows);
+        std::vector<std::uint32_t> turn(rows);
+        std::atomic<std::uint32_t> turns{0};
+        const auto done = run_in_bands(rows, threads, sig.control(), [&](std::uint32_t r) {
+            thread_of[r] = std::this_thread::get_id();
+            turn[r] = turns.fetch_add(1);
+            if (r % 3 == 0) // uneven rows, so that the threads drift apart
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        });
+        ASSERT_TRUE(done.ok()) << threads;
+        for (std::uint32_t r = 1; r < rows; ++r) {
+            if (threads == 1) {
+                EXPECT_EQ(turn[r], r);
+            }
+            if (r % kRowsPerBlock == 0)
+                continue;
+            EXPECT_EQ(thread_of[r], thread_of[r - 1]) << "row " << r << " on " << threads << " threads";
+            EXPECT_GT(turn[r], turn[r - 1]) << "row " << r << " on " << threads << " threads";
+        }
     }
 }
 

@@ -82,8 +82,16 @@ std::uint32_t row_progress(std::uint32_t done, std::uint32_t rows);
 // Progress after normal-pass row `row`: 850 to below 980.
 std::uint32_t normal_pass_progress(std::uint32_t row, std::uint32_t rows);
 
+// Rows of a pass are handed out in blocks from a shared counter rather than as one fixed band
+// per worker: rows across roads, pools and features cost more than open margin, and a busy
+// machine gives its threads unequal shares, so fixed bands end at different times and leave
+// cores idle until the last one is done. A block is a power of two rows long and starts on a
+// multiple of it, so the first few smaller mip levels of its rows lie inside it.
+inline constexpr std::uint32_t kRowsPerBlock = 16;
+
 // Runs row_job for every row on one scoped thread per band of the split, the threads taking
-// blocks of rows in turn (one thread takes them in order), and returns once all have ended. Every finished
+// blocks of rows in turn (one thread takes them in order), and returns once all have ended. A
+// block goes whole to one thread, which runs its rows in order. Every finished
 // row advances the progress counter. A row job that throws ends its band and makes the others stop at their
 // next row; its message comes back as WorkerFailed.
 Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,

@@ -129,7 +129,7 @@ void print_phases(const std::vector<ProbeSample>& samples, int bake_tid) {
             it->second.last_ns = s.at_ns;
             it->second.last = th.times;
         }
-    // Crews: a worker that appears while another is alive joins its crew.
+    // Crews: a thread that appears while another is alive joins its crew.
     std::vector<std::pair<int, Life>> order(lives.begin(), lives.end());
     std::sort(order.begin(), order.end(),
               [](const auto& a, const auto& b) { return a.second.first_ns < b.second.first_ns; });
@@ -142,37 +142,54 @@ void print_phases(const std::vector<ProbeSample>& samples, int bake_tid) {
     }
     const std::int64_t end_ns = samples.back().at_ns;
     const auto ms = [](std::int64_t ns) { return double(ns) / 1e6; };
-    const auto serial = [&](const char* what, std::int64_t from, std::int64_t to) {
-        std::printf("    %-34s wall %7.1f ms, bake thread ran %7.1f ms\n", what, ms(to - from),
+    const auto progress_at = [&](std::int64_t t) {
+        std::uint32_t p = 0;
+        for (const auto& s : samples) {
+            if (s.at_ns > t)
+                break;
+            p = s.progress;
+        }
+        return p;
+    };
+    const auto serial = [&](std::int64_t from, std::int64_t to) {
+        std::printf("    bake thread alone   wall %7.1f ms, ran %6.1f ms\n", ms(to - from),
                     ms(bake_run_between(samples, bake_tid, from, to)));
     };
-    std::int64_t at = 0;
-    for (std::size_t c = 0; c < crews.size(); ++c) {
-        const Crew& crew = crews[c];
-        serial(c == 0 ? "before the first crew" : "between crews (bake thread only)", at, crew.from_ns);
-        std::int64_t run = 0, wait = 0, idle = 0;
-        std::string ends;
+    const auto pass = [&](const Crew& crew) {
+        const std::int64_t span = crew.to_ns - crew.from_ns;
+        std::int64_t run = 0, wait = 0, idle = 0, first_end = crew.to_ns;
+        int workers = 0;
+        std::string each;
         for (int tid : crew.tids) {
             const Life& l = lives[tid];
+            ++workers;
             run += l.last.run_ns;
             wait += l.last.wait_ns;
-            // Idle: the crew's span minus the worker's run and wait: started late, ended early or
-            // blocked.
-            idle += (crew.to_ns - crew.from_ns) - l.last.run_ns - l.last.wait_ns;
-            char buf[48];
-            std::snprintf(buf, sizeof buf, " %.0f/%.0f", ms(l.last.run_ns), ms(l.last_ns - crew.from_ns));
-            ends += buf;
+            // Idle: the crew's span minus the worker's run and wait: started late, ended early.
+            idle += span - l.last.run_ns - l.last.wait_ns;
+            first_end = std::min(first_end, l.last_ns);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, " %.0f", ms(l.last.run_ns));
+            each += buf;
         }
-        const double span = ms(crew.to_ns - crew.from_ns);
-        std::printf("    crew %zu: %zu threads, wall %7.1f ms, bake thread ran %6.1f ms; workers ran %7.1f, "
-                    "waited %7.1f, idle %7.1f ms (%.2f of the crew's thread-time busy)\n",
-                    c, crew.tids.size(), span,
-                    ms(bake_run_between(samples, bake_tid, crew.from_ns, crew.to_ns)), ms(run), ms(wait),
-                    ms(idle), span > 0 ? ms(run + wait) / (span * double(crew.tids.size())) : 0.0);
-        std::printf("      each worker ran/ended at ms:%s\n", ends.c_str());
+        // Memory faulting shows as short crews at progress 0; the passes move it to 850 and
+        // past (the normal rows' values are 850 and more).
+        std::printf(
+            "    crew of %d, progress %u to %u: wall %7.1f ms, bake thread ran %5.1f; workers ran %7.1f ms "
+            "(each:%s), waited for a core %7.1f, idle %6.1f (%.1f%% of their time); first ended %.1f ms "
+            "before the last\n",
+            workers, progress_at(crew.from_ns), progress_at(crew.to_ns), ms(span),
+            ms(bake_run_between(samples, bake_tid, crew.from_ns, crew.to_ns)), ms(run), each.c_str(),
+            ms(wait), ms(idle), span > 0 ? 100.0 * double(idle) / (double(span) * workers) : 0.0,
+            ms(crew.to_ns - first_end));
+    };
+    std::int64_t at = 0;
+    for (const Crew& crew : crews) {
+        serial(at, crew.from_ns);
+        pass(crew);
         at = crew.to_ns;
     }
-    serial("after the last crew", at, end_ns);
+    serial(at, end_ns);
 }
 
 } // namespace bench

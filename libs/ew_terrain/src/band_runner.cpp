@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -35,18 +36,45 @@ std::uint32_t normal_pass_progress(std::uint32_t row, std::uint32_t rows) {
     return static_cast<std::uint32_t>(850 + std::uint64_t(row) * 130 / rows);
 }
 
-Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
-                                     const std::function<void(std::uint32_t row)>& row_job) {
-    return run_rows_in_bands(rows, threads, control, row_job, [&](std::uint32_t done) {
-        control.progress.store(row_progress(done, rows), std::memory_order_relaxed);
-    });
+void raise_progress(std::atomic<std::uint32_t>& progress, std::uint32_t value) {
+    std::uint32_t seen = progress.load(std::memory_order_relaxed);
+    while (seen < value && !progress.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
 }
 
-Result<Unit, BakeError> run_rows_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
-                                          const std::function<void(std::uint32_t row)>& row_job,
-                                          const std::function<void(std::uint32_t done)>& row_done) {
+std::function<void(std::uint32_t done)> worker_row_progress(BakeControl control, std::uint32_t rows) {
+    return
+        [control, rows](std::uint32_t done) { raise_progress(control.progress, row_progress(done, rows)); };
+}
+
+Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
+                                     const std::function<void(std::uint32_t row)>& row_job) {
+    return run_rows_in_bands(rows, threads, control, row_job, worker_row_progress(control, rows));
+}
+
+namespace {
+
+std::uint32_t block_count(std::uint32_t rows) {
+    return rows / kRowsPerBlock + (rows % kRowsPerBlock != 0 ? 1u : 0u);
+}
+
+// The blocks of one pass: the next one to hand out and which have ended.
+struct PassBlocks {
+    explicit PassBlocks(std::uint32_t blocks) : done(blocks) {}
+    std::atomic<std::uint32_t> next{0};
+    std::atomic<std::uint32_t> finished_rows{0};
+    std::vector<std::atomic<bool>> done;
+};
+
+Result<Unit, BakeError> run_passes(std::uint32_t rows, std::uint32_t threads, BakeControl control,
+                                   std::span<const RowPass* const> passes,
+                                   const std::function<void()>* prepare) {
     const BandSplit split = EW_TRY(split_into_bands(rows, threads));
-    std::atomic<std::uint32_t> finished{0};
+    const std::uint32_t blocks = block_count(rows);
+    std::vector<std::unique_ptr<PassBlocks>> state;
+    for (std::size_t p = 0; p < passes.size(); ++p)
+        state.push_back(std::make_unique<PassBlocks>(blocks));
+    std::atomic<bool> prepare_taken{false}, prepared{prepare == nullptr};
     std::atomic<bool> stop{false};
     std::mutex failure_lock;
     std::string failure;
@@ -56,20 +84,48 @@ Result<Unit, BakeError> run_rows_in_bands(std::uint32_t rows, std::uint32_t thre
             failure = std::move(message);
         stop.store(true);
     };
-    const std::uint32_t blocks = rows / kRowsPerBlock + (rows % kRowsPerBlock != 0 ? 1u : 0u);
-    std::atomic<std::uint32_t> next_block{0};
+    const auto halted = [&] {
+        return control.cancel.load(std::memory_order_relaxed) || stop.load(std::memory_order_relaxed);
+    };
+    // Block b of pass p reads rows of pass p - 1 up to one row beyond its own ends.
+    const auto ready = [&](std::size_t p, std::uint32_t b) {
+        if (p == 0)
+            return true;
+        if (!prepared.load(std::memory_order_acquire))
+            return false;
+        const auto& before = state[p - 1]->done;
+        const std::uint32_t from = b == 0 ? 0 : b - 1, to = std::min(b + 1, blocks - 1);
+        for (std::uint32_t k = from; k <= to; ++k)
+            if (!before[k].load(std::memory_order_acquire))
+                return false;
+        return true;
+    };
     const auto worker = [&] {
         try {
-            for (std::uint32_t block = next_block.fetch_add(1); block < blocks;
-                 block = next_block.fetch_add(1)) {
-                const std::uint32_t first = block * kRowsPerBlock;
-                const std::uint32_t last = std::min(rows, first + kRowsPerBlock);
-                for (std::uint32_t row = first; row < last; ++row) {
-                    if (control.cancel.load(std::memory_order_relaxed) ||
-                        stop.load(std::memory_order_relaxed))
-                        return;
-                    row_job(row);
-                    row_done(finished.fetch_add(1) + 1);
+            if (prepare && !halted() && !prepare_taken.exchange(true)) {
+                (*prepare)();
+                prepared.store(true, std::memory_order_release);
+            }
+            for (std::size_t p = 0; p < passes.size(); ++p) {
+                PassBlocks& pass = *state[p];
+                for (std::uint32_t block = pass.next.fetch_add(1); block < blocks;
+                     block = pass.next.fetch_add(1)) {
+                    // Waits only at the end, on blocks of the pass before that other workers are
+                    // still making; those always end, or raise the stop flag.
+                    while (!ready(p, block)) {
+                        if (halted())
+                            return;
+                        std::this_thread::yield();
+                    }
+                    const std::uint32_t first = block * kRowsPerBlock;
+                    const std::uint32_t last = std::min(rows, first + kRowsPerBlock);
+                    for (std::uint32_t row = first; row < last; ++row) {
+                        if (halted())
+                            return;
+                        passes[p]->row_job(row);
+                        passes[p]->row_done(pass.finished_rows.fetch_add(1) + 1);
+                    }
+                    pass.done[block].store(true, std::memory_order_release);
                 }
             }
         } catch (const std::exception& e) {
@@ -100,6 +156,23 @@ Result<Unit, BakeError> run_rows_in_bands(std::uint32_t rows, std::uint32_t thre
     if (control.cancel.load())
         return err(BakeError{BakeErrorKind::Cancelled, "terrain bake: cancelled"});
     return Unit{};
+}
+
+} // namespace
+
+Result<Unit, BakeError> run_rows_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
+                                          const std::function<void(std::uint32_t row)>& row_job,
+                                          const std::function<void(std::uint32_t done)>& row_done) {
+    const RowPass pass{row_job, row_done};
+    const RowPass* passes[] = {&pass};
+    return run_passes(rows, threads, control, passes, nullptr);
+}
+
+Result<Unit, BakeError> run_two_passes(std::uint32_t rows, std::uint32_t threads, BakeControl control,
+                                       const RowPass& first, const RowPass& second,
+                                       const std::function<void()>& prepare) {
+    const RowPass* passes[] = {&first, &second};
+    return run_passes(rows, threads, control, passes, &prepare);
 }
 
 } // namespace ew::terrain

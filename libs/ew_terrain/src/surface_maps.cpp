@@ -43,16 +43,15 @@ std::uint8_t srgb_byte(float v) {
 
 namespace {
 
-// Rows of the normal map into `out`, spread over the workers. `out` is level 0 alone, or with
-// `levels` the whole chain, whose smaller levels the workers then make as they go.
-Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const SurfaceMapGeometry& geometry,
-                                          BakeControl control, std::uint32_t threads,
-                                          std::span<std::uint8_t> out,
-                                          const BandedMipLevels* levels = nullptr) {
+// The pass that writes the normal map's rows into `out`, which must hold them by the time the
+// pass starts. `out` is level 0 alone, or with `levels` the whole chain, whose smaller levels the
+// workers then make as they go.
+RowPass normal_pass(std::span<const float> relief, const SurfaceMapGeometry& geometry, BakeControl control,
+                    std::vector<std::uint8_t>& out, const BandedMipLevels* levels = nullptr) {
     const std::uint32_t w = geometry.width, rows = geometry.rows;
     const float spacing = geometry.size_x / static_cast<float>(w);
-    const auto R = [&](std::uint32_t r, std::uint32_t c) { return relief[std::size_t(r) * w + c]; };
-    const auto normal_row = [&](std::uint32_t r) {
+    const auto normal_row = [relief, w, rows, spacing, &out, levels](std::uint32_t r) {
+        const auto R = [&](std::uint32_t row, std::uint32_t c) { return relief[std::size_t(row) * w + c]; };
         const std::uint32_t up = r == 0 ? 0 : r - 1;
         const std::uint32_t down = std::min(r + 1, rows - 1);
         for (std::uint32_t c = 0; c < w; ++c) {
@@ -73,10 +72,11 @@ Result<Unit, BakeError> write_normal_rows(std::span<const float> relief, const S
     };
     // Counting finished rows rather than row indices keeps the bar moving forward however the
     // workers interleave; on one thread it is the same as "after row r, every 64th".
-    return run_rows_in_bands(rows, threads, control, normal_row, [&](std::uint32_t done) {
+    const auto row_done = [control, rows](std::uint32_t done) {
         if ((done - 1) % 64 == 0)
-            control.progress.store(normal_pass_progress(done - 1, rows), std::memory_order_relaxed);
-    });
+            raise_progress(control.progress, normal_pass_progress(done - 1, rows));
+    };
+    return RowPass{normal_row, row_done};
 }
 
 } // namespace
@@ -85,7 +85,8 @@ Result<std::vector<std::uint8_t>, BakeError> normal_map_bytes(const std::vector<
                                                               const SurfaceMapGeometry& geometry,
                                                               BakeControl control, std::uint32_t threads) {
     std::vector<std::uint8_t> bytes(std::size_t(geometry.width) * geometry.rows * 4, 0);
-    EW_TRY(write_normal_rows(relief, geometry, control, threads, bytes));
+    const RowPass pass = normal_pass(relief, geometry, control, bytes);
+    EW_TRY(run_rows_in_bands(geometry.rows, threads, control, pass.row_job, pass.row_done));
     return bytes;
 }
 
@@ -157,12 +158,14 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
             mips.after_row(r, glow, false);
         mips.after_row(r, color, false);
     };
-    // The normal map's memory is faulted in beside the colour pass rather than between the passes.
+    const RowPass colour_pass{bake_row, worker_row_progress(control, rows)};
+    // The normal map's memory is faulted in by one worker while the others start on the colour
+    // rows, and the normal rows start wherever the colour rows around them are done: no worker
+    // waits for the last colour rows to end.
     std::vector<std::uint8_t> normals;
-    EW_TRY(run_alongside(
-        threads, [&] { normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, 1); },
-        [&] { return run_in_bands(rows, threads, control, bake_row); }));
-    EW_TRY(write_normal_rows({relief.get(), texels}, geometry, control, threads, normals, &mips));
+    EW_TRY(run_two_passes(rows, threads, control, colour_pass,
+                          normal_pass({relief.get(), texels}, geometry, control, normals, &mips),
+                          [&] { normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, 1); }));
     relief.reset();
 
     const auto image = [&](std::vector<std::uint8_t>& chain, bool srgb) {

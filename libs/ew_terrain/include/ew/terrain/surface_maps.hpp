@@ -1,8 +1,10 @@
 #pragma once
 // The terrain's look baked once per level into a colour map, a normal map and an optional glow
 // map covering the board and a 9-unit margin. One scoped worker thread per band of rows bakes in
-// parallel, each taking small blocks of rows in turn so that all end together; progress goes to a shared
-// per-mille counter and a cancel flag is checked between rows, so an abandoned bake stops within a row.
+// parallel, each taking small blocks of rows in turn so that all end together, and the same
+// workers then derive the normal map, starting on its rows wherever the colour rows around them
+// are done. Progress goes to a shared per-mille counter, which only rises during a bake, and a
+// cancel flag is checked between rows, so an abandoned bake stops within a row.
 
 #include <array>
 #include <atomic>
@@ -91,9 +93,9 @@ inline constexpr std::uint32_t kRowsPerBlock = 16;
 
 // Runs row_job for every row on one scoped thread per band of the split, the threads taking
 // blocks of rows in turn (one thread takes them in order), and returns once all have ended. A
-// block goes whole to one thread, which runs its rows in order. Every finished
-// row advances the progress counter. A row job that throws ends its band and makes the others stop at their
-// next row; its message comes back as WorkerFailed.
+// block goes whole to one thread, which runs its rows in order. Every finished row advances the
+// progress counter. A row job that throws ends its thread's work and makes the others stop at
+// their next row; its message comes back as WorkerFailed.
 Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
                                      const std::function<void(std::uint32_t row)>& row_job);
 

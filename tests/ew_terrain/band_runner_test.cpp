@@ -10,14 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "bake_signals.hpp"
+
 namespace ew::terrain {
 namespace {
-
-struct Signals {
-    std::atomic<std::uint32_t> progress{0};
-    std::atomic<bool> cancel{false};
-    BakeControl control() { return {progress, cancel}; }
-};
 
 // What two passes saw: every row's runs, and any second-pass row that found a first-pass
 // neighbour unwritten.

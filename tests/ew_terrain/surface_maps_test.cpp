@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "bake_signals.hpp"
 #include "ew/core/arith.hpp"
 #include "ew/terrain/byte_rounding.hpp"
 #include "ew/terrain/surface_maps.hpp"
@@ -16,12 +17,6 @@
 
 namespace ew::terrain {
 namespace {
-
-struct Signals {
-    std::atomic<std::uint32_t> progress{0};
-    std::atomic<bool> cancel{false};
-    BakeControl control() { return {progress, cancel}; }
-};
 
 // A board with a road, a pool and the margin beyond it.
 TerrainShape sample_board(std::uint8_t liquid) {

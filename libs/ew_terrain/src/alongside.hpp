@@ -1,6 +1,6 @@
 #pragma once
-// One short job of the bake run beside a banded pass instead of between two: memory faulting and
-// small mip levels are serial work that would otherwise leave every other core idle.
+// One job of the bake run beside another instead of after it: a map's zero-fill is serial work
+// that would otherwise leave every other core idle.
 
 #include <cstdint>
 #include <exception>

@@ -26,12 +26,16 @@ std::vector<T> zeroed_map_buffer(std::size_t n, std::uint32_t threads) {
     return buffer;
 }
 
-// n values left as the system hands them out, for a working buffer the bake writes in full
-// before it reads any of it: spares the single-threaded zero-fill a vector would do.
+// Asks the system to back [data, data + bytes) with huge pages, faulted in by the first writes.
+void advise_map_memory(void* data, std::size_t bytes);
+
+// n values left as the system hands them out, for a working buffer the bake's workers write in
+// full before any of it is read: no zero-fill, and its pages are faulted in by the workers' own
+// first writes, spread over them and beside their work.
 template <class T>
-std::unique_ptr<T[]> unfilled_map_buffer(std::size_t n, std::uint32_t threads) {
+std::unique_ptr<T[]> unfilled_map_buffer(std::size_t n) {
     auto buffer = std::make_unique_for_overwrite<T[]>(n);
-    prepare_map_memory(buffer.get(), n * sizeof(T), threads);
+    advise_map_memory(buffer.get(), n * sizeof(T));
     return buffer;
 }
 

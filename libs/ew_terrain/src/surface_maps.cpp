@@ -124,7 +124,7 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
     EW_TRY(run_alongside(
         threads,
         [&] {
-            relief = unfilled_map_buffer<float>(texels, threads);
+            relief = unfilled_map_buffer<float>(texels);
             glow = zeroed_map_buffer<std::uint8_t>(palette.glow ? chain_bytes : 0, threads);
         },
         [&]() -> Result<Unit, BakeError> {

@@ -23,6 +23,9 @@ struct TwoPassLog {
     std::atomic<int> early_reads{0};
     std::atomic<int> prepared{0};
     std::atomic<int> second_before_prepare{0};
+    // Runs of each pass's after_last, and rows of its pass it found not yet run.
+    std::atomic<int> ends[2] = {0, 0};
+    std::atomic<int> ended_early{0};
     std::mutex order_lock;
     std::vector<std::string> order; // kept on one thread only
 };
@@ -35,34 +38,44 @@ Result<Unit, BakeError> run_logged(TwoPassLog& log, std::uint32_t rows, std::uin
             log.order.push_back(std::move(what));
         }
     };
-    const RowPass first{[&](std::uint32_t r) {
-                            if (r == failing_first_row)
-                                throw std::runtime_error("relief lost");
-                            // Uneven rows, so that the passes overlap at the end.
-                            if (r % 5 == 0)
-                                std::this_thread::sleep_for(std::chrono::microseconds(300));
-                            log.first[r]++;
-                            note("first " + std::to_string(r));
-                        },
-                        [](std::uint32_t) {}};
-    const RowPass second{[&](std::uint32_t r) {
-                             if (log.prepared.load() == 0)
-                                 log.second_before_prepare++;
-                             const std::uint32_t up = r == 0 ? 0 : r - 1, down = std::min(r + 1, rows - 1);
-                             for (std::uint32_t k = up; k <= down; ++k)
-                                 if (log.first[k].load() == 0)
-                                     log.early_reads++;
-                             log.second[r]++;
-                             note("second " + std::to_string(r));
-                         },
-                         [](std::uint32_t) {}};
+    RowPass first{[&](std::uint32_t r) {
+                      if (r == failing_first_row)
+                          throw std::runtime_error("relief lost");
+                      // Uneven rows, so that the passes overlap at the end.
+                      if (r % 5 == 0)
+                          std::this_thread::sleep_for(std::chrono::microseconds(300));
+                      log.first[r]++;
+                      note("first " + std::to_string(r));
+                  },
+                  [](std::uint32_t) {}};
+    RowPass second{[&](std::uint32_t r) {
+                       if (log.prepared.load() == 0)
+                           log.second_before_prepare++;
+                       const std::uint32_t up = r == 0 ? 0 : r - 1, down = std::min(r + 1, rows - 1);
+                       for (std::uint32_t k = up; k <= down; ++k)
+                           if (log.first[k].load() == 0)
+                               log.early_reads++;
+                       log.second[r]++;
+                       note("second " + std::to_string(r));
+                   },
+                   [](std::uint32_t) {}};
+    const auto ended = [&](int pass, const std::vector<std::atomic<int>>& runs) {
+        return [&, pass] {
+            log.ends[pass]++;
+            for (const auto& n : runs)
+                if (n.load() == 0)
+                    log.ended_early++;
+        };
+    };
+    first.after_last = ended(0, log.first);
+    second.after_last = ended(1, log.second);
     return run_two_passes(rows, threads, sig.control(), first, second, [&] {
         log.prepared++;
         note("prepare");
     });
 }
 
-TEST(TwoPasses, SecondPassRowsWaitForTheFirstPassRowsBesideThem) {
+TEST(TwoPasses, SecondPassRowsWaitForTheFirstPassRowsBesideThemAndEachPassEndsOnce) {
     const std::uint32_t rows = 12 * kRowsPerBlock + 7;
     for (const std::uint32_t threads : {1u, 2u, 3u, 8u}) {
         Signals sig;
@@ -71,6 +84,9 @@ TEST(TwoPasses, SecondPassRowsWaitForTheFirstPassRowsBesideThem) {
         EXPECT_EQ(log.early_reads.load(), 0) << threads;
         EXPECT_EQ(log.prepared.load(), 1) << threads;
         EXPECT_EQ(log.second_before_prepare.load(), 0) << threads;
+        EXPECT_EQ(log.ends[0].load(), 1) << threads;
+        EXPECT_EQ(log.ends[1].load(), 1) << threads;
+        EXPECT_EQ(log.ended_early.load(), 0) << threads;
         for (std::uint32_t r = 0; r < rows; ++r) {
             EXPECT_EQ(log.first[r].load(), 1) << r;
             EXPECT_EQ(log.second[r].load(), 1) << r;

@@ -238,8 +238,8 @@ TEST(SurfaceMaps, SameBytesOnOneAndOnEightThreads) {
     EXPECT_LT(one.progress.load(), 980u);
 }
 
-// The workers make the smaller levels of their blocks of rows as they go and the rows whose
-// sources straddle two blocks are made after the join: on any thread count, every baked chain
+// The workers make the smaller levels of their blocks of rows as they go, and the rows whose
+// sources straddle two blocks once every block is done: on any thread count, every baked chain
 // must be the mip chain of its own level 0.
 TEST(SurfaceMaps, EveryChainIsTheMipChainOfItsLevelZero) {
     const TerrainShape shape = sample_board(1);

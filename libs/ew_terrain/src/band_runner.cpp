@@ -63,6 +63,7 @@ struct PassBlocks {
     explicit PassBlocks(std::uint32_t blocks) : done(blocks) {}
     std::atomic<std::uint32_t> next{0};
     std::atomic<std::uint32_t> finished_rows{0};
+    std::atomic<std::uint32_t> finished_blocks{0};
     std::vector<std::atomic<bool>> done;
 };
 
@@ -126,6 +127,10 @@ Result<Unit, BakeError> run_passes(std::uint32_t rows, std::uint32_t threads, Ba
                         passes[p]->row_done(pass.finished_rows.fetch_add(1) + 1);
                     }
                     pass.done[block].store(true, std::memory_order_release);
+                    const bool ended_pass =
+                        pass.finished_blocks.fetch_add(1, std::memory_order_acq_rel) + 1 == blocks;
+                    if (ended_pass && passes[p]->after_last)
+                        passes[p]->after_last();
                 }
             }
         } catch (const std::exception& e) {

@@ -11,10 +11,12 @@
 namespace ew::terrain {
 
 // One pass over every row: row_job for each row, then row_done with the count of the pass's
-// rows finished so far (from the worker's thread).
+// rows finished so far (from the worker's thread). after_last, if any, runs once every row of
+// the pass is done, on the worker that ended the last block, beside the other workers' rows.
 struct RowPass {
     std::function<void(std::uint32_t row)> row_job;
     std::function<void(std::uint32_t done)> row_done;
+    std::function<void()> after_last = {};
 };
 
 // Stores `value` unless the counter already holds more: workers finishing rows of both passes

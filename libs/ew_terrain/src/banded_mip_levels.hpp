@@ -2,7 +2,7 @@
 // The smaller levels of a baked chain made by the workers themselves: the worker that bakes a
 // block of rows halves every row of every level whose level-0 rows lie in that block, right
 // after the last of them, while its sources are still in cache. Only the rows whose sources
-// straddle two blocks (a handful, on the smallest levels) wait for the join.
+// straddle two blocks (a handful, on the smallest levels) wait until every block is done.
 
 #include <array>
 #include <cstdint>
@@ -20,7 +20,7 @@ struct BandedMipLevels {
     // Called by a worker after it finished level-0 row r of `chain`, the rows of r's block
     // having been made in order by the same worker.
     void after_row(std::uint32_t r, std::span<std::uint8_t> chain, bool normal_map) const;
-    // After the join: every row no single band could make, level by level.
+    // Once every block is done: every row no single block could make, level by level.
     void straddling_rows(std::span<std::uint8_t> chain, bool normal_map) const;
 
     // The first and last level-0 rows that row y of `level` averages.

@@ -158,18 +158,23 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
             mips.after_row(r, glow, false);
         mips.after_row(r, color, false);
     };
-    const RowPass colour_pass{bake_row, worker_row_progress(control, rows)};
+    // The few mip rows no block could make are made by the worker that ends a map's last block.
+    const RowPass colour_pass{bake_row, worker_row_progress(control, rows), [&] {
+                                  if (!glow.empty())
+                                      mips.straddling_rows(glow, false);
+                                  mips.straddling_rows(color, false);
+                              }};
+    std::vector<std::uint8_t> normals;
+    RowPass normals_pass = normal_pass({relief.get(), texels}, geometry, control, normals, &mips);
+    normals_pass.after_last = [&] { mips.straddling_rows(normals, true); };
     // The normal map's memory is faulted in by one worker while the others start on the colour
     // rows, and the normal rows start wherever the colour rows around them are done: no worker
     // waits for the last colour rows to end.
-    std::vector<std::uint8_t> normals;
-    EW_TRY(run_two_passes(rows, threads, control, colour_pass,
-                          normal_pass({relief.get(), texels}, geometry, control, normals, &mips),
+    EW_TRY(run_two_passes(rows, threads, control, colour_pass, normals_pass,
                           [&] { normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, 1); }));
     relief.reset();
 
     const auto image = [&](std::vector<std::uint8_t>& chain, bool srgb) {
-        mips.straddling_rows(chain, !srgb);
         return MapImage{w, rows, srgb, MipChain{std::move(chain), mips.levels}};
     };
     SurfaceMaps maps;

@@ -1,8 +1,9 @@
 #pragma once
 // Where a bake's wall time goes, read from outside the bake: a sampler thread reads every
 // thread's scheduler times (/proc/self/task/*/schedstat) and the bake's progress counter every
-// half millisecond. The bake starts a fresh set of workers for each of its parallel passes, so
-// each set ("crew") marks a pass; the gaps between crews are the bake thread's serial work.
+// half millisecond. Threads alive together form a crew: a stretch of parallel work (memory
+// faulting, or the passes over the rows), told apart by the progress they move; the gaps
+// between crews are the bake thread's serial work.
 
 #include <atomic>
 #include <cstdint>
@@ -46,8 +47,8 @@ private:
     std::thread sampler_;
 };
 
-// Prints the bake's phases (wall time, the bake thread's run time, each worker's run, wait
-// and idle time, and when each worker ended) from a probe's samples.
+// Prints the bake's crews and the gaps between them (wall time, the bake thread's run time,
+// each worker's run, wait and idle time, and how far apart they ended) from a probe's samples.
 void print_phases(const std::vector<ProbeSample>& samples, int bake_tid);
 
 } // namespace bench

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     const ThemePalette palette = theme_palette(level.theme);
     std::printf("level \"%s\" (%s): %u x %u texels\n", level.name.c_str(), level.theme.c_str(), g.width,
                 g.rows);
-    double single_ms = 0.0;
+    double single_ms = 0.0, single_own_cores_ms = 0.0;
     SurfaceMaps single;
     for (std::uint32_t threads : {1u, 2u, 4u, 8u}) {
         std::atomic<std::uint32_t> progress{0};
@@ -103,8 +103,13 @@ int main(int argc, char** argv) {
         // the speed-up is bounded by it rather than by the bake.
         std::printf("threads %u: %8.1f ms  speed-up %.2f (target %.1f)  cpu %8.1f ms, %.2f cores busy\n",
                     threads, ms, speedup, 0.8 * threads, cpu_ms, cpu_ms / ms);
-        if (probe)
-            bench::print_phases(samples, probe->bake_thread());
+        if (probe) {
+            const double own_cores_ms = bench::print_phases(samples, probe->bake_thread());
+            if (threads == 1)
+                single_own_cores_ms = own_cores_ms;
+            std::printf("    with a core per thread: %8.1f ms, speed-up %.2f\n", own_cores_ms,
+                        single_own_cores_ms / own_cores_ms);
+        }
     }
     return 0;
 }

@@ -115,9 +115,9 @@ std::int64_t bake_run_between(const std::vector<ProbeSample>& samples, int bake_
 
 } // namespace
 
-void print_phases(const std::vector<ProbeSample>& samples, int bake_tid) {
+double print_phases(const std::vector<ProbeSample>& samples, int bake_tid) {
     if (samples.empty())
-        return;
+        return 0.0;
     std::map<int, Life> lives;
     for (const auto& s : samples)
         for (const auto& th : s.threads) {
@@ -151,9 +151,13 @@ void print_phases(const std::vector<ProbeSample>& samples, int bake_tid) {
         }
         return p;
     };
+    // What the bake would take with a core for each of its threads and the same work: the
+    // bake thread's serial run time plus each crew's run and idle time over its size.
+    double own_cores_ms = 0.0;
     const auto serial = [&](std::int64_t from, std::int64_t to) {
-        std::printf("    bake thread alone   wall %7.1f ms, ran %6.1f ms\n", ms(to - from),
-                    ms(bake_run_between(samples, bake_tid, from, to)));
+        const double ran = ms(bake_run_between(samples, bake_tid, from, to));
+        own_cores_ms += ran;
+        std::printf("    bake thread alone   wall %7.1f ms, ran %6.1f ms\n", ms(to - from), ran);
     };
     const auto pass = [&](const Crew& crew) {
         const std::int64_t span = crew.to_ns - crew.from_ns;
@@ -172,6 +176,7 @@ void print_phases(const std::vector<ProbeSample>& samples, int bake_tid) {
             std::snprintf(buf, sizeof buf, " %.0f", ms(l.last.run_ns));
             each += buf;
         }
+        own_cores_ms += ms(run + std::max<std::int64_t>(idle, 0)) / workers;
         // Memory faulting shows as short crews at progress 0; the passes move it to 850 and
         // past (the normal rows' values are 850 and more).
         std::printf(
@@ -190,6 +195,7 @@ void print_phases(const std::vector<ProbeSample>& samples, int bake_tid) {
         at = crew.to_ns;
     }
     serial(at, end_ns);
+    return own_cores_ms;
 }
 
 } // namespace bench

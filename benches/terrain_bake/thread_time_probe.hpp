@@ -49,6 +49,10 @@ private:
 
 // Prints the bake's crews and the gaps between them (wall time, the bake thread's run time,
 // each worker's run, wait and idle time, and how far apart they ended) from a probe's samples.
-void print_phases(const std::vector<ProbeSample>& samples, int bake_tid);
+// Returns what the bake would take with a core for each of its threads: its serial run time
+// plus each crew's run and idle time shared over the crew. It leaves out the time threads wait
+// for a core, so it grows less than the wall time with the load of other programs; workers that
+// end early and sit idle still count.
+double print_phases(const std::vector<ProbeSample>& samples, int bake_tid);
 
 } // namespace bench

@@ -127,6 +127,20 @@ std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4
     return i + 3;
 }
 
+float particle_reach(const VfxParticle& p, float t) {
+    const float s = particle_size(p.size, p.size_end, t);
+    if (p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)) // half its length plus half its width
+        return std::fabs(s + glm::length(p.vel) * p.stretch) / 2.0f + std::fabs(s) / 4.0f;
+    return std::fabs(s) * 0.70710678f; // half the diagonal of a square of side s, at any turn
+}
+
+bool particle_may_show(const VfxParticle& p, const eng::Frustum* view, bool hugs_ground) {
+    if (view == nullptr || (hugs_ground && p.mode == static_cast<std::uint8_t>(SpriteMode::Ground)))
+        return true;
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return eng::sphere_in_frustum(*view, eng::Sphere{p.pos, particle_reach(p, t)});
+}
+
 void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
                    const GroundHeight& ground) {
     const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
@@ -246,20 +260,24 @@ void sort_far_first(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>
 }
 
 void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
-                          const GroundHeight& ground) {
+                          const GroundHeight& ground, const eng::Frustum* view) {
+    const bool hugs = static_cast<bool>(ground);
     // Emptied, not freed: a steady effect load then builds its meshes without reallocating.
     clear_batch(out.glow, 4 * (vfx.glow.size() + vfx.frame_glow.size() + vfx.beams.size()));
     clear_batch(out.smoke, 4 * (vfx.smoke.size() + vfx.frame_smoke.size()));
-    for (const VfxParticle& p : vfx.glow)
-        draw_particle(out.glow, p, right, up, camera, ground);
-    for (const VfxParticle& p : vfx.frame_glow)
-        draw_particle(out.glow, p, right, up, camera, ground);
+    for (const auto* list : {&vfx.glow, &vfx.frame_glow})
+        for (const VfxParticle& p : *list)
+            if (particle_may_show(p, view, hugs))
+                draw_particle(out.glow, p, right, up, camera, ground);
     for (const VfxParticle& p : vfx.frame_smoke)
-        draw_particle(out.smoke, p, right, up, camera, ground);
+        if (particle_may_show(p, view, hugs))
+            draw_particle(out.smoke, p, right, up, camera, ground);
     // Far to near, so nearer smoke covers farther; ties keep list order.
     std::vector<std::uint64_t>& order = out.smoke_order;
     order.clear();
     for (std::size_t i = 0; i < vfx.smoke.size(); ++i) {
+        if (!particle_may_show(vfx.smoke[i], view, hugs))
+            continue;
         const glm::vec3 d = vfx.smoke[i].pos - camera;
         order.push_back(far_first_key(glm::dot(d, d), static_cast<std::uint32_t>(i)));
     }

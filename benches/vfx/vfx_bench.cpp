@@ -11,6 +11,12 @@
 //
 // Targets: update under 2 ms on one core; the whole effects draw under 8 ms on 8 cores.
 // VFX_BENCH_SCREENSHOT=file.png saves the last frame to look at.
+//
+// On a busy machine even CPU times wander by a third; instruction counts do not. With the
+// renderer's work on this thread (LP_NUM_THREADS=0) and two frames, a run under
+// `valgrind --tool=callgrind` takes a few minutes and counts each GL call's work where the
+// renderer waits for it: the smoke layer's pixels under the lay-over's draw (it reads the
+// layer), the scene's opaque and additive pixels under the depth copy into the layer.
 
 #include <algorithm>
 #include <chrono>

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "eng/render/camera.hpp"
+#include "visuals/vfx/effect_atlas.hpp"
 #include "visuals/vfx/sprite_batch.hpp"
 #include "visuals/vfx/vfx_systems.hpp"
 
@@ -74,6 +75,35 @@ TEST(DrawParticle, BillboardQuadFacesTheCamera) {
     EXPECT_EQ(batch.normals.size(), 8u);
     EXPECT_EQ(batch.uvs.size(), 8u);
     EXPECT_EQ(batch.colors.size(), 8u);
+}
+
+// A puff's quad is cut to the square its shape reaches, its texture cut with it: the texture
+// lies on the world exactly as on the whole quad, so the picture is the same with fewer pixels.
+// Streaks are never cut.
+TEST(DrawParticle, RoundShapesAreCutToTheirReach) {
+    struct Case {
+        std::uint8_t mode;
+        float want_side;
+    };
+    const Case cases[] = {{0, 0.96f}, {2, 0.96f}, {1, 1.0f}};
+    for (const Case& c : cases) {
+        SpriteBatch batch;
+        VfxParticle p = white_particle(c.mode);
+        p.sprite = static_cast<std::uint8_t>(EffectSprite::Smoke);
+        draw_particle(batch, p, right, up, camera, {});
+        ASSERT_EQ(batch.positions.size(), 4u);
+        const float side = glm::length(batch.positions[1] - batch.positions[0]);
+        EXPECT_NEAR(side, c.want_side, 1e-6f) << int(c.mode);
+        const AtlasRect whole = atlas_cell_rect(p.sprite);
+        if (c.mode == 1) {
+            EXPECT_FLOAT_EQ(batch.uvs[0].x, whole.u_min);
+            continue;
+        }
+        // Texture units per world unit along the quad's edge, as on the whole quad.
+        const float du = std::fabs(batch.uvs[1].x - batch.uvs[0].x);
+        EXPECT_NEAR(du / side, whole.u_max - whole.u_min, 1e-6f) << int(c.mode);
+        EXPECT_NEAR((batch.uvs[0].x + batch.uvs[1].x) / 2.0f, (whole.u_min + whole.u_max) / 2.0f, 1e-6f);
+    }
 }
 
 TEST(DrawParticle, StretchedAtRestLiesAlongTheCameraRight) {

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "ew/core/arith.hpp"
+#include "visuals/vfx/effect_atlas.hpp"
 
 namespace ew {
 
@@ -98,11 +99,17 @@ void draw_ground_grid(SpriteBatch& batch, const VfxParticle& p, glm::vec3 U, glm
 
 } // namespace
 
-AtlasRect atlas_cell_rect(std::uint8_t sprite) {
+AtlasRect atlas_cell_rect(std::uint8_t sprite, float reach) {
     const float col = static_cast<float>(sprite % 5);
     const float row = static_cast<float>(sprite / 5);
-    return AtlasRect{0.2f * col + half_texel, 0.2f * (col + 1.0f) - half_texel, 0.2f * row + half_texel,
-                     0.2f * (row + 1.0f) - half_texel};
+    const AtlasRect whole{0.2f * col + half_texel, 0.2f * (col + 1.0f) - half_texel, 0.2f * row + half_texel,
+                          0.2f * (row + 1.0f) - half_texel};
+    if (!(reach < 1.0f))
+        return whole;
+    const float u = 0.2f * col + 0.1f;
+    const float v = 0.2f * row + 0.1f;
+    const float half = reach * (0.1f - half_texel);
+    return AtlasRect{u - half, u + half, v - half, v + half};
 }
 
 glm::vec4 ramp_color(const ColorRamp& ramp, float t) {
@@ -117,8 +124,8 @@ float particle_size(float size, float size_end, float t) {
 }
 
 std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& corners,
-                               std::uint8_t sprite, glm::vec4 color) {
-    const AtlasRect r = atlas_cell_rect(sprite);
+                               std::uint8_t sprite, glm::vec4 color, float reach) {
+    const AtlasRect r = atlas_cell_rect(sprite, reach);
     const auto i = static_cast<std::uint32_t>(batch.positions.size());
     push_quad(batch, corners,
               {glm::vec2(r.u_min, r.v_min), glm::vec2(r.u_max, r.v_min), glm::vec2(r.u_max, r.v_max),
@@ -150,13 +157,8 @@ void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, gl
     const float s = particle_size(p.size, p.size_end, t);
     const float h = s / 2.0f;
     std::array<glm::vec3, 4> c;
-    if (p.mode == static_cast<std::uint8_t>(SpriteMode::Billboard)) {
-        const float ct = std::cos(p.angle);
-        const float st = std::sin(p.angle);
-        const glm::vec3 A = (ct * right + st * up) * h;
-        const glm::vec3 B = (ct * up - st * right) * h;
-        c = {p.pos - A - B, p.pos + A - B, p.pos + A + B, p.pos - A + B};
-    } else if (p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)) {
+    float reach = 1.0f;
+    if (p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)) {
         const float speed = glm::length(p.vel);
         const glm::vec3 d = speed > 0.0001f ? p.vel / speed : right;
         const glm::vec3 along = d * (s + speed * p.stretch) / 2.0f;
@@ -167,15 +169,25 @@ void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, gl
     } else {
         const float ct = std::cos(p.angle);
         const float st = std::sin(p.angle);
-        const glm::vec3 U = glm::vec3(ct, 0.0f, st) * h;
-        const glm::vec3 V = glm::vec3(-st, 0.0f, ct) * h;
-        if (ground && std::fabs(p.pos.y - ground(p.pos.x, p.pos.z)) < 0.3f) {
-            draw_ground_grid(batch, p, U, V, h, color, ground);
-            return;
+        glm::vec3 A;
+        glm::vec3 B;
+        if (p.mode == static_cast<std::uint8_t>(SpriteMode::Billboard)) {
+            A = (ct * right + st * up) * h;
+            B = (ct * up - st * right) * h;
+        } else {
+            A = glm::vec3(ct, 0.0f, st) * h;
+            B = glm::vec3(-st, 0.0f, ct) * h;
+            if (ground && std::fabs(p.pos.y - ground(p.pos.x, p.pos.z)) < 0.3f) {
+                draw_ground_grid(batch, p, A, B, h, color, ground);
+                return;
+            }
         }
-        c = {p.pos - U - V, p.pos + U - V, p.pos + U + V, p.pos - U + V};
+        // A square sprite is cut to the square its shape reaches (a streak keeps its whole cell).
+        reach = effect_cell_reach(p.sprite);
+        c = {p.pos - reach * (A + B), p.pos + reach * (A - B), p.pos + reach * (A + B),
+             p.pos - reach * (A - B)};
     }
-    push_sprite_quad(batch, c, p.sprite, color);
+    push_sprite_quad(batch, c, p.sprite, color, reach);
 }
 
 void draw_beam(SpriteBatch& batch, const VfxBeam& beam, glm::vec3 camera) {

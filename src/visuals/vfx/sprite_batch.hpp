@@ -28,11 +28,12 @@ struct SpriteBatch {
 // Height of the ground under a world point; empty when no level ground exists.
 using GroundHeight = std::function<float(float x, float z)>;
 
-// Texture rectangle of an atlas cell, half a texel inside it on every side.
+// Texture rectangle of an atlas cell, half a texel inside it on every side; with a reach below
+// 1, the square of that share of it about its centre.
 struct AtlasRect {
     float u_min, u_max, v_min, v_max;
 };
-AtlasRect atlas_cell_rect(std::uint8_t sprite);
+AtlasRect atlas_cell_rect(std::uint8_t sprite, float reach = 1.0f);
 
 // Colour of a ramp at the fraction t of the life.
 glm::vec4 ramp_color(const ColorRamp& ramp, float t);
@@ -40,9 +41,10 @@ glm::vec4 ramp_color(const ColorRamp& ramp, float t);
 // Side of a particle's quad at the fraction t of its life: growth eases out, shrinking is linear.
 float particle_size(float size, float size_end, float t);
 
-// Appends one textured quad (corners in order) and returns the index of its last vertex.
+// Appends one textured quad (corners in order) showing the given share of the sprite's cell
+// about its centre, and returns the index of its last vertex.
 std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& corners,
-                               std::uint8_t sprite, glm::vec4 color);
+                               std::uint8_t sprite, glm::vec4 color, float reach = 1.0f);
 
 // How far from its position the particle's quad can reach at the fraction t of its life.
 float particle_reach(const VfxParticle& particle, float t);

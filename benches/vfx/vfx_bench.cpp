@@ -11,6 +11,12 @@
 //
 // Targets: update under 2 ms on one core; the whole effects draw under 8 ms on 8 cores.
 // VFX_BENCH_SCREENSHOT=file.png saves the last frame to look at.
+//
+// On a busy machine even CPU times wander by a third; instruction counts do not. With the
+// renderer's work on this thread (LP_NUM_THREADS=0) and two frames, a run under
+// `valgrind --tool=callgrind` takes a few minutes and counts each GL call's work where the
+// renderer waits for it: the smoke layer's pixels under the lay-over's draw (it reads the
+// layer), the scene's opaque and additive pixels under the depth copy into the layer.
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +35,7 @@
 #include "eng/render/primitives.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/render_plugin.hpp"
+#include "eng/transform/global_transform.hpp"
 #include "eng/window/window_plugin.hpp"
 #include "save/save_data.hpp"
 #include "state/camera_shake.hpp"
@@ -42,6 +49,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 720;
+constexpr glm::vec3 kEye{0.0f, 11.0f, 13.5f};
+constexpr glm::vec3 kLookAt{0.0f, 0.0f, 0.3f};
+
+eng::Camera3d bench_camera() {
+    eng::Camera3d cam;
+    cam.camera.projection.fov_y = 0.75f;
+    cam.camera.bloom = eng::Bloom{};
+    return cam;
+}
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -108,10 +124,12 @@ int main(int argc, char** argv) {
         std::printf("particles %zu, update %.3f ms/frame (target: under 2 ms on one core)\n",
                     vfx.glow.size() + vfx.smoke.size(), ms_since(start) / frames);
         ew::EffectBatches batches;
+        const glm::mat4 world_from_view = glm::inverse(glm::lookAt(kEye, kLookAt, glm::vec3(0, 1, 0)));
+        const eng::GlobalTransform view{world_from_view};
+        const auto seen = ew::effect_view(bench_camera().camera, world_from_view, glm::vec2(kWidth, kHeight));
         const auto built = Clock::now();
         for (int i = 0; i < frames; ++i)
-            ew::build_effect_batches(batches, vfx, {1, 0, 0}, {0, 0.6f, -0.8f}, {0, 11, 13.5f},
-                                     ew::GroundHeight{});
+            ew::build_effect_batches(batches, vfx, view.right(), view.up(), kEye, ew::GroundHeight{}, &*seen);
         std::printf("mesh build %.3f ms/frame (%zu + %zu vertices)\n", ms_since(built) / frames,
                     batches.glow.positions.size(), batches.smoke.positions.size());
     }
@@ -136,12 +154,8 @@ int main(int argc, char** argv) {
     ew::add_vfx_frame_systems(app);
     const eng::Handle<eng::Image> target = w.resource<eng::Assets<eng::Image>>().add(
         eng::Image{kWidth, kHeight, eng::ImageFormat::Rgba8Srgb, {}, {}});
-    eng::Camera3d cam;
-    cam.camera.projection.fov_y = 0.75f;
-    cam.camera.bloom = eng::Bloom{};
-    w.spawn(cam, eng::RenderToImage{target},
-            eng::Transform::from_matrix(glm::inverse(glm::lookAt(
-                glm::vec3(0.0f, 11.0f, 13.5f), glm::vec3(0.0f, 0.0f, 0.3f), glm::vec3(0, 1, 0)))));
+    w.spawn(bench_camera(), eng::RenderToImage{target},
+            eng::Transform::from_matrix(glm::inverse(glm::lookAt(kEye, kLookAt, glm::vec3(0, 1, 0)))));
     w.insert_resource(eng::ClearColor{eng::Color::srgb(0.1f, 0.11f, 0.14f)});
     w.insert_resource(eng::AmbientLight{eng::Color::white(), 300.0f});
     eng::StandardMaterial ground;

@@ -5,7 +5,12 @@
 
 #include <glm/geometric.hpp>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "eng/render/camera.hpp"
+#include "visuals/vfx/effect_atlas.hpp"
 #include "visuals/vfx/sprite_batch.hpp"
+#include "visuals/vfx/vfx_systems.hpp"
 
 namespace ew {
 namespace {
@@ -70,6 +75,35 @@ TEST(DrawParticle, BillboardQuadFacesTheCamera) {
     EXPECT_EQ(batch.normals.size(), 8u);
     EXPECT_EQ(batch.uvs.size(), 8u);
     EXPECT_EQ(batch.colors.size(), 8u);
+}
+
+// A puff's quad is cut to the square its shape reaches, its texture cut with it: the texture
+// lies on the world exactly as on the whole quad, so the picture is the same with fewer pixels.
+// Streaks are never cut.
+TEST(DrawParticle, RoundShapesAreCutToTheirReach) {
+    struct Case {
+        std::uint8_t mode;
+        float want_side;
+    };
+    const Case cases[] = {{0, 0.96f}, {2, 0.96f}, {1, 1.0f}};
+    for (const Case& c : cases) {
+        SpriteBatch batch;
+        VfxParticle p = white_particle(c.mode);
+        p.sprite = static_cast<std::uint8_t>(EffectSprite::Smoke);
+        draw_particle(batch, p, right, up, camera, {});
+        ASSERT_EQ(batch.positions.size(), 4u);
+        const float side = glm::length(batch.positions[1] - batch.positions[0]);
+        EXPECT_NEAR(side, c.want_side, 1e-6f) << int(c.mode);
+        const AtlasRect whole = atlas_cell_rect(p.sprite);
+        if (c.mode == 1) {
+            EXPECT_FLOAT_EQ(batch.uvs[0].x, whole.u_min);
+            continue;
+        }
+        // Texture units per world unit along the quad's edge, as on the whole quad.
+        const float du = std::fabs(batch.uvs[1].x - batch.uvs[0].x);
+        EXPECT_NEAR(du / side, whole.u_max - whole.u_min, 1e-6f) << int(c.mode);
+        EXPECT_NEAR((batch.uvs[0].x + batch.uvs[1].x) / 2.0f, (whole.u_min + whole.u_max) / 2.0f, 1e-6f);
+    }
 }
 
 TEST(DrawParticle, StretchedAtRestLiesAlongTheCameraRight) {
@@ -144,6 +178,83 @@ TEST(EffectBatches, EqualDistanceSmokeKeepsListOrderAndFarComesFirst) {
     EXPECT_FLOAT_EQ(out.smoke.uvs[0].x, atlas_cell_rect(2).u_min); // the far one
     EXPECT_FLOAT_EQ(out.smoke.uvs[4].x, atlas_cell_rect(3).u_min); // then list order
     EXPECT_FLOAT_EQ(out.smoke.uvs[8].x, atlas_cell_rect(1).u_min);
+}
+
+// The test camera at (0, 0, 10) looking down -Z, 90 degrees tall into a picture twice as wide as
+// it is tall: at the origin's depth the picture spans x in [-20, 20] and y in [-10, 10].
+eng::Camera wide_camera() {
+    eng::Camera c;
+    c.projection.fov_y = 1.5707964f;
+    return c;
+}
+const glm::mat4 camera_at_ten = glm::translate(glm::mat4(1.0f), camera);
+
+// Whatever reaches into the picture is drawn; only what lies wholly outside it is left out.
+TEST(EffectBatches, LeaveOutOnlyParticlesWhollyOutOfView) {
+    const std::optional<eng::Frustum> view = effect_view(wide_camera(), camera_at_ten, glm::vec2(200, 100));
+    ASSERT_TRUE(view.has_value());
+    const GroundHeight flat = [](float, float) { return 0.0f; };
+    struct Case {
+        const char* what;
+        glm::vec3 pos;
+        std::uint8_t mode;
+        glm::vec3 vel;
+        bool ground;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, 0}, 0, {}, false, true},
+        {"centre out, corner in at the right edge", {20.4f, 0, 0}, 0, {}, false, true},
+        {"wholly right of the picture", {22, 0, 0}, 0, {}, false, false},
+        {"wholly above the picture (the wider side does not count)", {0, 11.5f, 0}, 0, {}, false, false},
+        {"behind the camera", {0, 0, 12}, 0, {}, false, false},
+        {"a streak reaching in from outside", {23, 0, 0}, 1, {-20, 0, 0}, false, true},
+        {"the same streak at rest", {23, 0, 0}, 1, {}, false, false},
+        {"lying on a ground it follows", {40, 0, 0}, 2, {}, true, true},
+        {"lying flat with no ground", {40, 0, 0}, 2, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        VfxParticle p = white_particle(c.mode);
+        p.pos = c.pos;
+        p.vel = c.vel;
+        p.stretch = 0.2f; // 20 per second: five long
+        Vfx vfx;
+        vfx.glow.push_back(p);
+        vfx.smoke.push_back(p);
+        vfx.frame_glow.push_back(p);
+        vfx.frame_smoke.push_back(p);
+        EffectBatches out;
+        build_effect_batches(out, vfx, right, up, camera, c.ground ? flat : GroundHeight{}, &*view);
+        EXPECT_EQ(out.glow.indices.empty(), !c.drawn) << c.what;
+        EXPECT_EQ(out.smoke.indices.empty(), !c.drawn) << c.what;
+        EXPECT_EQ(out.glow.indices.size(), out.smoke.indices.size()) << c.what; // both lists of each
+        build_effect_batches(out, vfx, right, up, camera, c.ground ? flat : GroundHeight{});
+        EXPECT_FALSE(out.glow.indices.empty()) << c.what << ": with no view everything is drawn";
+    }
+}
+
+// The view must be the picture's own: points the camera puts just inside its corners are inside,
+// just beyond them outside, whatever the picture's shape; a picture with no size has no view.
+TEST(EffectView, MatchesThePicture) {
+    for (const glm::vec2 size : {glm::vec2(200, 100), glm::vec2(100, 300)}) {
+        eng::CameraView lens{wide_camera(), camera_at_ten};
+        const std::optional<eng::Frustum> view = effect_view(lens.camera, camera_at_ten, size);
+        ASSERT_TRUE(view.has_value());
+        const glm::vec2 half = size / 2.0f;
+        for (const glm::vec2 corner :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            for (const float k : {0.98f, 1.02f}) {
+                const std::optional<eng::Ray3d> ray =
+                    eng::viewport_to_world(lens, size, half + corner * half * k);
+                ASSERT_TRUE(ray.has_value());
+                const glm::vec3 point = ray->origin + ray->direction * 10.0f;
+                EXPECT_EQ(eng::sphere_in_frustum(*view, eng::Sphere{point, 0.0f}), k < 1.0f)
+                    << size.x << "x" << size.y << " corner " << corner.x << "," << corner.y << " at " << k;
+            }
+        }
+    }
+    EXPECT_FALSE(effect_view(wide_camera(), camera_at_ten, glm::vec2(0, 0)).has_value());
+    EXPECT_FALSE(effect_view(wide_camera(), camera_at_ten, glm::vec2(640, 0)).has_value());
 }
 
 TEST(FarFirstKey, OrdersByDistanceThenListIndex) {

@@ -51,6 +51,20 @@ float value_fbm(float x, float y, std::uint32_t seed, std::uint32_t octaves) {
     return weights > 0.0f ? sum / weights : 0.0f;
 }
 
+float effect_cell_reach(std::uint8_t cell) {
+    // These shapes are all weighed by the window that is zero beyond 0.96 from the centre.
+    switch (static_cast<EffectSprite>(cell)) {
+    case EffectSprite::Smoke:
+    case EffectSprite::SmokeAlt:
+    case EffectSprite::Flame:
+    case EffectSprite::Dust:
+    case EffectSprite::SmokeBroad:
+        return 0.96f;
+    default:
+        return 1.0f;
+    }
+}
+
 std::uint8_t encode_unit_byte(float v) {
     if (v != v)
         return 0;

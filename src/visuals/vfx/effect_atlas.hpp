@@ -46,6 +46,12 @@ struct CellTexel {
 };
 CellTexel effect_cell_texel(std::uint32_t cell, std::uint32_t x, std::uint32_t y);
 
+// How far from its centre a cell's shape reaches, as a share of half the cell's side: every
+// texel of the cell's full-size level lying farther out along either axis is clear. The round
+// soft shapes fade out before the rim, so a quad cut to that square shows the whole shape and
+// spares software GL the fragments of the clear margin (a twelfth of a puff's quad).
+float effect_cell_reach(std::uint8_t cell);
+
 // A value in [0, 1] as a byte, truncated; a value that is not a number gives 0.
 std::uint8_t encode_unit_byte(float v);
 

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "ew/core/arith.hpp"
+#include "visuals/vfx/effect_atlas.hpp"
 
 namespace ew {
 
@@ -98,11 +99,17 @@ void draw_ground_grid(SpriteBatch& batch, const VfxParticle& p, glm::vec3 U, glm
 
 } // namespace
 
-AtlasRect atlas_cell_rect(std::uint8_t sprite) {
+AtlasRect atlas_cell_rect(std::uint8_t sprite, float reach) {
     const float col = static_cast<float>(sprite % 5);
     const float row = static_cast<float>(sprite / 5);
-    return AtlasRect{0.2f * col + half_texel, 0.2f * (col + 1.0f) - half_texel, 0.2f * row + half_texel,
-                     0.2f * (row + 1.0f) - half_texel};
+    const AtlasRect whole{0.2f * col + half_texel, 0.2f * (col + 1.0f) - half_texel, 0.2f * row + half_texel,
+                          0.2f * (row + 1.0f) - half_texel};
+    if (!(reach < 1.0f))
+        return whole;
+    const float u = 0.2f * col + 0.1f;
+    const float v = 0.2f * row + 0.1f;
+    const float half = reach * (0.1f - half_texel);
+    return AtlasRect{u - half, u + half, v - half, v + half};
 }
 
 glm::vec4 ramp_color(const ColorRamp& ramp, float t) {
@@ -117,14 +124,28 @@ float particle_size(float size, float size_end, float t) {
 }
 
 std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& corners,
-                               std::uint8_t sprite, glm::vec4 color) {
-    const AtlasRect r = atlas_cell_rect(sprite);
+                               std::uint8_t sprite, glm::vec4 color, float reach) {
+    const AtlasRect r = atlas_cell_rect(sprite, reach);
     const auto i = static_cast<std::uint32_t>(batch.positions.size());
     push_quad(batch, corners,
               {glm::vec2(r.u_min, r.v_min), glm::vec2(r.u_max, r.v_min), glm::vec2(r.u_max, r.v_max),
                glm::vec2(r.u_min, r.v_max)},
               color, color);
     return i + 3;
+}
+
+float particle_reach(const VfxParticle& p, float t) {
+    const float s = particle_size(p.size, p.size_end, t);
+    if (p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)) // half its length plus half its width
+        return std::fabs(s + glm::length(p.vel) * p.stretch) / 2.0f + std::fabs(s) / 4.0f;
+    return std::fabs(s) * 0.70710678f; // half the diagonal of a square of side s, at any turn
+}
+
+bool particle_may_show(const VfxParticle& p, const eng::Frustum* view, bool hugs_ground) {
+    if (view == nullptr || (hugs_ground && p.mode == static_cast<std::uint8_t>(SpriteMode::Ground)))
+        return true;
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return eng::sphere_in_frustum(*view, eng::Sphere{p.pos, particle_reach(p, t)});
 }
 
 void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
@@ -136,13 +157,8 @@ void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, gl
     const float s = particle_size(p.size, p.size_end, t);
     const float h = s / 2.0f;
     std::array<glm::vec3, 4> c;
-    if (p.mode == static_cast<std::uint8_t>(SpriteMode::Billboard)) {
-        const float ct = std::cos(p.angle);
-        const float st = std::sin(p.angle);
-        const glm::vec3 A = (ct * right + st * up) * h;
-        const glm::vec3 B = (ct * up - st * right) * h;
-        c = {p.pos - A - B, p.pos + A - B, p.pos + A + B, p.pos - A + B};
-    } else if (p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)) {
+    float reach = 1.0f;
+    if (p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)) {
         const float speed = glm::length(p.vel);
         const glm::vec3 d = speed > 0.0001f ? p.vel / speed : right;
         const glm::vec3 along = d * (s + speed * p.stretch) / 2.0f;
@@ -153,15 +169,25 @@ void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, gl
     } else {
         const float ct = std::cos(p.angle);
         const float st = std::sin(p.angle);
-        const glm::vec3 U = glm::vec3(ct, 0.0f, st) * h;
-        const glm::vec3 V = glm::vec3(-st, 0.0f, ct) * h;
-        if (ground && std::fabs(p.pos.y - ground(p.pos.x, p.pos.z)) < 0.3f) {
-            draw_ground_grid(batch, p, U, V, h, color, ground);
-            return;
+        glm::vec3 A;
+        glm::vec3 B;
+        if (p.mode == static_cast<std::uint8_t>(SpriteMode::Billboard)) {
+            A = (ct * right + st * up) * h;
+            B = (ct * up - st * right) * h;
+        } else {
+            A = glm::vec3(ct, 0.0f, st) * h;
+            B = glm::vec3(-st, 0.0f, ct) * h;
+            if (ground && std::fabs(p.pos.y - ground(p.pos.x, p.pos.z)) < 0.3f) {
+                draw_ground_grid(batch, p, A, B, h, color, ground);
+                return;
+            }
         }
-        c = {p.pos - U - V, p.pos + U - V, p.pos + U + V, p.pos - U + V};
+        // A square sprite is cut to the square its shape reaches (a streak keeps its whole cell).
+        reach = effect_cell_reach(p.sprite);
+        c = {p.pos - reach * (A + B), p.pos + reach * (A - B), p.pos + reach * (A + B),
+             p.pos - reach * (A - B)};
     }
-    push_sprite_quad(batch, c, p.sprite, color);
+    push_sprite_quad(batch, c, p.sprite, color, reach);
 }
 
 void draw_beam(SpriteBatch& batch, const VfxBeam& beam, glm::vec3 camera) {
@@ -246,20 +272,24 @@ void sort_far_first(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>
 }
 
 void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
-                          const GroundHeight& ground) {
+                          const GroundHeight& ground, const eng::Frustum* view) {
+    const bool hugs = static_cast<bool>(ground);
     // Emptied, not freed: a steady effect load then builds its meshes without reallocating.
     clear_batch(out.glow, 4 * (vfx.glow.size() + vfx.frame_glow.size() + vfx.beams.size()));
     clear_batch(out.smoke, 4 * (vfx.smoke.size() + vfx.frame_smoke.size()));
-    for (const VfxParticle& p : vfx.glow)
-        draw_particle(out.glow, p, right, up, camera, ground);
-    for (const VfxParticle& p : vfx.frame_glow)
-        draw_particle(out.glow, p, right, up, camera, ground);
+    for (const auto* list : {&vfx.glow, &vfx.frame_glow})
+        for (const VfxParticle& p : *list)
+            if (particle_may_show(p, view, hugs))
+                draw_particle(out.glow, p, right, up, camera, ground);
     for (const VfxParticle& p : vfx.frame_smoke)
-        draw_particle(out.smoke, p, right, up, camera, ground);
+        if (particle_may_show(p, view, hugs))
+            draw_particle(out.smoke, p, right, up, camera, ground);
     // Far to near, so nearer smoke covers farther; ties keep list order.
     std::vector<std::uint64_t>& order = out.smoke_order;
     order.clear();
     for (std::size_t i = 0; i < vfx.smoke.size(); ++i) {
+        if (!particle_may_show(vfx.smoke[i], view, hugs))
+            continue;
         const glm::vec3 d = vfx.smoke[i].pos - camera;
         order.push_back(far_first_key(glm::dot(d, d), static_cast<std::uint32_t>(i)));
     }

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "eng/render/frustum.hpp"
 #include "eng/render/mesh.hpp"
 #include "visuals/vfx/vfx_state.hpp"
 
@@ -27,11 +28,12 @@ struct SpriteBatch {
 // Height of the ground under a world point; empty when no level ground exists.
 using GroundHeight = std::function<float(float x, float z)>;
 
-// Texture rectangle of an atlas cell, half a texel inside it on every side.
+// Texture rectangle of an atlas cell, half a texel inside it on every side; with a reach below
+// 1, the square of that share of it about its centre.
 struct AtlasRect {
     float u_min, u_max, v_min, v_max;
 };
-AtlasRect atlas_cell_rect(std::uint8_t sprite);
+AtlasRect atlas_cell_rect(std::uint8_t sprite, float reach = 1.0f);
 
 // Colour of a ramp at the fraction t of the life.
 glm::vec4 ramp_color(const ColorRamp& ramp, float t);
@@ -39,9 +41,17 @@ glm::vec4 ramp_color(const ColorRamp& ramp, float t);
 // Side of a particle's quad at the fraction t of its life: growth eases out, shrinking is linear.
 float particle_size(float size, float size_end, float t);
 
-// Appends one textured quad (corners in order) and returns the index of its last vertex.
+// Appends one textured quad (corners in order) showing the given share of the sprite's cell
+// about its centre, and returns the index of its last vertex.
 std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4>& corners,
-                               std::uint8_t sprite, glm::vec4 color);
+                               std::uint8_t sprite, glm::vec4 color, float reach = 1.0f);
+
+// How far from its position the particle's quad can reach at the fraction t of its life.
+float particle_reach(const VfxParticle& particle, float t);
+
+// Whether any of the particle's quad can show within the view; every particle when there is no
+// view. Ground-hugging quads follow the ground's own heights, so with a ground they always count.
+bool particle_may_show(const VfxParticle& particle, const eng::Frustum* view, bool hugs_ground);
 
 void draw_particle(SpriteBatch& batch, const VfxParticle& particle, glm::vec3 right, glm::vec3 up,
                    glm::vec3 camera, const GroundHeight& ground);
@@ -67,8 +77,10 @@ std::uint64_t far_first_key(float squared_distance, std::uint32_t index);
 void sort_far_first(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch);
 
 // The whole effect state as seen from a camera (its right and up directions and position).
+// Particles wholly outside the view, where one is given, are left out: they would cost their
+// corners and triangles and show nothing.
 void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
-                          const GroundHeight& ground);
+                          const GroundHeight& ground, const eng::Frustum* view = nullptr);
 
 // The invisible one-triangle content an effect mesh holds when it has nothing to show.
 eng::Mesh placeholder_effect_mesh();

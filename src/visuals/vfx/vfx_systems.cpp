@@ -9,15 +9,34 @@
 
 namespace ew {
 
-void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
-              eng::Query<const eng::GlobalTransform, eng::With<eng::Camera3d>> cameras,
-              eng::ResMut<eng::Assets<eng::Mesh>> meshes, eng::Local<EffectBatches> batches) {
+std::optional<eng::Frustum> effect_view(const eng::Camera& camera, const glm::mat4& world_from_view,
+                                        glm::vec2 target_size) {
+    if (!(target_size.x > 0.0f) || !(target_size.y > 0.0f))
+        return std::nullopt;
+    return eng::frustum_from_matrix(eng::projection_matrix(camera.projection, target_size.x / target_size.y) *
+                                    glm::inverse(world_from_view));
+}
+
+void draw_vfx(
+    eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
+    eng::Query<const eng::GlobalTransform, const eng::Camera3d, eng::Opt<const eng::RenderToImage>> cameras,
+    eng::OptRes<eng::PrimaryWindow> window, eng::OptRes<eng::Assets<eng::Image>> images,
+    eng::ResMut<eng::Assets<eng::Mesh>> meshes, eng::Local<EffectBatches> batches) {
     if (!assets)
         return;
     const auto camera = cameras.single();
     if (!camera)
         return;
-    const eng::GlobalTransform& view = std::get<0>(*camera);
+    const auto& [view, lens, picture] = *camera;
+    // The camera's picture: its image when it draws into one, else the window.
+    glm::vec2 size{0.0f};
+    if (picture != nullptr) {
+        if (const eng::Image* image = images ? images->get(picture->image) : nullptr)
+            size = glm::vec2(image->width, image->height);
+    } else if (window) {
+        size = glm::vec2(window->physical_size);
+    }
+    const std::optional<eng::Frustum> seen = effect_view(lens.camera, view.matrix, size);
     // Ground effects hug the level's ground where it has one.
     GroundHeight ground;
     if (terrain) {
@@ -25,7 +44,8 @@ void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terr
         ground = [shape](float x, float z) { return shape->height(x, z); };
     }
     // The batches keep their storage from frame to frame.
-    build_effect_batches(*batches, *vfx, view.right(), view.up(), view.translation(), ground);
+    build_effect_batches(*batches, *vfx, view.right(), view.up(), view.translation(), ground,
+                         seen ? &*seen : nullptr);
     if (eng::Mesh* glow = meshes->get_mut(assets->glow_mesh))
         write_effect_mesh(std::move(batches->glow), *glow);
     if (eng::Mesh* smoke = meshes->get_mut(assets->smoke_mesh))

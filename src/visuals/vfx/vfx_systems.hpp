@@ -5,12 +5,18 @@
 // say: so an effect pushed in a frame is always drawn in that same frame, whatever order the
 // scheduler gives the fillers.
 
+#include <optional>
+
 #include "eng/app/app.hpp"
 #include "eng/assets/assets.hpp"
+#include "eng/assets/image.hpp"
 #include "eng/ecs/query.hpp"
 #include "eng/ecs/system_param.hpp"
+#include "eng/render/camera.hpp"
+#include "eng/render/frustum.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/global_transform.hpp"
+#include "eng/window/window_plugin.hpp"
 #include "ew/terrain/terrain_shape.hpp"
 #include "visuals/vfx/sprite_batch.hpp"
 #include "visuals/vfx/vfx_assets.hpp"
@@ -18,11 +24,19 @@
 
 namespace ew {
 
-// Rebuilds both layer meshes from the effect state, ground effects hugging the level's ground;
-// with no single scene camera both keep last frame's geometry.
-void draw_vfx(eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
-              eng::Query<const eng::GlobalTransform, eng::With<eng::Camera3d>> cameras,
-              eng::ResMut<eng::Assets<eng::Mesh>> meshes, eng::Local<EffectBatches> batches);
+// What a camera sees of the world, drawing into a picture of `target_size` pixels; none while
+// the picture has no size (a minimised window), when nothing can be left out for being unseen.
+std::optional<eng::Frustum> effect_view(const eng::Camera& camera, const glm::mat4& world_from_view,
+                                        glm::vec2 target_size);
+
+// Rebuilds both layer meshes from the effect state, ground effects hugging the level's ground
+// and particles out of the camera's view left out; with no single scene camera both keep last
+// frame's geometry.
+void draw_vfx(
+    eng::Res<Vfx> vfx, eng::OptRes<VfxAssets> assets, eng::OptRes<terrain::TerrainShape> terrain,
+    eng::Query<const eng::GlobalTransform, const eng::Camera3d, eng::Opt<const eng::RenderToImage>> cameras,
+    eng::OptRes<eng::PrimaryWindow> window, eng::OptRes<eng::Assets<eng::Image>> images,
+    eng::ResMut<eng::Assets<eng::Mesh>> meshes, eng::Local<EffectBatches> batches);
 
 // Start-up: the atlas, layer meshes and entities, debris assets, VfxAssets and Vfx.
 void add_vfx_asset_setup(eng::App& app);

@@ -221,7 +221,7 @@ void add_body_parts(PartCatalogue& c) {
                          8, Caps::both));
     add_built(c, "corner_block", box_part(0.6f, {0.22f, 0.4f, 0.22f}, 0.03f));
     add_built(c, "corner_cap", box_part(0.6f, {0.28f, 0.06f, 0.28f}, 0.02f));
-    add_mesh(c, "trim_ring", part_torus(0.03f, 0.77f));
+    add_mesh(c, "trim_ring", part_torus(trim_ring_size));
     add_built(c, "merlon", box_part(0.6f, {0.16f, 0.18f, 0.14f}, 0.025f));
     add_mesh(c, "banner", banner_cloth());
     add_mesh(c, "emblem", emblem_plate());
@@ -232,7 +232,7 @@ void add_body_parts(PartCatalogue& c) {
               lathe_part(0.8f,
                          {{0.49f, -0.35f}, {0.53f, -0.1f}, {0.53f, 0.1f}, {0.49f, 0.35f}, {0.0f, 0.35f}}, 20,
                          Caps::none));
-    add_mesh(c, "iron_band", part_torus(0.025f, 0.515f));
+    add_mesh(c, "iron_band", part_torus(iron_band_size));
     add_mesh(c, "obelisk2", masonry_part_mesh("obelisk2", false));
     add_mesh(c, "spire2", masonry_part_mesh("spire2", false));
     add_built(c, "fluted_column", fluted_column());

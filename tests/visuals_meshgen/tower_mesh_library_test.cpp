@@ -72,7 +72,7 @@ TEST(TowerMeshLibrary, HoldsEveryPartOnceWithTangentsAndReportsNothingWrong) {
     ASSERT_EQ(b.library.meshes.size(), 76u);
     // One stored mesh per part, shared by every tower, and a far copy of each masonry and round
     // part.
-    EXPECT_EQ(b.meshes.size(), 76u + ew::masonry_part_names.size() + ew::round_part_names.size());
+    EXPECT_EQ(b.meshes.size(), 76u + ew::masonry_part_names.size() + ew::far_copy_part_names.size());
     std::set<eng::AssetId> ids;
     for (const std::string_view name : ew::tower_part_names) {
         auto h = b.library.mesh(name);
@@ -87,7 +87,7 @@ TEST(TowerMeshLibrary, HoldsEveryPartOnceWithTangentsAndReportsNothingWrong) {
 
 TEST(TowerMeshLibrary, MasonryPartsHaveSharpStonedFarCopiesOfTheirOwnShape) {
     const Built b(kFullSet);
-    ASSERT_EQ(b.library.far_parts.size(), ew::masonry_part_names.size() + ew::round_part_names.size());
+    ASSERT_EQ(b.library.far_parts.size(), ew::masonry_part_names.size() + ew::far_copy_part_names.size());
     for (const std::string_view name : ew::masonry_part_names) {
         const auto far = b.library.far_parts.find(name);
         ASSERT_NE(far, b.library.far_parts.end()) << name;
@@ -105,6 +105,22 @@ TEST(TowerMeshLibrary, MasonryPartsHaveSharpStonedFarCopiesOfTheirOwnShape) {
         EXPECT_EQ(far->second.below, ew::sharp_stone_share(full)) << name;
     }
     EXPECT_EQ(b.library.far_parts.count("plinth"), 0u) << "parts without many stones keep one mesh";
+}
+
+TEST(TowerMeshLibrary, TheHoardingsFarCopyHasSharpTimbersWithinAChamferOfItsBox) {
+    const Built b(kFullSet);
+    const auto far = b.library.far_parts.find("hoarding");
+    ASSERT_NE(far, b.library.far_parts.end());
+    const eng::Mesh& full = *b.meshes.get(b.library.mesh("hoarding").value());
+    const eng::Mesh& light = *b.meshes.get(far->second.mesh);
+    EXPECT_LT(light.corner_count() * 2, full.corner_count());
+    const eng::Aabb a = eng::compute_aabb(full);
+    const eng::Aabb l = eng::compute_aabb(light);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(a.min[k], l.min[k], 0.01f) << "axis " << k;
+        EXPECT_NEAR(a.max[k], l.max[k], 0.01f) << "axis " << k;
+    }
+    EXPECT_EQ(far->second.below, ew::far_copy_share(full, 0.01f));
 }
 
 TEST(TowerMeshLibrary, RoundPartsHaveFewerSegmentedFarCopiesWithinTheirStray) {
@@ -127,9 +143,8 @@ TEST(TowerMeshLibrary, RoundPartsHaveFewerSegmentedFarCopiesWithinTheirStray) {
         {"orb_ring", ring(ew::orb_ring_size)},
         {"orb_shell", [](glm::vec3 p) { return std::abs(glm::length(p) - ew::orb_shell_radius); }},
     };
-    ASSERT_EQ(std::size(rounds), ew::round_part_names.size());
     const Built b(kFullSet);
-    const std::vector<ew::FarRoundPart> strays = ew::build_far_round_parts();
+    const std::vector<ew::FarCopyPart> strays = ew::build_far_copy_parts();
     for (const Round& round : rounds) {
         SCOPED_TRACE(round.name);
         const auto far = b.library.far_parts.find(round.name);

@@ -137,9 +137,10 @@ MeshBuilder arched_door() {
 }
 
 // A timber gallery around a tower top: joists and braces, a floor, a ring of planks with every
-// fifth one left out, posts and a rail.
-MeshBuilder hoarding() {
+// fifth one left out, posts and a rail; its timbers sharp for the copy seen from far.
+MeshBuilder hoarding(bool sharp) {
     MeshBuilder b(0.4f);
+    b.plain_stones = sharp;
     for (int k = 0; k < 10; ++k) {
         const float a = (static_cast<float>(k) + 0.5f) / 10.0f * two_pi;
         const float c = std::cos(a);
@@ -154,7 +155,8 @@ MeshBuilder hoarding() {
         const float a = (static_cast<float>(k) + 0.5f) / 30.0f * two_pi;
         const float h = 0.13f + 0.015f * (static_cast<float>((7 * k) % 5) / 5.0f);
         MeshBuilder plank(0.4f);
-        plank.rounded_box({0.11946f, h, 0.03f}, 0.006f);
+        plank.plain_stones = sharp;
+        plank.stone_box({0.11946f, h, 0.03f}, 0.006f);
         eng::Transform at =
             eng::Transform::from_xyz(0.62f * std::cos(a), h / 2.0f + 0.02f, 0.62f * std::sin(a));
         at.rotation = glm::angleAxis(pi / 2.0f - a, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -207,6 +209,10 @@ eng::Mesh masonry_part_mesh(std::string_view name, bool plain_stones) {
     return {};
 }
 
+eng::Mesh hoarding_mesh(bool sharp_timbers) {
+    return hoarding(sharp_timbers).into_mesh();
+}
+
 PartCatalogue build_far_masonry_parts() {
     PartCatalogue far;
     for (const std::string_view name : masonry_part_names)
@@ -239,7 +245,7 @@ void add_body_parts(PartCatalogue& c) {
     add_mesh(c, "monolith2", masonry_part_mesh("monolith2", false));
     add_built(c, "rune_plate", box_part(0.4f, {0.2f, 0.44f, 0.03f}, 0.008f));
     add_mesh(c, "arb_tower", masonry_part_mesh("arb_tower", false));
-    add_built(c, "hoarding", hoarding());
+    add_mesh(c, "hoarding", hoarding_mesh(false));
     add_built(c, "door", arched_door());
     add_mesh(c, "mortar_body", masonry_part_mesh("mortar_body", false));
     MeshBuilder block(0.6f);

@@ -61,16 +61,18 @@ inline constexpr std::array<std::string_view, 7> masonry_part_names = {
 eng::Mesh masonry_part_mesh(std::string_view name, bool plain_stones);
 PartCatalogue build_far_masonry_parts();
 
-// The round parts with many segments, and each one's copy at fewer segments for when it is far
-// (its box the same), with how far at most its outline strays inside the full part's.
-inline constexpr std::array<std::string_view, 5> round_part_names = {"trim_ring", "iron_band", "lens_ring",
-                                                                     "orb_ring", "orb_shell"};
-struct FarRoundPart {
+// The parts of many round segments or chamfered timbers, and each one's copy at fewer segments
+// or with sharp timbers for when it is far (its box the same or within a chamfer), with how far
+// at most its outline strays from the full part's.
+inline constexpr std::array<std::string_view, 6> far_copy_part_names = {"trim_ring", "iron_band", "lens_ring",
+                                                                        "orb_ring",  "orb_shell", "hoarding"};
+struct FarCopyPart {
     std::string_view name;
     eng::Mesh mesh;
     float stray = 0.0f;
 };
-std::vector<FarRoundPart> build_far_round_parts();
+std::vector<FarCopyPart> build_far_copy_parts();
+eng::Mesh hoarding_mesh(bool sharp_timbers);
 
 // Helpers shared by the catalogue files.
 

@@ -167,19 +167,19 @@ TowerMeshLibrary make_tower_mesh_library(const TowerLibrarySources& sources, Tow
     PartCatalogue catalogue = build_part_catalogue();
     for (const std::string& failure : catalogue.failures)
         log.error(failure);
-    std::vector<FarRoundPart> far_round = build_far_round_parts();
+    std::vector<FarCopyPart> far_copies = build_far_copy_parts();
     std::map<std::string_view, float> far_below;
     for (const NamedMesh& part : catalogue.parts) {
         if (std::find(masonry_part_names.begin(), masonry_part_names.end(), part.name) !=
             masonry_part_names.end())
             far_below[part.name] = sharp_stone_share(part.mesh);
-        for (const FarRoundPart& far : far_round)
+        for (const FarCopyPart& far : far_copies)
             if (far.name == part.name)
                 far_below[part.name] = far_copy_share(part.mesh, far.stray);
     }
     lib.meshes = register_part_meshes(std::move(catalogue.parts), stores.meshes);
     std::vector<NamedMesh> far_parts = std::move(build_far_masonry_parts().parts);
-    for (FarRoundPart& far : far_round)
+    for (FarCopyPart& far : far_copies)
         far_parts.push_back(NamedMesh{far.name, std::move(far.mesh)});
     for (const auto& [name, handle] : register_part_meshes(std::move(far_parts), stores.meshes))
         if (const auto below = far_below.find(name); below != far_below.end())

@@ -3,15 +3,17 @@
 
 namespace ew {
 
-std::vector<FarRoundPart> build_far_round_parts() {
-    std::vector<FarRoundPart> far;
+std::vector<FarCopyPart> build_far_copy_parts() {
+    std::vector<FarCopyPart> far;
     const std::pair<std::string_view, RingSize> rings[] = {{"trim_ring", trim_ring_size},
                                                            {"iron_band", iron_band_size},
                                                            {"lens_ring", lens_ring_size},
                                                            {"orb_ring", orb_ring_size}};
     for (const auto& [name, ring] : rings)
-        far.push_back(FarRoundPart{name, far_part_torus(ring), far_torus_stray(ring)});
-    far.push_back(FarRoundPart{"orb_shell", far_part_orb_shell(), far_orb_shell_stray()});
+        far.push_back(FarCopyPart{name, far_part_torus(ring), far_torus_stray(ring)});
+    far.push_back(FarCopyPart{"orb_shell", far_part_orb_shell(), far_orb_shell_stray()});
+    // A sharp timber's corner stands out of the chamfered one by under its largest chamfer.
+    far.push_back(FarCopyPart{"hoarding", hoarding_mesh(true), 0.01f});
     return far;
 }
 

@@ -107,20 +107,29 @@ TEST(TowerMeshLibrary, MasonryPartsHaveSharpStonedFarCopiesOfTheirOwnShape) {
     EXPECT_EQ(b.library.far_parts.count("plinth"), 0u) << "parts without many stones keep one mesh";
 }
 
-TEST(TowerMeshLibrary, TheHoardingsFarCopyHasSharpTimbersWithinAChamferOfItsBox) {
+TEST(TowerMeshLibrary, TheHoardingAndColumnFarCopiesKeepTheirBoxWithinTheirStray) {
+    // The hoarding's copy has sharp timbers, the column's one shaft band and coarser lathes.
+    struct Case {
+        std::string_view name;
+        float stray;
+    };
+    const Case cases[] = {{"hoarding", 0.01f}, {"fluted_column", ew::far_fluted_column_stray()}};
     const Built b(kFullSet);
-    const auto far = b.library.far_parts.find("hoarding");
-    ASSERT_NE(far, b.library.far_parts.end());
-    const eng::Mesh& full = *b.meshes.get(b.library.mesh("hoarding").value());
-    const eng::Mesh& light = *b.meshes.get(far->second.mesh);
-    EXPECT_LT(light.corner_count() * 2, full.corner_count());
-    const eng::Aabb a = eng::compute_aabb(full);
-    const eng::Aabb l = eng::compute_aabb(light);
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(a.min[k], l.min[k], 0.01f) << "axis " << k;
-        EXPECT_NEAR(a.max[k], l.max[k], 0.01f) << "axis " << k;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto far = b.library.far_parts.find(c.name);
+        ASSERT_NE(far, b.library.far_parts.end());
+        const eng::Mesh& full = *b.meshes.get(b.library.mesh(c.name).value());
+        const eng::Mesh& light = *b.meshes.get(far->second.mesh);
+        EXPECT_LT(light.corner_count() * 2, full.corner_count());
+        const eng::Aabb a = eng::compute_aabb(full);
+        const eng::Aabb l = eng::compute_aabb(light);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(a.min[k], l.min[k], c.stray) << "axis " << k;
+            EXPECT_NEAR(a.max[k], l.max[k], c.stray) << "axis " << k;
+        }
+        EXPECT_EQ(far->second.below, ew::far_copy_share(full, c.stray));
     }
-    EXPECT_EQ(far->second.below, ew::far_copy_share(full, 0.01f));
 }
 
 TEST(TowerMeshLibrary, RoundPartsHaveFewerSegmentedFarCopiesWithinTheirStray) {

@@ -79,11 +79,25 @@ MeshBuilder tiered_spire(bool plain_stones) {
     return b;
 }
 
-MeshBuilder fluted_column() {
+// The column at full detail has lathes of 32 segments and a shaft of four bands; far, lathes of
+// 16 and one band. The shaft tapers linearly, so its flute strips are planar and one band is the
+// same shape as four.
+constexpr std::uint32_t column_lathe = 32, far_column_lathe = 16;
+constexpr float column_widest = 0.37f;
+
+MeshBuilder fluted_column(bool far) {
+    const std::uint32_t lathe = far ? far_column_lathe : column_lathe;
+    const int bands = far ? 1 : 4;
+    const float band = 0.8f / static_cast<float>(bands);
     MeshBuilder b(0.5f);
     add_lathe(b,
-              {{0.37f, 0.1f}, {0.37f, 0.18f}, {0.33f, 0.2f}, {0.31f, 0.24f}, {0.33f, 0.27f}, {0.27f, 0.3f}},
-              32, Caps::start);
+              {{column_widest, 0.1f},
+               {column_widest, 0.18f},
+               {0.33f, 0.2f},
+               {0.31f, 0.24f},
+               {0.33f, 0.27f},
+               {0.27f, 0.3f}},
+              lathe, Caps::start);
     // Sixteen flutes 7 % deep cut into a gently tapering shaft.
     auto radius = [](float y) { return 0.255f - 0.0375f * (y - 0.29f); };
     auto flute = [](float a) { return 1.0f - 0.07f * std::pow(0.5f - 0.5f * std::cos(16.0f * a), 0.6f); };
@@ -91,9 +105,9 @@ MeshBuilder fluted_column() {
         const float r = radius(y) * flute(a);
         return glm::vec3(std::cos(a) * r, y, std::sin(a) * r);
     };
-    for (int k = 0; k < 4; ++k) {
-        const float y0 = 0.29f + 0.2f * static_cast<float>(k);
-        const float y1 = 0.29f + 0.2f * static_cast<float>(k + 1);
+    for (int k = 0; k < bands; ++k) {
+        const float y0 = 0.29f + band * static_cast<float>(k);
+        const float y1 = 0.29f + band * static_cast<float>(k + 1);
         for (int s = 0; s < 96; ++s) {
             const float a0 = static_cast<float>(s) / 96.0f * two_pi;
             const float a1 = static_cast<float>(s + 1) / 96.0f * two_pi;
@@ -108,7 +122,7 @@ MeshBuilder fluted_column() {
                {0.35f, 1.21f},
                {0.35f, 1.26f},
                {0.0f, 1.26f}},
-              32, Caps::end);
+              lathe, Caps::end);
     return b;
 }
 
@@ -209,6 +223,14 @@ eng::Mesh masonry_part_mesh(std::string_view name, bool plain_stones) {
     return {};
 }
 
+eng::Mesh fluted_column_mesh(bool far) {
+    return fluted_column(far).into_mesh();
+}
+
+float far_fluted_column_stray() {
+    return chord_depth(column_widest, far_column_lathe);
+}
+
 eng::Mesh hoarding_mesh(bool sharp_timbers) {
     return hoarding(sharp_timbers).into_mesh();
 }
@@ -241,7 +263,7 @@ void add_body_parts(PartCatalogue& c) {
     add_mesh(c, "iron_band", part_torus(iron_band_size));
     add_mesh(c, "obelisk2", masonry_part_mesh("obelisk2", false));
     add_mesh(c, "spire2", masonry_part_mesh("spire2", false));
-    add_built(c, "fluted_column", fluted_column());
+    add_mesh(c, "fluted_column", fluted_column_mesh(false));
     add_mesh(c, "monolith2", masonry_part_mesh("monolith2", false));
     add_built(c, "rune_plate", box_part(0.4f, {0.2f, 0.44f, 0.03f}, 0.008f));
     add_mesh(c, "arb_tower", masonry_part_mesh("arb_tower", false));

@@ -14,6 +14,7 @@ std::vector<FarCopyPart> build_far_copy_parts() {
     far.push_back(FarCopyPart{"orb_shell", far_part_orb_shell(), far_orb_shell_stray()});
     // A sharp timber's corner stands out of the chamfered one by under its largest chamfer.
     far.push_back(FarCopyPart{"hoarding", hoarding_mesh(true), 0.01f});
+    far.push_back(FarCopyPart{"fluted_column", fluted_column_mesh(true), far_fluted_column_stray()});
     return far;
 }
 

@@ -145,12 +145,11 @@ namespace {
 constexpr std::uint32_t torus_tube = 24, torus_around = 32, far_torus_tube = 8, far_torus_around = 24;
 constexpr std::uint32_t shell_sectors = 32, shell_stacks = 18, far_shell_sectors = 16, far_shell_stacks = 10;
 
-// How far the chords of a circle of `radius` cut into n equal arcs fall inside it.
+} // namespace
+
 float chord_depth(float radius, std::uint32_t n) {
     return radius * (1.0f - std::cos(pi / static_cast<float>(n)));
 }
-
-} // namespace
 
 eng::Mesh part_torus(RingSize ring) {
     return eng::torus_mesh(ring.minor, ring.major, torus_tube, torus_around);

@@ -69,6 +69,9 @@ eng::Mesh part_cone(float radius, float height);
 ew::Result<eng::Mesh, std::string> part_icosphere(float radius, std::uint32_t subdivisions);
 eng::Mesh part_orb_shell();
 
+// How far the chords of a circle of `radius` cut into n equal arcs fall inside it.
+float chord_depth(float radius, std::uint32_t n);
+
 // The same round parts at fewer segments, for when they are far, keeping their box; and how
 // far at most the coarser surface falls inside the round shape (in the part's units).
 eng::Mesh far_part_torus(RingSize ring);

@@ -107,6 +107,20 @@ TEST(TowerMeshLibrary, MasonryPartsHaveSharpStonedFarCopiesOfTheirOwnShape) {
     EXPECT_EQ(b.library.far_parts.count("plinth"), 0u) << "parts without many stones keep one mesh";
 }
 
+namespace {
+
+// The renderer bounds a far copy by its full part: their boxes agree within `within` each side.
+void expect_same_box(const eng::Mesh& full, const eng::Mesh& light, float within) {
+    const eng::Aabb a = eng::compute_aabb(full);
+    const eng::Aabb l = eng::compute_aabb(light);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(a.min[k], l.min[k], within) << "axis " << k;
+        EXPECT_NEAR(a.max[k], l.max[k], within) << "axis " << k;
+    }
+}
+
+} // namespace
+
 TEST(TowerMeshLibrary, TheHoardingAndColumnFarCopiesKeepTheirBoxWithinTheirStray) {
     // The hoarding's copy has sharp timbers, the column's one shaft band and coarser lathes.
     struct Case {
@@ -122,12 +136,7 @@ TEST(TowerMeshLibrary, TheHoardingAndColumnFarCopiesKeepTheirBoxWithinTheirStray
         const eng::Mesh& full = *b.meshes.get(b.library.mesh(c.name).value());
         const eng::Mesh& light = *b.meshes.get(far->second.mesh);
         EXPECT_LT(light.corner_count() * 2, full.corner_count());
-        const eng::Aabb a = eng::compute_aabb(full);
-        const eng::Aabb l = eng::compute_aabb(light);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(a.min[k], l.min[k], c.stray) << "axis " << k;
-            EXPECT_NEAR(a.max[k], l.max[k], c.stray) << "axis " << k;
-        }
+        expect_same_box(full, light, c.stray);
         EXPECT_EQ(far->second.below, ew::far_copy_share(full, c.stray));
     }
 }
@@ -161,12 +170,7 @@ TEST(TowerMeshLibrary, RoundPartsHaveFewerSegmentedFarCopiesWithinTheirStray) {
         const eng::Mesh& full = *b.meshes.get(b.library.mesh(round.name).value());
         const eng::Mesh& light = *b.meshes.get(far->second.mesh);
         EXPECT_LE(light.corner_count() * 3, full.corner_count());
-        const eng::Aabb a = eng::compute_aabb(full);
-        const eng::Aabb l = eng::compute_aabb(light);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(a.min[k], l.min[k], 1e-5f) << "axis " << k;
-            EXPECT_NEAR(a.max[k], l.max[k], 1e-5f) << "axis " << k;
-        }
+        expect_same_box(full, light, 1e-5f);
         EXPECT_EQ(light.tangents.size(), light.positions.size());
         const auto stray =
             std::find_if(strays.begin(), strays.end(), [&](const auto& s) { return s.name == round.name; });

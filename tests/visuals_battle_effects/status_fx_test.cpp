@@ -6,6 +6,8 @@
 
 #include "battle/map_layout.hpp"
 #include "effects_world.hpp"
+#include "eng/assets/assets.hpp"
+#include "eng/render/primitives.hpp"
 #include "eng/render/render_components.hpp"
 #include "visuals/battle_effects/status_fx.hpp"
 #include "visuals/particles/mesh_particles.hpp"
@@ -38,6 +40,19 @@ struct StatusWorld : ew::testing::EffectsWorld {
         return out;
     }
 };
+
+TEST(StatusFx, TheMarkerRingIsLightButKeepsItsFullOutline) {
+    StatusWorld w;
+    const auto& meshes = w.world.resource<const eng::Assets<eng::Mesh>>();
+    const eng::Mesh& ring = *meshes.get(w.world.resource<const ew::StatusFxAssets>().ring_mesh);
+    const eng::Aabb box = eng::compute_aabb(ring);
+    const eng::Aabb round = eng::compute_aabb(eng::torus_mesh(0.05f, 0.95f, 24, 32));
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(box.min[axis], round.min[axis], 1e-6f);
+        EXPECT_NEAR(box.max[axis], round.max[axis], 1e-6f);
+    }
+    EXPECT_LE(ring.corner_count() * 3, 4608u) << "a third of a round tube's corners at most";
+}
 
 TEST(StatusFx, ShieldStrengthIsTheFractionLeftWithinAQuarterAndWhole) {
     const struct {

@@ -1,7 +1,11 @@
 // Repeated meshes get their lighter stand-ins: the glow sphere its coarse icospheres, skinned
-// models one shared rough shadow copy each, anything else nothing.
+// models shared seen copies and one rough shadow copy each, anything else nothing.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include <gtest/gtest.h>
 
@@ -74,13 +78,98 @@ TEST(LighterMeshes, SkinnedModelsShareOneRoughShadowCopyAndOthersGetNone) {
     ASSERT_NE(one, nullptr);
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(a.world().get<const eng::MeshDetailLevels>(other), nullptr);
-    EXPECT_TRUE(one->seen.empty()) << "the model itself shows whole";
-    ASSERT_EQ(one->shadow.size(), 1u);
+    ASSERT_FALSE(one->seen.empty());
+    EXPECT_EQ(one->seen.front().mesh, two->seen.front().mesh) << "copies are made once per mesh";
+    std::size_t finer = a.mesh(model).corner_count();
+    for (const eng::MeshDetail& level : one->seen) {
+        const eng::Mesh& copy = a.mesh(level.mesh);
+        EXPECT_LT(copy.corner_count(), finer);
+        EXPECT_FALSE(copy.joints.empty()) << "a seen copy bends with the model";
+        finer = copy.corner_count();
+    }
+    ASSERT_FALSE(one->shadow.empty());
     EXPECT_TRUE(std::isinf(one->shadow[0].below));
     EXPECT_EQ(one->shadow[0].mesh, two->shadow[0].mesh);
     const eng::Mesh& rough = a.mesh(one->shadow[0].mesh);
     EXPECT_LT(rough.corner_count(), a.mesh(model).corner_count() / 2);
+    // Smaller still, the figure casts with whichever seen copy is lighter than the rough one.
+    ASSERT_GE(one->shadow.size(), 2u);
+    for (std::size_t i = 1; i < one->shadow.size(); ++i)
+        EXPECT_LT(a.mesh(one->shadow[i].mesh).corner_count(), rough.corner_count());
+    EXPECT_EQ(one->shadow.back().mesh, one->seen.back().mesh);
     EXPECT_FALSE(rough.joints.empty()) << "the copy bends with the model";
+}
+
+// A cube of side 2 whose faces are fine grids, its corners unshared: the sharp edges and
+// corners are where clustering pulls the outline in.
+eng::Mesh fine_cube(int n) {
+    eng::Mesh cube;
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {-1.0f, 1.0f})
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    auto at = [&](int u, int v) {
+                        glm::vec3 p(0.0f);
+                        p[axis] = side;
+                        p[(axis + 1) % 3] = -1.0f + 2.0f * static_cast<float>(u) / static_cast<float>(n);
+                        p[(axis + 2) % 3] = -1.0f + 2.0f * static_cast<float>(v) / static_cast<float>(n);
+                        return p;
+                    };
+                    for (const glm::vec3& p :
+                         {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)})
+                        cube.positions.push_back(p);
+                }
+    cube.normals.assign(cube.positions.size(), glm::vec3(0.0f, 1.0f, 0.0f));
+    return cube;
+}
+
+TEST(LighterMeshes, SeenCopiesKeepTheOutlineWithinHalfAPixelWhereTheySwitchIn) {
+    // A shape seen at the share a copy switches in at spans share × 720 pixels across the sphere
+    // around its box: every corner of the copy must lie within half a pixel of the surface there.
+    struct Shape {
+        const char* name;
+        eng::Mesh mesh;
+        float (*off_surface)(glm::vec3);
+        float diagonal;
+    };
+    eng::Mesh ball = eng::uv_sphere_mesh(1.0f, 96, 48);
+    eng::unindex_mesh(ball);
+    const Shape shapes[] = {
+        {"ball", std::move(ball), [](glm::vec3 p) { return std::abs(glm::length(p) - 1.0f); },
+         2.0f * std::sqrt(3.0f)},
+        {"cube", fine_cube(48),
+         [](glm::vec3 p) {
+             return 1.0f - std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+         },
+         2.0f * std::sqrt(3.0f)},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::vector<ew::SeenCopy> copies = ew::seen_copies(shape.mesh);
+        ASSERT_GE(copies.size(), 3u);
+        std::size_t finer = shape.mesh.corner_count();
+        float above = 1.0f;
+        for (const ew::SeenCopy& copy : copies) {
+            SCOPED_TRACE(copy.below);
+            EXPECT_LT(copy.below, above) << "finest first";
+            EXPECT_LE(copy.mesh.corner_count() * 5, finer * 4) << "each saves a fifth at least";
+            const float pixels_per_unit = copy.below * 720.0f / shape.diagonal;
+            float worst = 0.0f;
+            for (const glm::vec3& p : copy.mesh.positions)
+                worst = std::max(worst, shape.off_surface(p) * pixels_per_unit);
+            EXPECT_LT(worst, 0.5f);
+            above = copy.below;
+            finer = copy.mesh.corner_count();
+        }
+        EXPECT_LT(finer * 10, shape.mesh.corner_count()) << "the smallest is far lighter";
+    }
+}
+
+TEST(LighterMeshes, MeshesTooLightToGainGetNoSeenCopies) {
+    const std::vector<ew::SeenCopy> none[] = {ew::seen_copies(eng::cuboid_mesh(glm::vec3(1.0f))),
+                                              ew::seen_copies(eng::Mesh{})};
+    for (const auto& copies : none)
+        EXPECT_TRUE(copies.empty());
 }
 
 TEST(LighterMeshes, AnEntityGivenAnotherMeshDropsTheOldLevels) {
@@ -96,7 +185,10 @@ TEST(LighterMeshes, AnEntityGivenAnotherMeshDropsTheOldLevels) {
     a.app.update();
     const auto* levels = a.world().get<const eng::MeshDetailLevels>(e);
     ASSERT_NE(levels, nullptr);
-    EXPECT_EQ(levels->shadow.size(), 1u);
+    EXPECT_FALSE(levels->shadow.empty());
+    a.world().get<eng::Mesh3d>(e)->mesh = a.meshes().add(eng::cuboid_mesh(glm::vec3(1.0f)));
+    a.app.update();
+    EXPECT_EQ(a.world().get<const eng::MeshDetailLevels>(e), nullptr) << "nor a figure's copies";
 }
 
 TEST(LighterMeshes, LevelsSomeoneElseGaveAreLeftAlone) {

@@ -1,18 +1,23 @@
 // The tower library built into plain asset stores: its parts, materials, accents and
 // projectile styles, and how it copes with missing towers, parts and texture files.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "eng/ecs/world.hpp"
 #include "eng/render/image.hpp"
 #include "state/battle_resources.hpp"
 #include "visuals/tower_models/part_catalogue.hpp"
+#include "visuals/tower_models/part_shapes.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 #include "visuals/tower_models/tower_textures.hpp"
 
@@ -65,8 +70,9 @@ TEST(TowerMeshLibrary, HoldsEveryPartOnceWithTangentsAndReportsNothingWrong) {
     EXPECT_TRUE(b.errors.empty()) << b.errors.front();
     EXPECT_TRUE(ew::check_tower_mesh_library(b.library).empty());
     ASSERT_EQ(b.library.meshes.size(), 76u);
-    // One stored mesh per part, shared by every tower, and a far copy of each masonry part.
-    EXPECT_EQ(b.meshes.size(), 76u + ew::masonry_part_names.size());
+    // One stored mesh per part, shared by every tower, and a far copy of each masonry and round
+    // part.
+    EXPECT_EQ(b.meshes.size(), 76u + ew::masonry_part_names.size() + ew::far_copy_part_names.size());
     std::set<eng::AssetId> ids;
     for (const std::string_view name : ew::tower_part_names) {
         auto h = b.library.mesh(name);
@@ -81,7 +87,7 @@ TEST(TowerMeshLibrary, HoldsEveryPartOnceWithTangentsAndReportsNothingWrong) {
 
 TEST(TowerMeshLibrary, MasonryPartsHaveSharpStonedFarCopiesOfTheirOwnShape) {
     const Built b(kFullSet);
-    ASSERT_EQ(b.library.far_parts.size(), ew::masonry_part_names.size());
+    ASSERT_EQ(b.library.far_parts.size(), ew::masonry_part_names.size() + ew::far_copy_part_names.size());
     for (const std::string_view name : ew::masonry_part_names) {
         const auto far = b.library.far_parts.find(name);
         ASSERT_NE(far, b.library.far_parts.end()) << name;
@@ -99,6 +105,89 @@ TEST(TowerMeshLibrary, MasonryPartsHaveSharpStonedFarCopiesOfTheirOwnShape) {
         EXPECT_EQ(far->second.below, ew::sharp_stone_share(full)) << name;
     }
     EXPECT_EQ(b.library.far_parts.count("plinth"), 0u) << "parts without many stones keep one mesh";
+}
+
+namespace {
+
+// The renderer bounds a far copy by its full part: their boxes agree within `within` each side.
+void expect_same_box(const eng::Mesh& full, const eng::Mesh& light, float within) {
+    const eng::Aabb a = eng::compute_aabb(full);
+    const eng::Aabb l = eng::compute_aabb(light);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(a.min[k], l.min[k], within) << "axis " << k;
+        EXPECT_NEAR(a.max[k], l.max[k], within) << "axis " << k;
+    }
+}
+
+} // namespace
+
+TEST(TowerMeshLibrary, TheHoardingAndColumnFarCopiesKeepTheirBoxWithinTheirStray) {
+    // The hoarding's copy has sharp timbers, the column's one shaft band and coarser lathes.
+    struct Case {
+        std::string_view name;
+        float stray;
+    };
+    const Case cases[] = {{"hoarding", 0.01f}, {"fluted_column", ew::far_fluted_column_stray()}};
+    const Built b(kFullSet);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto far = b.library.far_parts.find(c.name);
+        ASSERT_NE(far, b.library.far_parts.end());
+        const eng::Mesh& full = *b.meshes.get(b.library.mesh(c.name).value());
+        const eng::Mesh& light = *b.meshes.get(far->second.mesh);
+        EXPECT_LT(light.corner_count() * 2, full.corner_count());
+        expect_same_box(full, light, c.stray);
+        EXPECT_EQ(far->second.below, ew::far_copy_share(full, c.stray));
+    }
+}
+
+TEST(TowerMeshLibrary, RoundPartsHaveFewerSegmentedFarCopiesWithinTheirStray) {
+    // The far copy keeps the part's box exactly, and no corner, edge middle or triangle middle
+    // of it falls further inside the round shape than the stray its share is reckoned from.
+    struct Round {
+        std::string_view name;
+        std::function<float(glm::vec3)> off_surface;
+    };
+    auto ring = [](ew::RingSize r) {
+        return [r](glm::vec3 p) {
+            return std::abs(glm::length(glm::vec2(glm::length(glm::vec2(p.x, p.z)) - r.major, p.y)) -
+                            r.minor);
+        };
+    };
+    const Round rounds[] = {
+        {"trim_ring", ring(ew::trim_ring_size)},
+        {"iron_band", ring(ew::iron_band_size)},
+        {"lens_ring", ring(ew::lens_ring_size)},
+        {"orb_ring", ring(ew::orb_ring_size)},
+        {"orb_shell", [](glm::vec3 p) { return std::abs(glm::length(p) - ew::orb_shell_radius); }},
+    };
+    const Built b(kFullSet);
+    const std::vector<ew::FarCopyPart> strays = ew::build_far_copy_parts();
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.name);
+        const auto far = b.library.far_parts.find(round.name);
+        ASSERT_NE(far, b.library.far_parts.end());
+        const eng::Mesh& full = *b.meshes.get(b.library.mesh(round.name).value());
+        const eng::Mesh& light = *b.meshes.get(far->second.mesh);
+        EXPECT_LE(light.corner_count() * 3, full.corner_count());
+        expect_same_box(full, light, 1e-5f);
+        EXPECT_EQ(light.tangents.size(), light.positions.size());
+        const auto stray =
+            std::find_if(strays.begin(), strays.end(), [&](const auto& s) { return s.name == round.name; });
+        ASSERT_NE(stray, strays.end());
+        EXPECT_EQ(far->second.below, ew::far_copy_share(full, stray->stray));
+        float worst = 0.0f;
+        for (std::size_t i = 0; i + 2 < light.corner_count(); i += 3) {
+            glm::vec3 p[3];
+            for (std::size_t k = 0; k < 3; ++k)
+                p[k] = light.positions[light.indexed() ? light.indices[i + k] : i + k];
+            for (const glm::vec3 q : {p[0], (p[0] + p[1]) * 0.5f, (p[1] + p[2]) * 0.5f, (p[2] + p[0]) * 0.5f,
+                                      (p[0] + p[1] + p[2]) / 3.0f})
+                worst = std::max(worst, round.off_surface(q));
+        }
+        EXPECT_LE(worst, stray->stray * 1.0001f);
+        EXPECT_GT(worst, stray->stray * 0.5f) << "the stray is not reckoned far too wide either";
+    }
 }
 
 TEST(TowerMeshLibrary, FarCopiesServeWhileAChamferIsUnderHalfAPixel) {

@@ -126,7 +126,10 @@ void setup_status_fx_assets(eng::World& world) {
     auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
     auto& materials = world.resource<eng::Assets<eng::StandardMaterial>>();
     StatusFxAssets assets;
-    assets.ring_mesh = meshes.add(eng::torus_mesh(0.05f, 0.95f, 24, 32));
+    // Unlit, the ring shows only its outline: eight tube segments keep the tube's full width
+    // and height (a segment count divisible by four has corners at both) for a third of the
+    // corners of a round tube, and the stun ring and aura are repeated under many enemies.
+    assets.ring_mesh = meshes.add(eng::torus_mesh(0.05f, 0.95f, 8, 32));
     assets.stun_material = materials.add(stun_ring_material());
     assets.aura_material = materials.add(heal_aura_material());
     world.insert_resource(std::move(assets));

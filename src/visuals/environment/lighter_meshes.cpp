@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/commands.hpp"
 #include "eng/ecs/query.hpp"
@@ -38,15 +40,63 @@ float shadow_copy_cell(const eng::Mesh& mesh) {
     return std::max({extent.x, extent.y, extent.z}) / 14.0f;
 }
 
+std::vector<SeenCopy> seen_copies(const eng::Mesh& mesh) {
+    // The renderer sizes a mesh by the sphere around its box, whose diameter is the box's
+    // diagonal: at a share s of 720 lines a pixel spans diagonal / (720 s) of the mesh. A cell of
+    // a pixel and a half keeps the outline within about half a pixel, since a cluster's mean
+    // stays on its own patch of surface and only a sharp corner or a thin tip is pulled in, by a
+    // fraction of the cell. The shares step by √2 since the figures are already lean: at a
+    // halving each step either saves little or jumps a long way at once.
+    constexpr float lines = 720.0f;
+    constexpr float cell_pixels = 1.5f;
+    constexpr float shares[] = {0.1f, 0.0707f, 0.05f, 0.0354f, 0.025f, 0.0177f, 0.0125f};
+    // A copy must save a fifth of the corners of the one it follows to be worth its own draw.
+    constexpr std::size_t keep_num = 4, keep_den = 5;
+    const eng::Aabb box = eng::compute_aabb(mesh);
+    const float diagonal = glm::length(box.max - box.min);
+    std::vector<SeenCopy> copies;
+    if (!(diagonal > 0.0f))
+        return copies;
+    std::size_t last = mesh.corner_count();
+    for (const float share : shares) {
+        eng::Mesh copy = eng::cluster_simplify(mesh, cell_pixels * diagonal / (lines * share));
+        const std::size_t corners = copy.corner_count();
+        if (corners == 0)
+            break; // a mesh that would vanish keeps its last copy, however small it gets
+        if (corners * keep_den > last * keep_num)
+            continue;
+        last = corners;
+        copies.push_back(SeenCopy{std::move(copy), share});
+    }
+    return copies;
+}
+
 namespace {
 
 bool given_here(const LighterMeshes& lighter, const eng::MeshDetailLevels& levels) {
-    if (!levels.seen.empty())
-        return !lighter.glow_sphere.seen.empty() &&
-               levels.seen.front().mesh == lighter.glow_sphere.seen.front().mesh;
-    return levels.shadow.size() == 1 &&
-           std::any_of(lighter.shadow_of.begin(), lighter.shadow_of.end(),
-                       [&](const auto& entry) { return entry.second == levels.shadow.front().mesh; });
+    if (!levels.seen.empty() && !lighter.glow_sphere.seen.empty() &&
+        levels.seen.front().mesh == lighter.glow_sphere.seen.front().mesh)
+        return true;
+    return !levels.shadow.empty() &&
+           std::any_of(lighter.levels_of.begin(), lighter.levels_of.end(), [&](const auto& entry) {
+               return entry.second.shadow.front().mesh == levels.shadow.front().mesh;
+           });
+}
+
+eng::MeshDetailLevels model_levels(eng::Assets<eng::Mesh>& meshes, const eng::Mesh& mesh) {
+    eng::Mesh shadow = eng::cluster_simplify(mesh, shadow_copy_cell(mesh));
+    const std::size_t shadow_corners = shadow.corner_count();
+    eng::MeshDetailLevels levels;
+    levels.shadow.push_back(
+        eng::MeshDetail{meshes.add(std::move(shadow)), std::numeric_limits<float>::infinity()});
+    for (SeenCopy& copy : seen_copies(mesh)) {
+        const std::size_t corners = copy.mesh.corner_count();
+        levels.seen.push_back(eng::MeshDetail{meshes.add(std::move(copy.mesh)), copy.below});
+        // A small figure casts a small shadow: it may cast with a seen copy lighter still.
+        if (corners < shadow_corners)
+            levels.shadow.push_back(levels.seen.back());
+    }
+    return levels;
 }
 
 } // namespace
@@ -80,13 +130,10 @@ void give_lighter_meshes(eng::World& world) {
                 world.remove<eng::MeshDetailLevels>(entity);
             continue;
         }
-        auto it = lighter.shadow_of.find(handle.id);
-        if (it == lighter.shadow_of.end())
-            it = lighter.shadow_of
-                     .emplace(handle.id, meshes.add(eng::cluster_simplify(*mesh, shadow_copy_cell(*mesh))))
-                     .first;
-        world.insert(entity, eng::MeshDetailLevels{
-                                 {}, {eng::MeshDetail{it->second, std::numeric_limits<float>::infinity()}}});
+        auto it = lighter.levels_of.find(handle.id);
+        if (it == lighter.levels_of.end())
+            it = lighter.levels_of.emplace(handle.id, model_levels(meshes, *mesh)).first;
+        world.insert(entity, it->second);
     }
 }
 

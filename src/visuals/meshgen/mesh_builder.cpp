@@ -186,7 +186,8 @@ void MeshBuilder::beam(glm::vec3 from, glm::vec3 to, float width, float depth, f
     if (len < 0.0001f)
         return;
     MeshBuilder box = scratch();
-    box.rounded_box(glm::vec3(width, depth, len), bevel);
+    box.plain_stones = plain_stones;
+    box.stone_box(glm::vec3(width, depth, len), bevel);
     // The box's local -Z looks along the beam.
     const glm::vec3 dir = (to - from) / len;
     const glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f);

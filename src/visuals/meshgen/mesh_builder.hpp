@@ -37,7 +37,7 @@ struct MeshBuilder {
     std::vector<std::uint32_t> indices;
     glm::vec4 colour{1.0f, 1.0f, 1.0f, 1.0f}; // linear RGBA of every vertex added from now on
     float uv_scale = 1.0f;                    // world length of one texture repeat
-    // Masonry stones as sharp boxes: for copies seen from far, where a stone's chamfer of a
+    // Masonry stones and beams as sharp boxes: for copies seen from far, where a chamfer of a
     // centimetre is under a pixel and would only cost its 96 extra triangle corners.
     bool plain_stones = false;
 
@@ -64,8 +64,8 @@ struct MeshBuilder {
     void sharp_box(glm::vec3 size);
     // One masonry stone: chamfered by `bevel`, or sharp with plain_stones.
     void stone_box(glm::vec3 size, float bevel);
-    // A chamfered box laid from `from` to `to`: width across local X, depth across local Y.
-    // Ends closer than 0.0001 add nothing.
+    // A chamfered box (sharp with plain_stones) laid from `from` to `to`: width across local X,
+    // depth across local Y. Ends closer than 0.0001 add nothing.
     void beam(glm::vec3 from, glm::vec3 to, float width, float depth, float bevel);
 
     // Surface of revolution of (radius, height) points about +Y, optional discs at the first and

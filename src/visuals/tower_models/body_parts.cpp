@@ -79,11 +79,25 @@ MeshBuilder tiered_spire(bool plain_stones) {
     return b;
 }
 
-MeshBuilder fluted_column() {
+// The column at full detail has lathes of 32 segments and a shaft of four bands; far, lathes of
+// 16 and one band. The shaft tapers linearly, so its flute strips are planar and one band is the
+// same shape as four.
+constexpr std::uint32_t column_lathe = 32, far_column_lathe = 16;
+constexpr float column_widest = 0.37f;
+
+MeshBuilder fluted_column(bool far) {
+    const std::uint32_t lathe = far ? far_column_lathe : column_lathe;
+    const int bands = far ? 1 : 4;
+    const float band = 0.8f / static_cast<float>(bands);
     MeshBuilder b(0.5f);
     add_lathe(b,
-              {{0.37f, 0.1f}, {0.37f, 0.18f}, {0.33f, 0.2f}, {0.31f, 0.24f}, {0.33f, 0.27f}, {0.27f, 0.3f}},
-              32, Caps::start);
+              {{column_widest, 0.1f},
+               {column_widest, 0.18f},
+               {0.33f, 0.2f},
+               {0.31f, 0.24f},
+               {0.33f, 0.27f},
+               {0.27f, 0.3f}},
+              lathe, Caps::start);
     // Sixteen flutes 7 % deep cut into a gently tapering shaft.
     auto radius = [](float y) { return 0.255f - 0.0375f * (y - 0.29f); };
     auto flute = [](float a) { return 1.0f - 0.07f * std::pow(0.5f - 0.5f * std::cos(16.0f * a), 0.6f); };
@@ -91,9 +105,9 @@ MeshBuilder fluted_column() {
         const float r = radius(y) * flute(a);
         return glm::vec3(std::cos(a) * r, y, std::sin(a) * r);
     };
-    for (int k = 0; k < 4; ++k) {
-        const float y0 = 0.29f + 0.2f * static_cast<float>(k);
-        const float y1 = 0.29f + 0.2f * static_cast<float>(k + 1);
+    for (int k = 0; k < bands; ++k) {
+        const float y0 = 0.29f + band * static_cast<float>(k);
+        const float y1 = 0.29f + band * static_cast<float>(k + 1);
         for (int s = 0; s < 96; ++s) {
             const float a0 = static_cast<float>(s) / 96.0f * two_pi;
             const float a1 = static_cast<float>(s + 1) / 96.0f * two_pi;
@@ -108,7 +122,7 @@ MeshBuilder fluted_column() {
                {0.35f, 1.21f},
                {0.35f, 1.26f},
                {0.0f, 1.26f}},
-              32, Caps::end);
+              lathe, Caps::end);
     return b;
 }
 
@@ -137,9 +151,10 @@ MeshBuilder arched_door() {
 }
 
 // A timber gallery around a tower top: joists and braces, a floor, a ring of planks with every
-// fifth one left out, posts and a rail.
-MeshBuilder hoarding() {
+// fifth one left out, posts and a rail; its timbers sharp for the copy seen from far.
+MeshBuilder hoarding(bool sharp) {
     MeshBuilder b(0.4f);
+    b.plain_stones = sharp;
     for (int k = 0; k < 10; ++k) {
         const float a = (static_cast<float>(k) + 0.5f) / 10.0f * two_pi;
         const float c = std::cos(a);
@@ -154,7 +169,8 @@ MeshBuilder hoarding() {
         const float a = (static_cast<float>(k) + 0.5f) / 30.0f * two_pi;
         const float h = 0.13f + 0.015f * (static_cast<float>((7 * k) % 5) / 5.0f);
         MeshBuilder plank(0.4f);
-        plank.rounded_box({0.11946f, h, 0.03f}, 0.006f);
+        plank.plain_stones = sharp;
+        plank.stone_box({0.11946f, h, 0.03f}, 0.006f);
         eng::Transform at =
             eng::Transform::from_xyz(0.62f * std::cos(a), h / 2.0f + 0.02f, 0.62f * std::sin(a));
         at.rotation = glm::angleAxis(pi / 2.0f - a, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -207,6 +223,18 @@ eng::Mesh masonry_part_mesh(std::string_view name, bool plain_stones) {
     return {};
 }
 
+eng::Mesh fluted_column_mesh(bool far) {
+    return fluted_column(far).into_mesh();
+}
+
+float far_fluted_column_stray() {
+    return chord_depth(column_widest, far_column_lathe);
+}
+
+eng::Mesh hoarding_mesh(bool sharp_timbers) {
+    return hoarding(sharp_timbers).into_mesh();
+}
+
 PartCatalogue build_far_masonry_parts() {
     PartCatalogue far;
     for (const std::string_view name : masonry_part_names)
@@ -221,7 +249,7 @@ void add_body_parts(PartCatalogue& c) {
                          8, Caps::both));
     add_built(c, "corner_block", box_part(0.6f, {0.22f, 0.4f, 0.22f}, 0.03f));
     add_built(c, "corner_cap", box_part(0.6f, {0.28f, 0.06f, 0.28f}, 0.02f));
-    add_mesh(c, "trim_ring", part_torus(0.03f, 0.77f));
+    add_mesh(c, "trim_ring", part_torus(trim_ring_size));
     add_built(c, "merlon", box_part(0.6f, {0.16f, 0.18f, 0.14f}, 0.025f));
     add_mesh(c, "banner", banner_cloth());
     add_mesh(c, "emblem", emblem_plate());
@@ -232,14 +260,14 @@ void add_body_parts(PartCatalogue& c) {
               lathe_part(0.8f,
                          {{0.49f, -0.35f}, {0.53f, -0.1f}, {0.53f, 0.1f}, {0.49f, 0.35f}, {0.0f, 0.35f}}, 20,
                          Caps::none));
-    add_mesh(c, "iron_band", part_torus(0.025f, 0.515f));
+    add_mesh(c, "iron_band", part_torus(iron_band_size));
     add_mesh(c, "obelisk2", masonry_part_mesh("obelisk2", false));
     add_mesh(c, "spire2", masonry_part_mesh("spire2", false));
-    add_built(c, "fluted_column", fluted_column());
+    add_mesh(c, "fluted_column", fluted_column_mesh(false));
     add_mesh(c, "monolith2", masonry_part_mesh("monolith2", false));
     add_built(c, "rune_plate", box_part(0.4f, {0.2f, 0.44f, 0.03f}, 0.008f));
     add_mesh(c, "arb_tower", masonry_part_mesh("arb_tower", false));
-    add_built(c, "hoarding", hoarding());
+    add_mesh(c, "hoarding", hoarding_mesh(false));
     add_built(c, "door", arched_door());
     add_mesh(c, "mortar_body", masonry_part_mesh("mortar_body", false));
     MeshBuilder block(0.6f);

@@ -30,12 +30,12 @@ void add_crystal_parts(PartCatalogue& c) {
                           {0.31f, 0.54f},
                           {0.0f, 0.54f}},
                          12, Caps::both));
-    add_mesh(c, "lens_ring", part_torus(0.0225f, 0.4425f));
+    add_mesh(c, "lens_ring", part_torus(lens_ring_size));
     add_result(c, "lens", part_icosphere(0.36f, 3));
     add_built(c, "mirror", box_part(0.4f, {0.2f, 0.13f, 0.025f}, 0.008f));
-    add_mesh(c, "orb_shell", part_uv_sphere(0.2f, 32, 18));
+    add_mesh(c, "orb_shell", part_orb_shell());
     add_mesh(c, "prong", part_cone(0.05f, 0.45f));
-    add_mesh(c, "orb_ring", part_torus(0.02f, 0.32f));
+    add_mesh(c, "orb_ring", part_torus(orb_ring_size));
 }
 
 } // namespace ew

@@ -61,6 +61,21 @@ inline constexpr std::array<std::string_view, 7> masonry_part_names = {
 eng::Mesh masonry_part_mesh(std::string_view name, bool plain_stones);
 PartCatalogue build_far_masonry_parts();
 
+// The parts of many round segments or chamfered timbers, and each one's copy at fewer segments
+// or with sharp timbers for when it is far (its box the same or within a chamfer), with how far
+// at most its outline strays from the full part's.
+inline constexpr std::array<std::string_view, 7> far_copy_part_names = {
+    "trim_ring", "iron_band", "lens_ring", "orb_ring", "orb_shell", "hoarding", "fluted_column"};
+struct FarCopyPart {
+    std::string_view name;
+    eng::Mesh mesh;
+    float stray = 0.0f;
+};
+std::vector<FarCopyPart> build_far_copy_parts();
+eng::Mesh hoarding_mesh(bool sharp_timbers);
+eng::Mesh fluted_column_mesh(bool far);
+float far_fluted_column_stray();
+
 // Helpers shared by the catalogue files.
 
 enum class Caps { none, both, start, end };

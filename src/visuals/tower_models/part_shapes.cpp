@@ -1,5 +1,6 @@
 #include "visuals/tower_models/part_shapes.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -11,6 +12,7 @@ namespace ew {
 
 namespace {
 
+constexpr float pi = 3.14159265358979323846f;
 constexpr float two_pi = 6.28318530717958647692f;
 constexpr float quarter_pi = 0.78539816339744830962f;
 
@@ -136,8 +138,44 @@ SteppedObelisk build_stepped_obelisk(eng::Color colour, bool plain_stones) {
     return out;
 }
 
-eng::Mesh part_torus(float minor, float major) {
-    return eng::torus_mesh(minor, major, 24, 32);
+namespace {
+
+// Segment counts divisible by four put corners at the extremes of every axis, so a coarser copy
+// keeps the box the renderer bounds it by.
+constexpr std::uint32_t torus_tube = 24, torus_around = 32, far_torus_tube = 8, far_torus_around = 24;
+constexpr std::uint32_t shell_sectors = 32, shell_stacks = 18, far_shell_sectors = 16, far_shell_stacks = 10;
+
+} // namespace
+
+float chord_depth(float radius, std::uint32_t n) {
+    return radius * (1.0f - std::cos(pi / static_cast<float>(n)));
+}
+
+eng::Mesh part_torus(RingSize ring) {
+    return eng::torus_mesh(ring.minor, ring.major, torus_tube, torus_around);
+}
+
+eng::Mesh far_part_torus(RingSize ring) {
+    return eng::torus_mesh(ring.minor, ring.major, far_torus_tube, far_torus_around);
+}
+
+// The middle of a cell falls short of the surface by the depths of both its directions at once.
+float far_torus_stray(RingSize ring) {
+    return chord_depth(ring.minor, far_torus_tube) + chord_depth(ring.major + ring.minor, far_torus_around);
+}
+
+eng::Mesh part_orb_shell() {
+    return eng::uv_sphere_mesh(orb_shell_radius, shell_sectors, shell_stacks);
+}
+
+eng::Mesh far_part_orb_shell() {
+    return eng::uv_sphere_mesh(orb_shell_radius, far_shell_sectors, far_shell_stacks);
+}
+
+float far_orb_shell_stray() {
+    // A stack spans half a turn, a sector a whole one.
+    return chord_depth(orb_shell_radius, far_shell_sectors) +
+           chord_depth(orb_shell_radius, 2 * far_shell_stacks);
 }
 
 eng::Mesh part_cylinder(float radius, float half_height, std::uint32_t sides) {
@@ -153,10 +191,6 @@ ew::Result<eng::Mesh, std::string> part_icosphere(float radius, std::uint32_t su
     if (!sphere.ok())
         return ew::err("icosphere " + sphere.error());
     return std::move(sphere).value();
-}
-
-eng::Mesh part_uv_sphere(float radius, std::uint32_t sectors, std::uint32_t stacks) {
-    return eng::uv_sphere_mesh(radius, sectors, stacks);
 }
 
 } // namespace ew

@@ -51,11 +51,32 @@ struct SteppedObelisk {
 };
 SteppedObelisk build_stepped_obelisk(eng::Color colour, bool plain_stones = false);
 
+// A ring part's tube and ring radii.
+struct RingSize {
+    float minor;
+    float major;
+};
+inline constexpr RingSize trim_ring_size{0.03f, 0.77f};
+inline constexpr RingSize iron_band_size{0.025f, 0.515f};
+inline constexpr RingSize lens_ring_size{0.0225f, 0.4425f};
+inline constexpr RingSize orb_ring_size{0.02f, 0.32f};
+inline constexpr float orb_shell_radius = 0.2f;
+
 // The engine's primitives as the parts use them. Cylinders take a half height.
-eng::Mesh part_torus(float minor, float major);
+eng::Mesh part_torus(RingSize ring);
 eng::Mesh part_cylinder(float radius, float half_height, std::uint32_t sides = 32);
 eng::Mesh part_cone(float radius, float height);
 ew::Result<eng::Mesh, std::string> part_icosphere(float radius, std::uint32_t subdivisions);
-eng::Mesh part_uv_sphere(float radius, std::uint32_t sectors, std::uint32_t stacks);
+eng::Mesh part_orb_shell();
+
+// How far the chords of a circle of `radius` cut into n equal arcs fall inside it.
+float chord_depth(float radius, std::uint32_t n);
+
+// The same round parts at fewer segments, for when they are far, keeping their box; and how
+// far at most the coarser surface falls inside the round shape (in the part's units).
+eng::Mesh far_part_torus(RingSize ring);
+float far_torus_stray(RingSize ring);
+eng::Mesh far_part_orb_shell();
+float far_orb_shell_stray();
 
 } // namespace ew

@@ -41,11 +41,15 @@ std::map<std::string_view, MeshHandle> register_part_meshes(std::vector<NamedMes
 
 } // namespace
 
-float sharp_stone_share(const eng::Mesh& part) {
+float far_copy_share(const eng::Mesh& part, float stray) {
     // A length L on a sphere of radius r seen at share s covers 360 × s × L / r pixels.
     const eng::Aabb box = eng::compute_aabb(part);
     const float radius = 0.5f * glm::length(box.max - box.min);
-    return 0.5f * radius / (360.0f * 0.012f);
+    return 0.5f * radius / (360.0f * stray);
+}
+
+float sharp_stone_share(const eng::Mesh& part) {
+    return far_copy_share(part, 0.012f);
 }
 
 namespace {
@@ -163,13 +167,21 @@ TowerMeshLibrary make_tower_mesh_library(const TowerLibrarySources& sources, Tow
     PartCatalogue catalogue = build_part_catalogue();
     for (const std::string& failure : catalogue.failures)
         log.error(failure);
+    std::vector<FarCopyPart> far_copies = build_far_copy_parts();
     std::map<std::string_view, float> far_below;
-    for (const NamedMesh& part : catalogue.parts)
+    for (const NamedMesh& part : catalogue.parts) {
         if (std::find(masonry_part_names.begin(), masonry_part_names.end(), part.name) !=
             masonry_part_names.end())
             far_below[part.name] = sharp_stone_share(part.mesh);
+        for (const FarCopyPart& far : far_copies)
+            if (far.name == part.name)
+                far_below[part.name] = far_copy_share(part.mesh, far.stray);
+    }
     lib.meshes = register_part_meshes(std::move(catalogue.parts), stores.meshes);
-    for (const auto& [name, handle] : register_part_meshes(build_far_masonry_parts().parts, stores.meshes))
+    std::vector<NamedMesh> far_parts = std::move(build_far_masonry_parts().parts);
+    for (FarCopyPart& far : far_copies)
+        far_parts.push_back(NamedMesh{far.name, std::move(far.mesh)});
+    for (const auto& [name, handle] : register_part_meshes(std::move(far_parts), stores.meshes))
         if (const auto below = far_below.find(name); below != far_below.end())
             lib.far_parts[name] = eng::MeshDetail{handle, below->second};
 

@@ -72,7 +72,8 @@ struct TowerMeshLibrary {
     MaterialHandle steel;
     MaterialHandle ember;
     std::map<std::string_view, MeshHandle> meshes; // the part names are static text
-    // The masonry parts' copies with sharp stones, each used while its part is small enough.
+    // The masonry parts' copies with sharp stones and the round parts' copies at fewer
+    // segments, each used while its part is small enough.
     std::map<std::string_view, eng::MeshDetail> far_parts;
     std::map<std::string, TowerAccents, std::less<>> accents;
     TowerAccents plain_accents; // for a tower type the library holds no accents of
@@ -94,8 +95,10 @@ register_projectile_styles(std::map<std::uint8_t, ProjectileStyle>& styles,
                            MaterialHandle material, float scale, bool light);
 
 // The projected size (share of the image height, as the renderer measures it on the sphere
-// around the part's box) under which the part's stone chamfers, 1.2 cm at most, cover less
-// than half a pixel at 720 lines.
+// around the part's box) under which a far copy whose outline strays `stray` from the part's
+// covers less than half a pixel at 720 lines.
+float far_copy_share(const eng::Mesh& part, float stray);
+// The same for the masonry parts, whose stone chamfers are 1.2 cm at most.
 float sharp_stone_share(const eng::Mesh& part);
 
 // What the library is built from.

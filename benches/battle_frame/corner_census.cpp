@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/enemy_entities.hpp"
+#include "battle/scene_view.hpp"
 #include "battle/tower_entity.hpp"
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/hierarchy.hpp"
@@ -85,9 +86,13 @@ std::size_t chosen_corners(const eng::Assets<eng::Mesh>& meshes, const eng::Mesh
 void print_corner_census(eng::World& world) {
     const auto& meshes = world.resource<const eng::Assets<eng::Mesh>>();
     eng::CameraView view;
-    world.query<const eng::Camera3d, const eng::GlobalTransform, eng::With<eng::RenderToImage>>().each(
-        [&](const eng::Camera3d& cam, const eng::GlobalTransform& at) {
-            view = {cam.camera, at.matrix};
+    // The battle's own camera: the one drawing the scene view's image (others draw previews).
+    eng::Handle<eng::Image> scene_image;
+    world.query<const ew::SceneView>().each([&](const ew::SceneView& v) { scene_image = v.image; });
+    world.query<const eng::Camera3d, const eng::GlobalTransform, const eng::RenderToImage>().each(
+        [&](const eng::Camera3d& cam, const eng::GlobalTransform& at, const eng::RenderToImage& target) {
+            if (target.image == scene_image)
+                view = {cam.camera, at.matrix};
         });
     // The main pass draws only what its frustum holds; 1280 × 720 is the bench's image.
     const eng::Frustum frustum =

@@ -42,7 +42,7 @@ std::string owner_of(eng::World& world, eng::Entity e) {
             return "health bars";
         if (world.get<const ew::NatureProp>(at))
             return "nature props";
-        if (world.get<const ew::TerrainGround>(at))
+        if (world.get<const ew::TerrainGround>(at) || world.get<const ew::TerrainPiece>(at))
             return "ground";
         if (world.get<const ew::PropSurface>(at))
             return "flora and cover";

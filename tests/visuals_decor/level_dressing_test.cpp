@@ -124,9 +124,10 @@ TEST(LevelDressing, NaturePropsCastShadowsOnlyWhenTheSettingSaysSo) {
             EXPECT_TRUE(w.world.get<ew::MapTile>(e));
             const bool is_nature = w.world.get<ew::NatureProp>(e) != nullptr;
             const bool casts = w.world.get<eng::NotShadowCaster>(e) == nullptr;
-            if (const auto* levels = w.world.get<eng::MeshDetailLevels>(e); levels && !casts)
-                EXPECT_TRUE(levels->shadow.empty()) << "a shadow copy of a prop that casts none";
-            else if (levels && casts)
+            // Nature props keep theirs while shadows are off, for the setting to turn them on.
+            if (const auto* levels = w.world.get<eng::MeshDetailLevels>(e); levels && !is_nature)
+                EXPECT_TRUE(levels->shadow.empty()) << "a shadow copy of a prop that never casts";
+            else if (levels)
                 shadow_copies += levels->shadow.size();
             if (is_nature) {
                 ++nature;
@@ -138,7 +139,7 @@ TEST(LevelDressing, NaturePropsCastShadowsOnlyWhenTheSettingSaysSo) {
         });
         EXPECT_GT(nature, 0);
         EXPECT_GT(reeds_or_glow, 0);
-        EXPECT_EQ(shadow_copies > 0, shadows) << "the swamp's trees cast with rough copies";
+        EXPECT_GT(shadow_copies, 0u) << "the swamp's trees cast with rough copies";
     }
 }
 

@@ -141,7 +141,9 @@ void scatter_decor_props(eng::World& world, const terrain::TerrainShape& shape,
     const std::vector<decor::DecorKind> kinds = decor::decor_kinds(theme);
     std::vector<std::vector<DressedMesh>> meshes;
     for (const decor::DecorKind& kind : kinds)
-        meshes.push_back(kind_meshes(world, kind, moss, kind.nature && settings.nature_shadows_enabled));
+        // Nature props get their shadow copies even while their shadows are off: the setting can
+        // turn them on for the level as it stands.
+        meshes.push_back(kind_meshes(world, kind, moss, kind.nature));
     const auto plain_material = add_material(world, plain(0.9f));
     const auto glow_material = add_material(world, glowing(decor_glow_colour(palette), 2.5f, 0.3f));
 

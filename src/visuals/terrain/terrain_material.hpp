@@ -38,7 +38,7 @@ inline constexpr std::uint32_t terrain_piece_cells = 32;
 // The current ground and the assets only it uses.
 struct LiveTerrain {
     eng::Entity entity;
-    eng::Handle<eng::Mesh> mesh;
+    eng::Handle<eng::Mesh> mesh;                      // the first piece, drawn by the ground entity
     std::vector<eng::Entity> pieces;                  // the further pieces' entities
     std::vector<eng::Handle<eng::Mesh>> piece_meshes; // their meshes and every coarse copy
     eng::Handle<eng::ExtendedMaterial> material;

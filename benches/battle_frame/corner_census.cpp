@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/enemy_entities.hpp"
+#include "battle/scene_view.hpp"
 #include "battle/tower_entity.hpp"
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/hierarchy.hpp"
@@ -18,6 +19,8 @@
 #include "eng/transform/global_transform.hpp"
 #include "eng/transform/visibility.hpp"
 #include "state/nature_prop.hpp"
+#include "visuals/props/prop_surface.hpp"
+#include "visuals/terrain/terrain_material.hpp"
 
 namespace bench {
 namespace {
@@ -25,6 +28,7 @@ namespace {
 struct Tally {
     std::size_t corners = 0;
     std::size_t shadow_corners = 0; // of the meshes that cast
+    std::size_t in_view = 0;        // of the meshes inside the camera's frustum
     std::size_t meshes = 0;
 };
 
@@ -38,6 +42,10 @@ std::string owner_of(eng::World& world, eng::Entity e) {
             return "health bars";
         if (world.get<const ew::NatureProp>(at))
             return "nature props";
+        if (world.get<const ew::TerrainGround>(at) || world.get<const ew::TerrainPiece>(at))
+            return "ground";
+        if (world.get<const ew::PropSurface>(at))
+            return "flora and cover";
     }
     return {};
 }
@@ -46,10 +54,10 @@ void print_sorted(const char* title, const std::map<std::string, Tally>& tallies
     std::vector<std::pair<std::string, Tally>> sorted(tallies.begin(), tallies.end());
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return a.second.corners > b.second.corners; });
-    std::printf("%s (corners, of them casting, meshes):\n", title);
+    std::printf("%s (corners, of them casting, of them in view, meshes):\n", title);
     for (std::size_t i = 0; i < std::min(rows, sorted.size()); ++i)
-        std::printf("  %9zu %9zu %5zu  %s\n", sorted[i].second.corners, sorted[i].second.shadow_corners,
-                    sorted[i].second.meshes, sorted[i].first.c_str());
+        std::printf("  %9zu %9zu %9zu %5zu  %s\n", sorted[i].second.corners, sorted[i].second.shadow_corners,
+                    sorted[i].second.in_view, sorted[i].second.meshes, sorted[i].first.c_str());
 }
 
 // The corners of the level the renderer picks for an entity seen from the camera.
@@ -78,10 +86,18 @@ std::size_t chosen_corners(const eng::Assets<eng::Mesh>& meshes, const eng::Mesh
 void print_corner_census(eng::World& world) {
     const auto& meshes = world.resource<const eng::Assets<eng::Mesh>>();
     eng::CameraView view;
-    world.query<const eng::Camera3d, const eng::GlobalTransform, eng::With<eng::RenderToImage>>().each(
-        [&](const eng::Camera3d& cam, const eng::GlobalTransform& at) {
-            view = {cam.camera, at.matrix};
+    // The battle's own camera: the one drawing the scene view's image (others draw previews).
+    eng::Handle<eng::Image> scene_image;
+    world.query<const ew::SceneView>().each([&](const ew::SceneView& v) { scene_image = v.image; });
+    world.query<const eng::Camera3d, const eng::GlobalTransform, const eng::RenderToImage>().each(
+        [&](const eng::Camera3d& cam, const eng::GlobalTransform& at, const eng::RenderToImage& target) {
+            if (target.image == scene_image)
+                view = {cam.camera, at.matrix};
         });
+    // The main pass draws only what its frustum holds; 1280 × 720 is the bench's image.
+    const eng::Frustum frustum =
+        eng::frustum_from_matrix(eng::projection_matrix(view.camera.projection, 1280.0f / 720.0f) *
+                                 glm::inverse(view.world_from_view));
     std::map<std::string, Tally> by_kind;
     std::map<std::string, Tally> by_owner;
     std::map<std::string, Tally> by_mesh;
@@ -105,6 +121,8 @@ void print_corner_census(eng::World& world) {
                                         : details && !details->shadow.empty()
                                             ? chosen_corners(meshes, *mesh, details->shadow, at.matrix, view)
                                             : corners;
+            const bool in_view = eng::sphere_in_frustum(
+                frustum, eng::world_bounding_sphere(eng::compute_aabb(*mesh), at.matrix));
             std::string owner = owner_of(world, e);
             const std::string mesh_name =
                 "mesh of " + std::to_string(corners) + " corners" + (mesh->joints.empty() ? "" : ", skinned");
@@ -114,11 +132,12 @@ void print_corner_census(eng::World& world) {
             for (Tally* t : {&by_kind[kind], &by_owner[owner], &by_mesh[owner + " / " + mesh_name], &all}) {
                 t->corners += corners;
                 t->shadow_corners += casting;
+                t->in_view += in_view ? corners : 0;
                 ++t->meshes;
             }
         });
-    std::printf("triangle corners shown: %zu (%zu casting) in %zu meshes\n", all.corners, all.shadow_corners,
-                all.meshes);
+    std::printf("triangle corners shown: %zu (%zu casting, %zu in view) in %zu meshes\n", all.corners,
+                all.shadow_corners, all.in_view, all.meshes);
     print_sorted("by kind of owner", by_kind, 16);
     print_sorted("by owner", by_owner, 40);
     print_sorted("heaviest meshes by owner", by_mesh, 25);

@@ -14,6 +14,7 @@
 #include "eng/app/app.hpp"
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/world.hpp"
+#include "eng/render/mesh_detail.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/transform.hpp"
 #include "ew/sim/config/game_config.hpp"
@@ -51,6 +52,12 @@ struct DressWorld {
         world.init_resource<eng::Assets<eng::StandardMaterial>>();
     }
     std::size_t meshes() { return world.resource<const eng::Assets<eng::Mesh>>().size(); }
+    // The meshes the props are drawn with at full size, besides their lighter copies.
+    std::size_t full_meshes() {
+        const auto& listed = world.resource<const ew::LevelDressing>();
+        EXPECT_EQ(listed.assets.meshes.size() + listed.lighter.meshes.size(), meshes());
+        return listed.assets.meshes.size();
+    }
     std::size_t materials() { return world.resource<const eng::Assets<eng::StandardMaterial>>().size(); }
 };
 
@@ -100,7 +107,7 @@ TEST(LevelDressing, GroundCoverCarriesItsSurfaceWindAndNoShadow) {
     EXPECT_GT(grass, pebbles);
     EXPECT_GT(pebbles, 0);
     EXPECT_GT(extras, 0);
-    EXPECT_EQ(w.meshes(), 5u) << "one pebble, three grass tufts, one extra";
+    EXPECT_EQ(w.full_meshes(), 5u) << "one pebble, three grass tufts, one extra";
     EXPECT_EQ(w.materials(), 2u);
 }
 
@@ -112,10 +119,16 @@ TEST(LevelDressing, NaturePropsCastShadowsOnlyWhenTheSettingSaysSo) {
         ew::scatter_decor_props(w.world, shape_with(1), ew::terrain::theme_palette("swamp"), "swamp", 2,
                                 settings);
         int nature = 0, reeds_or_glow = 0;
+        std::size_t shadow_copies = 0;
         w.world.query<eng::Entity, const eng::Transform>().each([&](eng::Entity e, const eng::Transform&) {
             EXPECT_TRUE(w.world.get<ew::MapTile>(e));
             const bool is_nature = w.world.get<ew::NatureProp>(e) != nullptr;
             const bool casts = w.world.get<eng::NotShadowCaster>(e) == nullptr;
+            // Nature props keep theirs while shadows are off, for the setting to turn them on.
+            if (const auto* levels = w.world.get<eng::MeshDetailLevels>(e); levels && !is_nature)
+                EXPECT_TRUE(levels->shadow.empty()) << "a shadow copy of a prop that never casts";
+            else if (levels)
+                shadow_copies += levels->shadow.size();
             if (is_nature) {
                 ++nature;
                 EXPECT_EQ(casts, shadows);
@@ -126,6 +139,7 @@ TEST(LevelDressing, NaturePropsCastShadowsOnlyWhenTheSettingSaysSo) {
         });
         EXPECT_GT(nature, 0);
         EXPECT_GT(reeds_or_glow, 0);
+        EXPECT_GT(shadow_copies, 0u) << "the swamp's trees cast with rough copies";
     }
 }
 
@@ -160,7 +174,7 @@ TEST(LevelDressing, SwampPoolsFloatPadsAndRingTheRest) {
             else
                 EXPECT_FLOAT_EQ(t.translation.y, shape.height(t.translation.x, t.translation.z) - 0.04f);
         });
-    EXPECT_EQ(w.meshes(), 3u);
+    EXPECT_EQ(w.full_meshes(), 3u);
     EXPECT_EQ(w.materials(), 1u);
 }
 

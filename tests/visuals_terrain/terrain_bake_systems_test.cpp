@@ -198,7 +198,11 @@ TEST(TerrainBakeRequests, LeavingALevelFreesItsGroundAndMaps) {
         bake.request(level);
         ASSERT_TRUE(bake.run_until_built()) << level;
         EXPECT_EQ(textures.size(), want[level]) << "level " << level;
-        EXPECT_EQ(meshes.size(), 1u) << "level " << level;
+        // The ground's pieces and their coarse copies, nothing of the levels before.
+        const auto& live = bake.world().resource<const ew::LiveTerrain>();
+        EXPECT_GT(live.piece_meshes.size(), 0u);
+        EXPECT_EQ(meshes.size(), 1u + live.piece_meshes.size()) << "level " << level;
+        EXPECT_EQ(bake.world().query<const ew::TerrainPiece>().count(), live.pieces.size());
         EXPECT_EQ(materials.size(), 1u) << "level " << level;
     }
     bake.clear_level();

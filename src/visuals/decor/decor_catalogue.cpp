@@ -147,4 +147,12 @@ std::optional<eng::Mesh> catalogue_mesh(std::string_view entry, std::uint32_t va
     return std::nullopt;
 }
 
+std::optional<BuiltCopy> catalogue_far_copy(std::string_view entry, std::uint32_t variant, eng::Color) {
+    for (const Entry& e : kEntries)
+        if (e.name == entry && e.builder == B::bare_tree)
+            return BuiltCopy{flora::bare_tree_mesh(hex(e.colour), variant, flora::bare_tree_far_sides),
+                             flora::bare_tree_far_error};
+    return std::nullopt;
+}
+
 } // namespace ew::decor

@@ -9,6 +9,7 @@
 
 #include "eng/render/color.hpp"
 #include "eng/render/mesh.hpp"
+#include "visuals/decor/prop_detail.hpp"
 
 namespace ew::decor {
 
@@ -21,5 +22,9 @@ std::span<const std::string_view> catalogue_entry_names();
 // The entry's mesh for a variant (the builder's seed; variant + 20 for boulder_white). Mossy
 // entries take `moss` as the boulder's top or the column's overlay. None for an unknown name.
 std::optional<eng::Mesh> catalogue_mesh(std::string_view entry, std::uint32_t variant, eng::Color moss);
+
+// The entry's lighter copy from its builder at fewer segments, where the builder has a segment
+// count worth lowering (the bare trees' branches); none otherwise.
+std::optional<BuiltCopy> catalogue_far_copy(std::string_view entry, std::uint32_t variant, eng::Color moss);
 
 } // namespace ew::decor

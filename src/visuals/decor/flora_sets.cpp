@@ -11,11 +11,17 @@ namespace ew::decor {
 namespace {
 
 FloraEntry ground(eng::Mesh mesh, float weight) {
-    return FloraEntry{std::move(mesh), flora::FloraWeight{0, weight}};
+    return FloraEntry{std::move(mesh), flora::FloraWeight{0, weight}, std::nullopt};
 }
 
 FloraEntry floating(eng::Mesh mesh, float weight) {
-    return FloraEntry{std::move(mesh), flora::FloraWeight{1, weight}};
+    return FloraEntry{std::move(mesh), flora::FloraWeight{1, weight}, std::nullopt};
+}
+
+FloraEntry bare_tree(eng::Color colour, std::uint32_t seed, float weight) {
+    return FloraEntry{flora::bare_tree_mesh(colour, seed), flora::FloraWeight{0, weight},
+                      BuiltCopy{flora::bare_tree_mesh(colour, seed, flora::bare_tree_far_sides),
+                                flora::bare_tree_far_error}};
 }
 
 } // namespace
@@ -31,7 +37,7 @@ std::vector<FloraEntry> flora_set(std::string_view theme, std::uint8_t liquid, e
     } else if (theme == "swamp" && pool) {
         set.push_back(ground(reed_cluster_mesh(hex("#6B7440"), hex("#5A4028")), 3.0f));
         set.push_back(floating(pad_cluster_mesh(hex("#4E6A34")), 2.0f));
-        set.push_back(ground(bare_tree_mesh(hex("#4A4234"), 8), 0.5f));
+        set.push_back(bare_tree(hex("#4A4234"), 8, 0.5f));
     } else if (theme == "sunken" && pool) {
         set.push_back(ground(ruined_column_mesh(hex("#9C9C92"), moss, 14), 1.5f));
         set.push_back(floating(pad_cluster_mesh(hex("#3E6A48")), 2.0f));
@@ -44,7 +50,7 @@ std::vector<FloraEntry> flora_set(std::string_view theme, std::uint8_t liquid, e
         set.push_back(ground(gravestone_mesh(hex("#7E7C78"), 11), 3.0f));
         set.push_back(ground(gravestone_mesh(hex("#86837E"), 12), 2.0f));
         set.push_back(ground(grave_cross_mesh(hex("#6C6A66"), 13), 2.0f));
-        set.push_back(ground(bare_tree_mesh(hex("#3E3830"), 7), 0.6f));
+        set.push_back(bare_tree(hex("#3E3830"), 7, 0.6f));
     } else if (pool) {
         set.push_back(ground(reed_cluster_mesh(hex("#6B7440"), hex("#5A4028")), 2.0f));
         set.push_back(ground(boulder_mesh(rock, std::nullopt, 6), 1.0f));

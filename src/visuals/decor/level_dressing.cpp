@@ -17,6 +17,7 @@
 #include "visuals/decor/decor_props.hpp"
 #include "visuals/decor/flora_sets.hpp"
 #include "visuals/decor/ground_cover.hpp"
+#include "visuals/decor/prop_detail.hpp"
 #include "visuals/flora/decor_meshes.hpp"
 #include "visuals/flora/flora_placement.hpp"
 #include "visuals/flora/grass_tuft.hpp"
@@ -39,14 +40,29 @@ LevelDressing& dressing(eng::World& world) {
     return world.init_resource<LevelDressing>();
 }
 
-eng::Handle<eng::Mesh> add_mesh(eng::World& world, eng::Mesh mesh) {
-    return add_listed(world.resource<eng::Assets<eng::Mesh>>(), dressing(world).assets.meshes,
-                      std::move(mesh));
-}
-
 eng::Handle<eng::StandardMaterial> add_material(eng::World& world, const eng::StandardMaterial& m) {
     return add_listed(world.resource<eng::Assets<eng::StandardMaterial>>(), dressing(world).assets.materials,
                       eng::StandardMaterial(m));
+}
+
+// A dressing mesh with the lighter copies it is drawn and cast with while small.
+struct DressedMesh {
+    eng::Handle<eng::Mesh> mesh;
+    eng::MeshDetailLevels levels;
+};
+
+DressedMesh add_dressed(eng::World& world, eng::Mesh mesh, bool casts,
+                        std::optional<decor::BuiltCopy> far = std::nullopt) {
+    LevelDressing& listed = dressing(world);
+    auto& store = world.resource<eng::Assets<eng::Mesh>>();
+    eng::MeshDetailLevels levels =
+        decor::prop_detail_levels(mesh, casts, store, listed.lighter.meshes, std::move(far));
+    return DressedMesh{add_listed(store, listed.assets.meshes, std::move(mesh)), std::move(levels)};
+}
+
+void give_levels(eng::World& world, eng::Entity e, const DressedMesh& dressed) {
+    if (!dressed.levels.seen.empty() || !dressed.levels.shadow.empty())
+        world.insert(e, dressed.levels);
 }
 
 eng::StandardMaterial plain(float roughness) {
@@ -74,30 +90,31 @@ glm::quat yaw_rotation(float yaw) {
     return glm::quat(std::cos(yaw / 2.0f), 0.0f, std::sin(yaw / 2.0f), 0.0f);
 }
 
-std::vector<eng::Handle<eng::Mesh>> kind_meshes(eng::World& world, const decor::DecorKind& kind,
-                                                eng::Color moss) {
+std::vector<DressedMesh> kind_meshes(eng::World& world, const decor::DecorKind& kind, eng::Color moss,
+                                     bool casts) {
     using decor::DecorSource;
-    std::vector<eng::Handle<eng::Mesh>> out;
+    std::vector<DressedMesh> out;
+    const auto add = [&](eng::Mesh mesh) { out.push_back(add_dressed(world, std::move(mesh), casts)); };
     switch (kind.source) {
     case DecorSource::entry:
         for (std::uint32_t variant = 1; variant <= 3; ++variant)
-            out.push_back(add_mesh(world, decor::catalogue_mesh(kind.entry, variant, moss).value()));
+            out.push_back(add_dressed(world, decor::catalogue_mesh(kind.entry, variant, moss).value(), casts,
+                                      decor::catalogue_far_copy(kind.entry, variant, moss)));
         break;
     case DecorSource::crypt:
-        out.push_back(add_mesh(world, decor::crypt_mesh()));
+        add(decor::crypt_mesh());
         break;
     case DecorSource::obelisk:
-        out.push_back(add_mesh(world, decor::obelisk_mesh(decor::hex(kind.colour))));
+        add(decor::obelisk_mesh(decor::hex(kind.colour)));
         break;
     case DecorSource::reeds:
-        out.push_back(
-            add_mesh(world, decor::reed_cluster_mesh(decor::hex(kind.colour), decor::hex(kind.second))));
+        add(decor::reed_cluster_mesh(decor::hex(kind.colour), decor::hex(kind.second)));
         break;
     case DecorSource::crystals:
-        out.push_back(add_mesh(world, decor::crystal_cluster_mesh()));
+        add(decor::crystal_cluster_mesh());
         break;
     case DecorSource::mushrooms:
-        out.push_back(add_mesh(world, decor::mushroom_cluster_mesh()));
+        add(decor::mushroom_cluster_mesh());
         break;
     }
     return out;
@@ -117,23 +134,16 @@ Srgba grass_tip_colour(const terrain::ThemePalette& palette) {
     return palette.ground_patch;
 }
 
-std::vector<eng::Handle<eng::Mesh>> add_grass_tuft_meshes(eng::Assets<eng::Mesh>& meshes, eng::Color base,
-                                                          eng::Color tip, std::uint32_t first,
-                                                          std::uint32_t end) {
-    std::vector<eng::Handle<eng::Mesh>> out;
-    for (std::uint32_t seed = first; seed < end; ++seed)
-        out.push_back(meshes.add(flora::grass_tuft_mesh(base, tip, seed)));
-    return out;
-}
-
 void scatter_decor_props(eng::World& world, const terrain::TerrainShape& shape,
                          const terrain::ThemePalette& palette, std::string_view theme, std::uint64_t level,
                          const GameSettings& settings) {
     const eng::Color moss = decor::hex(decor::moss_hex);
     const std::vector<decor::DecorKind> kinds = decor::decor_kinds(theme);
-    std::vector<std::vector<eng::Handle<eng::Mesh>>> meshes;
+    std::vector<std::vector<DressedMesh>> meshes;
     for (const decor::DecorKind& kind : kinds)
-        meshes.push_back(kind_meshes(world, kind, moss));
+        // Nature props get their shadow copies even while their shadows are off: the setting can
+        // turn them on for the level as it stands.
+        meshes.push_back(kind_meshes(world, kind, moss, kind.nature));
     const auto plain_material = add_material(world, plain(0.9f));
     const auto glow_material = add_material(world, glowing(decor_glow_colour(palette), 2.5f, 0.3f));
 
@@ -146,9 +156,11 @@ void scatter_decor_props(eng::World& world, const terrain::TerrainShape& shape,
 
     for (const decor::DecorPlacement& p : decor::place_decor(kinds, board, level, settings.high_graphics)) {
         const decor::DecorKind& kind = kinds[p.kind];
-        const eng::Entity e = world.spawn(eng::Mesh3d{meshes[p.kind][p.variant]},
+        const DressedMesh& dressed = meshes[p.kind][p.variant];
+        const eng::Entity e = world.spawn(eng::Mesh3d{dressed.mesh},
                                           eng::MeshMaterial3d{kind.glow ? glow_material : plain_material},
                                           placed(p.translation, p.rotation, p.scale), MapTile{});
+        give_levels(world, e, dressed);
         if (!kind.glow && !kind.floating)
             world.insert(e, PropSurface{0});
         if (kind.nature)
@@ -167,16 +179,16 @@ void scatter_ground_cover(eng::World& world, const terrain::TerrainShape& shape,
                           const GameSettings& settings) {
     const decor::GroundCoverLook look =
         decor::ground_cover_look(theme, grass_base_colour(palette), grass_tip_colour(palette));
-    const auto pebble = add_mesh(world, decor::pebble_cluster_mesh(colour_of(look.pebble)));
-    std::vector<eng::Handle<eng::Mesh>> grass;
-    if (look.grass) {
-        grass = add_grass_tuft_meshes(world.resource<eng::Assets<eng::Mesh>>(), colour_of(look.grass->first),
-                                      colour_of(look.grass->second), 0, 3);
-        auto& kept = dressing(world).assets.meshes;
-        kept.insert(kept.end(), grass.begin(), grass.end());
-    }
-    const auto extra =
-        add_mesh(world, look.mushrooms ? decor::mushroom_cluster_mesh() : decor::crystal_cluster_mesh());
+    const DressedMesh pebble = add_dressed(world, decor::pebble_cluster_mesh(colour_of(look.pebble)), false);
+    std::vector<DressedMesh> grass;
+    if (look.grass)
+        for (std::uint32_t seed = 0; seed < 3; ++seed)
+            grass.push_back(add_dressed(
+                world,
+                flora::grass_tuft_mesh(colour_of(look.grass->first), colour_of(look.grass->second), seed),
+                false));
+    const DressedMesh extra = add_dressed(
+        world, look.mushrooms ? decor::mushroom_cluster_mesh() : decor::crystal_cluster_mesh(), false);
 
     // Grass blades are seen from both sides: nothing is culled. The tufts already carry each
     // blade in both windings with one upward normal, so the back faces' lighting is not flipped:
@@ -189,15 +201,16 @@ void scatter_ground_cover(eng::World& world, const terrain::TerrainShape& shape,
 
     for (const decor::CoverPlacement& p :
          decor::place_ground_cover(shape, look, level, settings.high_graphics)) {
-        eng::Handle<eng::Mesh> mesh = pebble;
+        const DressedMesh* mesh = &pebble;
         if (p.piece == decor::CoverPiece::grass)
-            mesh = grass[p.grass_variant];
+            mesh = &grass[p.grass_variant];
         else if (p.piece == decor::CoverPiece::glow_extra)
-            mesh = extra;
+            mesh = &extra;
         const bool glows = p.piece == decor::CoverPiece::glow_extra;
         const eng::Entity e =
-            world.spawn(eng::Mesh3d{mesh}, eng::MeshMaterial3d{glows ? glow_material : plain_material},
+            world.spawn(eng::Mesh3d{mesh->mesh}, eng::MeshMaterial3d{glows ? glow_material : plain_material},
                         placed(p.translation, p.rotation, p.scale), eng::NotShadowCaster{}, MapTile{});
+        give_levels(world, e, *mesh);
         if (!glows)
             world.insert(e,
                          PropSurface{static_cast<std::uint8_t>(p.piece == decor::CoverPiece::grass ? 1 : 0)});
@@ -218,9 +231,9 @@ void scatter_flora(eng::World& world, const terrain::TerrainShape& shape,
     if (shape.liquid == 2) {
         if (theme != "sky")
             return;
-        std::vector<eng::Handle<eng::Mesh>> puffs;
+        std::vector<DressedMesh> puffs;
         for (std::uint32_t seed : {20u, 21u, 22u})
-            puffs.push_back(add_mesh(world, flora::cloud_puff_mesh(seed)));
+            puffs.push_back(add_dressed(world, flora::cloud_puff_mesh(seed), false));
         eng::StandardMaterial cloud;
         cloud.base_color = eng::Color::srgb(1.0f, 1.0f, 1.0f, 0.9f);
         cloud.alpha_mode = eng::AlphaMode::Blend;
@@ -229,32 +242,38 @@ void scatter_flora(eng::World& world, const terrain::TerrainShape& shape,
         cloud.reflectance = 0.0f;
         const auto cloud_material = add_material(world, cloud);
         for (const flora::CloudPlacement& c : flora::place_clouds(centres, level))
-            world.spawn(eng::Mesh3d{puffs[c.puff]}, eng::MeshMaterial3d{cloud_material},
-                        placed(c.translation, yaw_rotation(c.yaw), c.scale), eng::NotShadowCaster{},
-                        Bob{c.translation, 0.2f, c.rate, c.phase}, MapTile{});
+            give_levels(world,
+                        world.spawn(eng::Mesh3d{puffs[c.puff].mesh}, eng::MeshMaterial3d{cloud_material},
+                                    placed(c.translation, yaw_rotation(c.yaw), c.scale),
+                                    eng::NotShadowCaster{}, Bob{c.translation, 0.2f, c.rate, c.phase},
+                                    MapTile{}),
+                        puffs[c.puff]);
         return;
     }
 
     std::vector<decor::FloraEntry> set = decor::flora_set(theme, shape.liquid, colour_of(palette.rock));
     const auto material = add_material(world, plain(0.9f));
     std::vector<flora::FloraWeight> weights;
-    std::vector<eng::Handle<eng::Mesh>> meshes;
+    std::vector<DressedMesh> meshes;
     for (decor::FloraEntry& entry : set) {
         weights.push_back(entry.weight);
-        meshes.push_back(add_mesh(world, std::move(entry.mesh)));
+        meshes.push_back(add_dressed(world, std::move(entry.mesh), true, std::move(entry.far)));
     }
     const auto height = [&shape](float x, float z) { return shape.height(x, z); };
     for (const flora::FloraPlacement& p :
          flora::place_flora(centres, weights, shape.cell_size, shape.liquid == 1, level, height))
-        world.spawn(eng::Mesh3d{meshes[p.entry]}, eng::MeshMaterial3d{material},
-                    placed(p.translation, yaw_rotation(p.yaw), p.scale), MapTile{},
-                    PropSurface{weights[p.entry].surface});
+        give_levels(world,
+                    world.spawn(eng::Mesh3d{meshes[p.entry].mesh}, eng::MeshMaterial3d{material},
+                                placed(p.translation, yaw_rotation(p.yaw), p.scale), MapTile{},
+                                PropSurface{weights[p.entry].surface}),
+                    meshes[p.entry]);
 }
 
 void dress_level(eng::World& world, const terrain::TerrainShape& shape, std::string_view theme,
                  std::uint64_t level) {
     if (auto* old = world.get_resource<LevelDressing>()) {
         release_assets(world, old->assets);
+        release_assets(world, old->lighter);
         world.remove_resource<LevelDressing>();
     }
     const terrain::ThemePalette palette = terrain::theme_palette(theme);

@@ -27,20 +27,16 @@ class Assets;
 
 namespace ew {
 
-// The assets the current level's dressing made.
+// The assets the current level's dressing made: the props' own and their lighter copies.
 struct LevelDressing {
     AssetList assets;
+    AssetList lighter;
 };
 
 // The palette colours the dressing reads: the glowing props' colour and the two grass colours.
 Srgba decor_glow_colour(const terrain::ThemePalette& palette);
 Srgba grass_base_colour(const terrain::ThemePalette& palette);
 Srgba grass_tip_colour(const terrain::ThemePalette& palette);
-
-// One grass tuft per seed of first..end (end exclusive), added in order.
-std::vector<eng::Handle<eng::Mesh>> add_grass_tuft_meshes(eng::Assets<eng::Mesh>& meshes, eng::Color base,
-                                                          eng::Color tip, std::uint32_t first,
-                                                          std::uint32_t end);
 
 void scatter_decor_props(eng::World& world, const terrain::TerrainShape& shape,
                          const terrain::ThemePalette& palette, std::string_view theme, std::uint64_t level,

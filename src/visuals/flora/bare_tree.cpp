@@ -10,7 +10,7 @@
 namespace ew::flora {
 
 void grow_branch(FloraMesh& mesh, Wyrand& generator, glm::vec3 start, glm::vec3 direction, float length,
-                 float radius, std::uint32_t depth, glm::vec3 colour) {
+                 float radius, std::uint32_t depth, glm::vec3 colour, std::uint32_t sides) {
     glm::vec3 points[5] = {start};
     float radii[5] = {radius};
     glm::vec3 d = direction;
@@ -27,7 +27,7 @@ void grow_branch(FloraMesh& mesh, Wyrand& generator, glm::vec3 start, glm::vec3 
     }
     const float fd = static_cast<float>(depth);
     add_tube(
-        mesh, points, radii, depth | 5u, [](std::uint32_t, float) { return 1.0f; },
+        mesh, points, radii, sides > 0 ? sides : depth | 5u, [](std::uint32_t, float) { return 1.0f; },
         [&](std::uint32_t k, float) {
             return colour * (0.7f + 0.1f * fd + 0.15f * static_cast<float>(k) / 4.0f);
         },
@@ -54,11 +54,15 @@ void grow_branch(FloraMesh& mesh, Wyrand& generator, glm::vec3 start, glm::vec3 
         const float o = generator.next_unit();
         const std::uint32_t k = std::min(4u, j % 3 + 2);
         grow_branch(mesh, generator, points[k], child, length * (0.55f + 0.15f * o), radii[k] * 0.75f,
-                    depth - 1, colour);
+                    depth - 1, colour, sides);
     }
 }
 
 eng::Mesh bare_tree_mesh(eng::Color colour, std::uint32_t seed) {
+    return bare_tree_mesh(colour, seed, 0);
+}
+
+eng::Mesh bare_tree_mesh(eng::Color colour, std::uint32_t seed, std::uint32_t branch_sides) {
     const glm::vec3 base = linear_rgb(colour);
     FloraMesh mesh;
     const glm::vec3 centres[] = {{0.0f, -0.08f, 0.0f}, {0.0f, 0.12f, 0.0f}};
@@ -88,7 +92,7 @@ eng::Mesh bare_tree_mesh(eng::Color colour, std::uint32_t seed) {
     const float a = generator.next_unit();
     const float b = generator.next_unit();
     const glm::vec3 trunk = unit_or({a - 0.5f, 4.0f, b - 0.5f}, up);
-    grow_branch(mesh, generator, {0.0f, 0.05f, 0.0f}, trunk, 1.3f, 0.15f, 3, base);
+    grow_branch(mesh, generator, {0.0f, 0.05f, 0.0f}, trunk, 1.3f, 0.15f, 3, base, branch_sides);
     return finish_flora_mesh(std::move(mesh));
 }
 

@@ -1,10 +1,14 @@
 #include "visuals/terrain/terrain_material.hpp"
 
+#include <glm/geometric.hpp>
+
 #include "battle/map_layout.hpp"
 #include "eng/assets/asset_server.hpp"
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/world.hpp"
+#include "eng/render/mesh_detail.hpp"
 #include "eng/transform/transform.hpp"
+#include "visuals/terrain/terrain_chunks.hpp"
 
 namespace ew {
 
@@ -13,8 +17,14 @@ namespace {
 void release(eng::World& world, const LiveTerrain& live) {
     if (world.contains(live.entity))
         world.despawn(live.entity);
-    if (auto* meshes = world.get_resource<eng::Assets<eng::Mesh>>())
+    for (const eng::Entity piece : live.pieces)
+        if (world.contains(piece))
+            world.despawn(piece);
+    if (auto* meshes = world.get_resource<eng::Assets<eng::Mesh>>()) {
         meshes->remove(live.mesh);
+        for (const auto& h : live.piece_meshes)
+            meshes->remove(h);
+    }
     if (auto* materials = world.get_resource<eng::Assets<eng::ExtendedMaterial>>())
         materials->remove(live.material);
     if (auto* images = world.get_resource<eng::Assets<eng::TextureData>>())
@@ -77,7 +87,6 @@ eng::Entity spawn_terrain(eng::World& world, TerrainBake bake, const terrain::Th
         surface_arm = images.add(std::move(bake.textures->arm));
         live.images = {*surface_color, *surface_normal, *surface_arm};
     }
-    live.mesh = world.resource<eng::Assets<eng::Mesh>>().add(std::move(bake.mesh));
     const auto color = images.add(map_texture(std::move(bake.color_map)));
     const auto normal = images.add(map_texture(std::move(bake.normal_map)));
     live.images.push_back(color);
@@ -99,8 +108,41 @@ eng::Entity spawn_terrain(eng::World& world, TerrainBake bake, const terrain::Th
                          array_binding(104, surface_arm)};
     live.material = world.resource<eng::Assets<eng::ExtendedMaterial>>().add(std::move(material));
 
+    // Pieces out of view are left out of the frame, far ones drawn coarse; a mesh that is not
+    // the ground's grid is drawn whole.
+    auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
+    std::vector<TerrainChunk> chunks;
+    if (const auto grid = grid_cells_of(bake.mesh))
+        chunks = split_terrain_mesh(bake.mesh, grid->columns, grid->rows, terrain_piece_cells);
+    if (chunks.empty())
+        chunks.push_back(TerrainChunk{std::move(bake.mesh), std::nullopt, 0.0f});
+    bake.mesh = eng::Mesh{};
+    std::vector<std::pair<eng::Handle<eng::Mesh>, std::optional<eng::MeshDetailLevels>>> drawn;
+    for (TerrainChunk& chunk : chunks) {
+        std::optional<eng::MeshDetailLevels> levels;
+        if (chunk.coarse) {
+            const eng::Aabb box = eng::compute_aabb(chunk.mesh);
+            const float below = coarse_chunk_below(glm::length(box.max - box.min) / 2.0f, chunk.coarse_error);
+            const auto coarse = meshes.add(std::move(*chunk.coarse));
+            live.piece_meshes.push_back(coarse);
+            levels = eng::MeshDetailLevels{{eng::MeshDetail{coarse, below}}, {}};
+        }
+        drawn.emplace_back(meshes.add(std::move(chunk.mesh)), std::move(levels));
+    }
+    live.mesh = drawn.front().first;
     live.entity = world.spawn(eng::Mesh3d{live.mesh}, eng::ExtendedMaterial3d{live.material},
                               eng::Transform::identity(), TerrainGround{}, MapTile{});
+    if (drawn.front().second)
+        world.insert(live.entity, *drawn.front().second);
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        live.piece_meshes.push_back(drawn[i].first);
+        const eng::Entity piece =
+            world.spawn(eng::Mesh3d{drawn[i].first}, eng::ExtendedMaterial3d{live.material},
+                        eng::Transform::identity(), TerrainPiece{}, MapTile{});
+        if (drawn[i].second)
+            world.insert(piece, *drawn[i].second);
+        live.pieces.push_back(piece);
+    }
     if (palette.glow)
         world.insert(live.entity, TerrainGlow{terrain_emissive(palette)});
     const eng::Entity entity = live.entity;

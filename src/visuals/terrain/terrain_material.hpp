@@ -4,6 +4,7 @@
 // The assets of one level's ground are dropped as soon as that ground is gone, so the large
 // maps of earlier levels never pile up.
 
+#include <cstdint>
 #include <vector>
 
 #include "eng/assets/asset_id.hpp"
@@ -28,10 +29,18 @@ struct TerrainGlow {
 // Marks the ground entity.
 struct TerrainGround {};
 
+// Marks the ground's further pieces: the ground entity draws the first, each of these another.
+struct TerrainPiece {};
+
+// The ground is drawn in square pieces of this many cells a side (a sixth of a board cell each).
+inline constexpr std::uint32_t terrain_piece_cells = 32;
+
 // The current ground and the assets only it uses.
 struct LiveTerrain {
     eng::Entity entity;
-    eng::Handle<eng::Mesh> mesh;
+    eng::Handle<eng::Mesh> mesh;                      // the first piece, drawn by the ground entity
+    std::vector<eng::Entity> pieces;                  // the further pieces' entities
+    std::vector<eng::Handle<eng::Mesh>> piece_meshes; // their meshes and every coarse copy
     eng::Handle<eng::ExtendedMaterial> material;
     std::vector<eng::Handle<eng::TextureData>> images;
 };

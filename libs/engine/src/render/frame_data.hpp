@@ -61,6 +61,11 @@ MaterialBlock material_block(const RenderMaterial& m);
 // Direction the sun's light travels (its local -Z in world space).
 glm::vec3 sun_travel_direction(const glm::mat4& world_from_local);
 
+// The ambient share a pixel writes for ambient occlusion is the exposed ambient light times
+// the surface's response to it (diffuse and ambient specular, at most 2); written divided by
+// this scale it stays within the byte image's range. 0 without ambient light.
+float ambient_output_scale(glm::vec3 exposed_ambient);
+
 void fill_lights(FrameBlock& block, LightSlots& slots, const RenderScene& scene,
                  const std::vector<std::uint32_t>& selected_lights);
 void fill_shadows(FrameBlock& block, const DirectionalLight& sun, const std::vector<Cascade>& cascades,

@@ -333,6 +333,7 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
     bind_texture(0, hdr);
     bind_texture(1, bloom_texture);
     if (occluded) {
+        glUniform1f(loc(*prog, "u_ambient_scale"), occlusion.ambient_scale);
         bind_texture(2, occlusion.ambient);
         bind_texture(3, occlusion.occlusion);
     }

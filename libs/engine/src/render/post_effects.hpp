@@ -57,6 +57,7 @@ float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloo
 struct OcclusionImages {
     GLuint ambient = 0;
     GLuint occlusion = 0;
+    float ambient_scale = 1.0f; // what the ambient share's texels are multiplied by
 };
 
 // An HDR image smaller than the output is scaled up on the way (filtered). Occlusion is taken

@@ -19,7 +19,7 @@ layout(std140) uniform Frame {
     vec4 u_camera_pos;        // xyz position, w exposure
     vec4 u_sun_dir;           // xyz towards the sun, w 1 when there is a sun
     vec4 u_sun_color;         // rgb exposed illuminance, w 1 when shadows are on
-    vec4 u_ambient;           // rgb exposed ambient radiance
+    vec4 u_ambient;           // rgb exposed ambient radiance, w 1 / the ambient share's scale
     vec4 u_fog_color;         // rgb, a 1 when fog is on
     vec4 u_fog_sun_color;     // rgb, a strength
     vec4 u_fog_params;        // start, end, sun exponent

@@ -85,6 +85,7 @@ out vec4 out_color;
 uniform sampler2D u_hdr;
 uniform sampler2D u_bloom;
 uniform sampler2D u_ambient;
+uniform float u_ambient_scale; // the ambient share is stored divided by it
 uniform sampler2D u_ao;
 uniform float u_bloom_mix;
 uniform mat3 u_color_matrix; // exposure, white balance and hue rotation in one
@@ -115,7 +116,7 @@ void main() {
 #else
     vec3 ambient = texelFetch(u_ambient, ivec2(gl_FragCoord.xy), 0).rgb;
 #endif
-    c = max(c - ambient * (1.0 - texture(u_ao, v_uv).r), vec3(0.0));
+    c = max(c - ambient * (u_ambient_scale * (1.0 - texture(u_ao, v_uv).r)), vec3(0.0));
 #endif
 #ifdef BLOOM
     c = mix(c, texture(u_bloom, v_uv).rgb, u_bloom_mix);

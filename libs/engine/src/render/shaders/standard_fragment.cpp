@@ -257,9 +257,13 @@ LitColor standard_lighting(PbrInput p) {
     // The list is per screen tile, so neighbouring fragments leave the loop together.
     uvec4 tile = texelFetch(u_light_tiles, ivec2(gl_FragCoord.xy) / LIGHT_TILE_SIZE, 0);
     int count = int(tile.x);
+    // The slots are read off the low end of a word shifted along, which costs no division;
+    // after six a word is spent and the next takes its place.
+    uvec3 words = tile.yzw;
     for (int k = 0; k < count; ++k) {
-        uint word = k < 6 ? tile.y : (k < 12 ? tile.z : tile.w);
-        int i = int((word >> uint(5 * (k % 6))) & 31u);
+        int i = int(words.x & 31u);
+        words.x = (k == 5 || k == 11) ? words.y : words.x >> 5;
+        words.y = (k == 5) ? words.z : words.y;
         direct += point_light(texelFetch(u_light_data, ivec2(2 * i, 0), 0),
                               texelFetch(u_light_data, ivec2(2 * i + 1, 0), 0), p, diffuse, f0, a);
     }
@@ -281,7 +285,7 @@ void write_output(vec3 color, vec3 ambient, float alpha) {
 #endif
     out_color = vec4(color, alpha);
 #ifdef AMBIENT_OUTPUT
-    out_ambient = vec4(ambient, alpha);
+    out_ambient = vec4(ambient * u_ambient.w, alpha);
 #endif
 }
 

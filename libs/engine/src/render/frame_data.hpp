@@ -38,8 +38,8 @@ struct FrameBlock {
 
 // The frame's point lights, two texels per slot: position and 1 / range², then exposed
 // intensity (candela) and radius. Fragments read a light by an index from their tile's list;
-// from a uniform block each value would be fetched lane by lane, a texel fetch brings a
-// whole slot at once.
+// from a uniform block each value would be fetched lane by lane, a texture lookup brings a
+// whole texel at once.
 struct LightSlots {
     std::array<glm::vec4, 2 * kMaxPointLights> texels{};
 };

@@ -1,13 +1,15 @@
 #include "shader_sources.hpp"
 
+#include "../frame_data.hpp"
 #include "eng/render/light_selection.hpp"
 #include "eng/render/render_scene.hpp"
 
 namespace eng::shaders {
 
 std::string limit_defines() {
-    return "#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n#define LIGHT_TILE_SIZE " +
-           std::to_string(kLightTileSize) + "\n";
+    return "#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n#define MAX_POINT_LIGHTS " +
+           std::to_string(kMaxPointLights) + "\n#define LIGHT_TILE_SIZE " + std::to_string(kLightTileSize) +
+           "\n";
 }
 
 const char* const kFrameBlock = R"GLSL(

@@ -47,7 +47,7 @@ uniform sampler2D u_normal_tex;
 uniform sampler2D u_occ_tex;
 uniform sampler2DArrayShadow u_shadow_map;
 uniform usampler2D u_light_tiles; // per screen tile: count, then slots (5 bits, 6 per word)
-uniform sampler2D u_light_data;   // per slot: position and 1 / range², colour and radius
+uniform sampler2D u_light_data;   // per slot: position and 1 / range², colour and radius (2 × MAX_POINT_LIGHTS texels)
 
 const float PI = 3.14159265;
 
@@ -255,7 +255,11 @@ LitColor standard_lighting(PbrInput p) {
 #endif
 #ifdef POINT_LIGHTS
     // The list is per screen tile, so neighbouring fragments leave the loop together.
-    uvec4 tile = texelFetch(u_light_tiles, ivec2(gl_FragCoord.xy) / LIGHT_TILE_SIZE, 0);
+    // Both lists and slots are looked up through the sampler at texel centres (the textures
+    // filter to the nearest texel): software GL's texelFetch costs more than that, with its
+    // per-lane bounds checks.
+    vec2 tiles = vec2(textureSize(u_light_tiles, 0));
+    uvec4 tile = texture(u_light_tiles, (floor(gl_FragCoord.xy / float(LIGHT_TILE_SIZE)) + 0.5) / tiles);
     int count = int(tile.x);
     // The slots are read off the low end of a word shifted along, which costs no division;
     // after six a word is spent and the next takes its place.
@@ -264,8 +268,10 @@ LitColor standard_lighting(PbrInput p) {
         int i = int(words.x & 31u);
         words.x = (k == 5 || k == 11) ? words.y : words.x >> 5;
         words.y = (k == 5) ? words.z : words.y;
-        direct += point_light(texelFetch(u_light_data, ivec2(2 * i, 0), 0),
-                              texelFetch(u_light_data, ivec2(2 * i + 1, 0), 0), p, diffuse, f0, a);
+        const float texel = 1.0 / float(2 * MAX_POINT_LIGHTS);
+        float u = (float(2 * i) + 0.5) * texel;
+        direct += point_light(texture(u_light_data, vec2(u, 0.5)), texture(u_light_data, vec2(u + texel, 0.5)),
+                              p, diffuse, f0, a);
     }
 #endif
     float NoV = max(dot(p.N, p.V), 1e-4);

@@ -74,6 +74,7 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
     p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
     p.ssao_kernel = make_kernel();
+    p.nearest = gl::make_nearest_sampler();
     std::vector<std::pair<const gl::Program*, const char*>> samplers = {
         {&p.bloom_up, "u_source"},
         {&p.ssao, "u_depth"},
@@ -337,7 +338,17 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
         bind_texture(2, occlusion.ambient);
         bind_texture(3, occlusion.occlusion);
     }
+    // Same size as the output: the HDR image and the ambient share are read one texel a pixel.
+    const bool same_size = hdr_size == out.size;
+    if (same_size) {
+        glBindSampler(0, p.nearest.get());
+        glBindSampler(2, p.nearest.get());
+    }
     draw_fullscreen(p);
+    if (same_size) {
+        glBindSampler(0, 0);
+        glBindSampler(2, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -26,6 +26,9 @@ struct PostPrograms {
     gl::Program ssao;
     gl::Program ssao_blur;
     gl::Program fxaa;
+    // Bound over an image read texel for texel: software GL's sampler at texel centres costs
+    // less than its texelFetch.
+    gl::Sampler nearest;
     // Composite variants by the features a camera uses, built on first use; 0 marks one that
     // failed to build (reported once).
     std::map<std::uint32_t, gl::Program> composite;

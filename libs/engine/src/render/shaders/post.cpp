@@ -104,18 +104,11 @@ vec3 grade_section(vec3 c, vec4 s, float lift, bool contrast, bool gamma) {
 }
 
 void main() {
-#ifdef UPSCALE
+    // Same size as the output, the images are read through a nearest-texel sampler, one
+    // texel per pixel; scaled up, they are filtered.
     vec3 c = texture(u_hdr, v_uv).rgb;
-#else
-    // Same size as the output: one texel per pixel, no filtering needed.
-    vec3 c = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0).rgb;
-#endif
 #ifdef OCCLUSION
-#ifdef UPSCALE
     vec3 ambient = texture(u_ambient, v_uv).rgb;
-#else
-    vec3 ambient = texelFetch(u_ambient, ivec2(gl_FragCoord.xy), 0).rgb;
-#endif
     c = max(c - ambient * (u_ambient_scale * (1.0 - texture(u_ao, v_uv).r)), vec3(0.0));
 #endif
 #ifdef BLOOM

@@ -71,6 +71,9 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
                                   std::string(stage_defines[stage]) + (taps ? "#define FOUR_TAPS\n" : "")));
     p.bloom_up = EW_TRY(fullscreen("bloom upsample", shaders::kBloomUpsampleFragment));
     p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
+    for (std::size_t i = 0; i < p.ssao_fixed.size(); ++i)
+        p.ssao_fixed[i] = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment,
+                                            "#define SAMPLE_COUNT " + std::to_string(4u << i) + "\n"));
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
     p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
     p.ssao_kernel = make_kernel();
@@ -81,6 +84,8 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
         {&p.ssao_blur, "u_source"},
         {&p.fxaa, "u_source"},
     };
+    for (const gl::Program& a : p.ssao_fixed)
+        samplers.emplace_back(&a, "u_depth");
     for (const gl::Program& b : p.blit)
         samplers.emplace_back(&b, "u_source");
     for (const auto& by_stage : p.bloom_down)
@@ -120,13 +125,17 @@ void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
     ensure_color_target(t.ao_blurred, ao_size, GL_R8, GL_UNSIGNED_BYTE);
 
     bind_output({t.ao_raw.framebuffer.get(), ao_size, false});
-    glUseProgram(p.ssao.get());
-    glUniformMatrix4fv(loc(p.ssao, "u_inv_proj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(proj)));
-    glUniformMatrix4fv(loc(p.ssao, "u_proj_m"), 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform1i(loc(p.ssao, "u_samples"), static_cast<GLint>(samples));
-    glUniform1f(loc(p.ssao, "u_radius"), 0.75f);
-    glUniform1f(loc(p.ssao, "u_thickness"), std::max(s.constant_object_thickness, 0.01f));
-    glUniform3fv(loc(p.ssao, "u_kernel"), 32, glm::value_ptr(p.ssao_kernel[0]));
+    const gl::Program& ssao = samples == 4    ? p.ssao_fixed[0]
+                              : samples == 8  ? p.ssao_fixed[1]
+                              : samples == 16 ? p.ssao_fixed[2]
+                                              : p.ssao;
+    glUseProgram(ssao.get());
+    glUniformMatrix4fv(loc(ssao, "u_inv_proj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(proj)));
+    glUniformMatrix4fv(loc(ssao, "u_proj_m"), 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform1i(loc(ssao, "u_samples"), static_cast<GLint>(samples));
+    glUniform1f(loc(ssao, "u_radius"), 0.75f);
+    glUniform1f(loc(ssao, "u_thickness"), std::max(s.constant_object_thickness, 0.01f));
+    glUniform3fv(loc(ssao, "u_kernel"), 32, glm::value_ptr(p.ssao_kernel[0]));
     bind_texture(0, t.depth.get());
     draw_fullscreen(p);
 

@@ -24,6 +24,8 @@ struct PostPrograms {
     std::array<std::array<gl::Program, 3>, 2> bloom_down;
     gl::Program bloom_up;
     gl::Program ssao;
+    // The same for the sample counts the qualities ask (4, 8, 16), the count compiled in.
+    std::array<gl::Program, 3> ssao_fixed;
     gl::Program ssao_blur;
     gl::Program fxaa;
     // Bound over an image read texel for texel: software GL's sampler at texel centres costs

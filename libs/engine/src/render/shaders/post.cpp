@@ -42,7 +42,14 @@ void main() {
     vec3 b = cross(n, t);
     mat3 tbn = mat3(t, b, n);
     float occlusion = 0.0;
-    for (int i = 0; i < u_samples; ++i) {
+#ifdef SAMPLE_COUNT
+    // A count known when compiling unrolls the loop, and every kernel vector is read at a fixed
+    // place rather than lane by lane.
+    const int samples = SAMPLE_COUNT;
+#else
+    int samples = u_samples;
+#endif
+    for (int i = 0; i < samples; ++i) {
         vec3 s = p + tbn * u_kernel[i] * u_radius;
         vec4 clip = u_proj_m * vec4(s, 1.0);
         vec2 suv = clip.xy / clip.w * 0.5 + 0.5;
@@ -51,7 +58,7 @@ void main() {
         float range = clamp(u_thickness * 4.0 / max(diff, 1e-4), 0.0, 1.0);
         occlusion += (diff > 0.02 ? 1.0 : 0.0) * range;
     }
-    out_color = vec4(vec3(1.0 - occlusion / float(u_samples)), 1.0);
+    out_color = vec4(vec3(1.0 - occlusion / float(samples)), 1.0);
 }
 )GLSL";
 

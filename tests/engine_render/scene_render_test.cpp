@@ -396,6 +396,32 @@ TEST_F(GlTest, AmbientOcclusionDarkensCreases) {
         << "open ground keeps its light";
 }
 
+TEST_F(GlTest, AmbientOcclusionOfEveryQualityDarkensTheFootOfAWall) {
+    // Each quality's sample count runs a program of its own; fewer samples reach less far, so
+    // the spot is right at the foot of the cube.
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 1500.0f;
+    RenderMaterial grey;
+    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
+    const MaterialId mat = renderer()->add_material(grey);
+    scene.meshes.push_back({renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value(), mat, glm::mat4(1.0f)});
+    scene.meshes.push_back(
+        {renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
+    CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
+    const glm::vec3 foot(0.0f, 0.0f, 0.52f);
+    const int plain =
+        brightness(pixel_at(render_to_image(scene, view, "ambient_occlusion_none", {192, 144}), view, foot));
+    const std::pair<SsaoQuality, const char*> qualities[] = {
+        {SsaoQuality::Low, "low"}, {SsaoQuality::Medium, "medium"}, {SsaoQuality::High, "high"}};
+    for (const auto& [quality, name] : qualities) {
+        view.camera.ssao = ScreenSpaceAmbientOcclusion{quality, 0.25f};
+        const PixelImage img =
+            render_to_image(scene, view, std::string("ambient_occlusion_") + name, {192, 144});
+        EXPECT_LT(brightness(pixel_at(img, view, foot)) + 5, plain) << name;
+    }
+}
+
 TEST_F(GlTest, AmbientOcclusionTakesTheSameShareUnderDimAndBrightAmbientLight) {
     // The ambient share is kept in bytes, scaled by the frame's ambient light: in linear
     // terms the crease must lose the same part of its light however bright the ambient is.

@@ -211,7 +211,6 @@ enum CompositeFeature : std::uint32_t {
     kCompNeutral = 1u << 2,
     kCompSections = 1u << 3,
     kCompSectionFirst = 4, // two bits per section from here: contrast, gamma
-    kCompUpscale = 1u << 10,
     kCompOcclusion = 1u << 11,
 };
 
@@ -233,8 +232,6 @@ std::string composite_defines(std::uint32_t features) {
         d += "#define NEUTRAL\n";
     if (features & kCompSections)
         d += "#define SECTIONS\n";
-    if (features & kCompUpscale)
-        d += "#define UPSCALE\n";
     if (features & kCompOcclusion)
         d += "#define OCCLUSION\n";
     for (std::uint32_t i = 0; i < 3; ++i) {
@@ -284,9 +281,8 @@ const gl::Program* composite_program(PostPrograms& p, std::uint32_t features) {
 }
 
 // The composite's variant for a camera: which grading steps are not neutral, and the output.
-std::uint32_t composite_features(const Camera& camera, bool bloom, bool occlusion, bool encode_srgb,
-                                 bool upscale) {
-    std::uint32_t f = (upscale ? kCompUpscale : 0u) | (occlusion ? kCompOcclusion : 0u);
+std::uint32_t composite_features(const Camera& camera, bool bloom, bool occlusion, bool encode_srgb) {
+    std::uint32_t f = occlusion ? kCompOcclusion : 0u;
     if (bloom)
         f |= kCompBloom;
     if (encode_srgb)
@@ -318,8 +314,8 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
                    const OcclusionImages& occlusion, const Camera& camera, const PassOutput& out) {
     const bool bloom = bloom_texture != 0 && bloom_mix > 0.0f;
     const bool occluded = occlusion.ambient != 0 && occlusion.occlusion != 0;
-    const gl::Program* prog = composite_program(
-        p, composite_features(camera, bloom, occluded, out.encode_srgb, hdr_size != out.size));
+    const gl::Program* prog =
+        composite_program(p, composite_features(camera, bloom, occluded, out.encode_srgb));
     if (!prog)
         return;
     bind_output(out);

@@ -13,6 +13,10 @@
 //
 // RENDER_BENCH_SCREENSHOT=file.png saves a battle frame, to compare builds by eye.
 //
+// Where hardware counters are missing, count instructions under callgrind:
+//   valgrind --tool=callgrind render_frame_bench --benchmark_filter=BM_BattleFrame/
+// writes one dump per battle frame for four frames after the warm-up (parts 1 to 4).
+//
 // Run under a display (xvfb-run on machines without one).
 
 #include <dirent.h>
@@ -30,6 +34,10 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define EW_BENCH_CALLGRIND 1
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <epoxy/gl.h>
@@ -409,6 +417,27 @@ void BM_BattleFrame(benchmark::State& state) {
     BattleRun run(b);
     FrameStats stats;
     const double cpu0 = process_cpu_ms();
+#ifdef EW_BENCH_CALLGRIND
+    // Under callgrind, four frames ahead of the timed ones, each counted apart: the first may
+    // still build state kept across frames, the far shadow cascade draws every other frame.
+    // RENDER_BENCH_LEAVE_OUT=n leaves passes out of these frames as BM_BattlePassShares does
+    // (bits of n: 1 shadows, 2 blended, 4 occlusion, 8 bloom and grading, 16 anti-aliasing,
+    // 32 UI), which under callgrind would take too long.
+    if (RUNNING_ON_VALGRIND) {
+        const char* leave_out = std::getenv("RENDER_BENCH_LEAVE_OUT");
+        const auto off = static_cast<unsigned>(leave_out ? std::strtoul(leave_out, nullptr, 10) : 0ul);
+        configure_battle(b->view.camera, off);
+        for (int i = 0; i < 4; ++i) {
+            CALLGRIND_ZERO_STATS;
+            if (!run.frame(off, stats)) {
+                state.SkipWithError("render failed");
+                return;
+            }
+            CALLGRIND_DUMP_STATS_AT("battle frame");
+        }
+        configure_battle(b->view.camera, kKeepAll);
+    }
+#endif
     for (auto _ : state) {
         if (!run.frame(kKeepAll, stats)) {
             state.SkipWithError("render failed");

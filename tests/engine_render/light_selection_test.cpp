@@ -111,6 +111,31 @@ TEST(LightSelection, TilesFollowTheOutlineOfTheLightsSphere) {
     }
 }
 
+TEST(LightSelection, TilesAtTheCornersOfALightsOutlineAreLeftOut) {
+    // A light seen large and straight ahead: its outline is a disc, and of the square of tiles
+    // around it those in the corners, which the disc misses, stay unlisted.
+    const glm::uvec2 size(640, 384);
+    const glm::mat4 proj = glm::perspective(0.78539816f, 640.0f / 384.0f, 0.1f, 100.0f);
+    const LightTiles t =
+        build_light_tiles({light({0.0f, 0.0f, -8.0f}, 3.0f)}, {0}, glm::mat4(1.0f), proj, 0.1f, size);
+    std::uint32_t listed = 0, columns_hit = 0, rows_hit = 0;
+    for (std::uint32_t ty = 0; ty < t.rows; ++ty) {
+        std::uint32_t in_row = 0;
+        for (std::uint32_t tx = 0; tx < t.columns; ++tx)
+            in_row += t.lists[ty * t.columns + tx].count;
+        listed += in_row;
+        rows_hit += in_row > 0 ? 1u : 0u;
+    }
+    for (std::uint32_t tx = 0; tx < t.columns; ++tx) {
+        std::uint32_t in_column = 0;
+        for (std::uint32_t ty = 0; ty < t.rows; ++ty)
+            in_column += t.lists[ty * t.columns + tx].count;
+        columns_hit += in_column > 0 ? 1u : 0u;
+    }
+    ASSERT_GT(rows_hit, 4u);
+    EXPECT_LE(listed + 8, rows_hit * columns_hit) << "two or more tiles left out at each corner";
+}
+
 TEST(LightSelection, TileListsAreCappedAndPackEverySlot) {
     std::vector<PlacedPointLight> lights;
     std::vector<std::uint32_t> chosen;

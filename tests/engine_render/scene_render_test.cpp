@@ -53,6 +53,51 @@ TEST_F(GlTest, LitCubeFacesFollowTheSun) {
     EXPECT_GT(c[1], c[2]) << "the base colour's hue survives lighting and tonemapping";
 }
 
+TEST_F(GlTest, PointLightsLightTheGroundBelowThemInTheirColour) {
+    // A red light left of and behind the look-at point, a blue one right of and before it:
+    // each lights the ground under itself in its own colour and not where the other sits
+    // mirrored, nor beyond its range. Far from the world's origin too, where positions are
+    // large numbers.
+    struct Case {
+        const char* name;
+        glm::vec3 origin;
+    };
+    const Case cases[] = {{"point_lights", {0, 0, 0}}, {"point_lights_far_from_origin", {5000, 0, -3000}}};
+    RenderMaterial grey;
+    grey.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
+    grey.perceptual_roughness = 1.0f;
+    const MaterialId mat = renderer()->add_material(grey);
+    const MeshId plane = renderer()->add_mesh(plane_mesh(glm::vec2(16.0f))).value();
+    for (const Case& c : cases) {
+        RenderScene scene;
+        scene.clear_color = Color::black();
+        scene.ambient.brightness = 20.0f;
+        scene.meshes.push_back({plane, mat, at(c.origin)});
+        const glm::vec3 red_at = c.origin + glm::vec3(-2.5f, 0.0f, -1.5f);
+        const glm::vec3 blue_at = c.origin + glm::vec3(2.0f, 0.0f, 1.8f);
+        for (auto [where, colour] :
+             {std::pair{red_at, Color::srgb(1, 0, 0)}, {blue_at, Color::srgb(0, 0, 1)}}) {
+            PlacedPointLight l;
+            l.position = where + glm::vec3(0.0f, 0.6f, 0.0f);
+            l.light.color = colour;
+            l.light.intensity = 30000.0f;
+            l.light.range = 2.0f;
+            scene.point_lights.push_back(l);
+        }
+        CameraView view = look_at(c.origin + glm::vec3(0, 7, 6), c.origin);
+        const PixelImage img = render_to_image(scene, view, c.name);
+        const auto red = pixel_at(img, view, red_at), blue = pixel_at(img, view, blue_at);
+        EXPECT_GT(red[0], red[2] + 60) << c.name;
+        EXPECT_GT(blue[2], blue[0] + 60) << c.name;
+        const int dark = brightness(pixel_at(img, view, c.origin + glm::vec3(0.0f, 0.0f, -5.0f)));
+        for (glm::vec3 mirrored : {glm::vec3(2.5f, 0.0f, -1.5f), glm::vec3(-2.0f, 0.0f, 1.8f),
+                                   glm::vec3(-2.5f, 0.0f, 1.5f), glm::vec3(2.0f, 0.0f, -1.8f)})
+            EXPECT_NEAR(brightness(pixel_at(img, view, c.origin + mirrored)), dark, 3)
+                << c.name << ": no light falls at " << mirrored.x << ", " << mirrored.z;
+        EXPECT_LT(dark, 40) << c.name << ": beyond both ranges only the faint ambient light is left";
+    }
+}
+
 TEST_F(GlTest, EmissiveSphereBloomsPastItsEdge) {
     RenderScene scene;
     scene.clear_color = Color::black();
@@ -349,6 +394,64 @@ TEST_F(GlTest, AmbientOcclusionDarkensCreases) {
     EXPECT_NEAR(brightness(pixel_at(occluded, view, open_ground)),
                 brightness(pixel_at(plain, view, open_ground)), 25)
         << "open ground keeps its light";
+}
+
+TEST_F(GlTest, AmbientOcclusionOfEveryQualityDarkensTheFootOfAWall) {
+    // Each quality's sample count runs a program of its own; fewer samples reach less far, so
+    // the spot is right at the foot of the cube.
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 1500.0f;
+    RenderMaterial grey;
+    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
+    const MaterialId mat = renderer()->add_material(grey);
+    scene.meshes.push_back({renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value(), mat, glm::mat4(1.0f)});
+    scene.meshes.push_back(
+        {renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
+    CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
+    const glm::vec3 foot(0.0f, 0.0f, 0.52f);
+    const int plain =
+        brightness(pixel_at(render_to_image(scene, view, "ambient_occlusion_none", {192, 144}), view, foot));
+    const std::pair<SsaoQuality, const char*> qualities[] = {
+        {SsaoQuality::Low, "low"}, {SsaoQuality::Medium, "medium"}, {SsaoQuality::High, "high"}};
+    for (const auto& [quality, name] : qualities) {
+        view.camera.ssao = ScreenSpaceAmbientOcclusion{quality, 0.25f};
+        const PixelImage img =
+            render_to_image(scene, view, std::string("ambient_occlusion_") + name, {192, 144});
+        EXPECT_LT(brightness(pixel_at(img, view, foot)) + 5, plain) << name;
+    }
+}
+
+TEST_F(GlTest, AmbientOcclusionTakesTheSameShareUnderDimAndBrightAmbientLight) {
+    // The ambient share is kept in bytes, scaled by the frame's ambient light: in linear
+    // terms the crease must lose the same part of its light however bright the ambient is.
+    RenderMaterial grey;
+    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
+    const MaterialId mat = renderer()->add_material(grey);
+    const MeshId plane = renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value();
+    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
+    const glm::vec3 crease(0.0f, 0.02f, 0.56f);
+    auto linear_at = [&](const PixelImage& img, const CameraView& view) {
+        return srgb_to_linear(static_cast<float>(pixel_at(img, view, crease)[1]) / 255.0f);
+    };
+    float kept[2] = {0.0f, 0.0f};
+    const float brightness_of[2] = {300.0f, 1500.0f};
+    for (int i = 0; i < 2; ++i) {
+        RenderScene scene;
+        scene.clear_color = Color::black();
+        scene.ambient.brightness = brightness_of[i];
+        scene.meshes.push_back({plane, mat, glm::mat4(1.0f)});
+        scene.meshes.push_back({cube, mat, at({0, 0.5f, 0})});
+        CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
+        view.camera.tonemapping = Tonemapping::None;
+        const std::string name = "ambient_occlusion_share_" + std::to_string(i);
+        const PixelImage plain = render_to_image(scene, view, name + "_off", {192, 144});
+        view.camera.ssao = ScreenSpaceAmbientOcclusion{SsaoQuality::High, 0.25f};
+        const PixelImage occluded = render_to_image(scene, view, name + "_on", {192, 144});
+        kept[i] = linear_at(occluded, view) / linear_at(plain, view);
+    }
+    EXPECT_LT(kept[0], 0.93f) << "the crease is occluded";
+    EXPECT_NEAR(kept[0], kept[1], 0.02f);
 }
 
 TEST_F(GlTest, SkinnedMeshFollowsItsJoints) {

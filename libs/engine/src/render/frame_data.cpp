@@ -29,6 +29,10 @@ glm::vec3 sun_travel_direction(const glm::mat4& world_from_local) {
     return len > 0.0f ? d / len : glm::vec3(0.0f, -1.0f, 0.0f);
 }
 
+float ambient_output_scale(glm::vec3 exposed_ambient) {
+    return 2.0f * std::max({exposed_ambient.r, exposed_ambient.g, exposed_ambient.b, 0.0f});
+}
+
 void fill_lights(FrameBlock& block, LightSlots& slots, const RenderScene& scene,
                  const std::vector<std::uint32_t>& selected) {
     const float exposure = camera_exposure();
@@ -39,7 +43,9 @@ void fill_lights(FrameBlock& block, LightSlots& slots, const RenderScene& scene,
             glm::vec4(glm::vec3(s.color.r, s.color.g, s.color.b) * s.illuminance * exposure, 0.0f);
     }
     const AmbientLight& a = scene.ambient;
-    block.ambient = glm::vec4(glm::vec3(a.color.r, a.color.g, a.color.b) * a.brightness * exposure, 0.0f);
+    const glm::vec3 ambient = glm::vec3(a.color.r, a.color.g, a.color.b) * a.brightness * exposure;
+    const float scale = ambient_output_scale(ambient);
+    block.ambient = glm::vec4(ambient, scale > 0.0f ? 1.0f / scale : 0.0f);
     const int count = std::min(static_cast<int>(selected.size()), kMaxPointLights);
     block.counts.x = count;
     // Lumens spread over the whole sphere give the luminous intensity in candela.

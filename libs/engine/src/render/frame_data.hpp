@@ -38,8 +38,8 @@ struct FrameBlock {
 
 // The frame's point lights, two texels per slot: position and 1 / range², then exposed
 // intensity (candela) and radius. Fragments read a light by an index from their tile's list;
-// from a uniform block each value would be fetched lane by lane, a texel fetch brings a
-// whole slot at once.
+// from a uniform block each value would be fetched lane by lane, a texture lookup brings a
+// whole texel at once.
 struct LightSlots {
     std::array<glm::vec4, 2 * kMaxPointLights> texels{};
 };
@@ -60,6 +60,11 @@ MaterialBlock material_block(const RenderMaterial& m);
 
 // Direction the sun's light travels (its local -Z in world space).
 glm::vec3 sun_travel_direction(const glm::mat4& world_from_local);
+
+// The ambient share a pixel writes for ambient occlusion is the exposed ambient light times
+// the surface's response to it (diffuse and ambient specular, at most 2); written divided by
+// this scale it stays within the byte image's range. 0 without ambient light.
+float ambient_output_scale(glm::vec3 exposed_ambient);
 
 void fill_lights(FrameBlock& block, LightSlots& slots, const RenderScene& scene,
                  const std::vector<std::uint32_t>& selected_lights);

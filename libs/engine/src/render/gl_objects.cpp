@@ -19,6 +19,9 @@ void delete_renderbuffer(GLuint id) {
 void delete_vertex_array(GLuint id) {
     glDeleteVertexArrays(1, &id);
 }
+void delete_sampler(GLuint id) {
+    glDeleteSamplers(1, &id);
+}
 void delete_program(GLuint id) {
     glDeleteProgram(id);
 }
@@ -47,6 +50,16 @@ VertexArray make_vertex_array() {
     GLuint id = 0;
     glGenVertexArrays(1, &id);
     return VertexArray(id);
+}
+
+Sampler make_nearest_sampler() {
+    GLuint id = 0;
+    glGenSamplers(1, &id);
+    glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return Sampler(id);
 }
 
 namespace {

@@ -44,6 +44,7 @@ void delete_framebuffer(GLuint id);
 void delete_renderbuffer(GLuint id);
 void delete_vertex_array(GLuint id);
 void delete_program(GLuint id);
+void delete_sampler(GLuint id);
 
 using Buffer = Name<delete_buffer>;
 using Texture = Name<delete_texture>;
@@ -51,12 +52,15 @@ using Framebuffer = Name<delete_framebuffer>;
 using Renderbuffer = Name<delete_renderbuffer>;
 using VertexArray = Name<delete_vertex_array>;
 using Program = Name<delete_program>;
+using Sampler = Name<delete_sampler>;
 
 Buffer make_buffer();
 Texture make_texture();
 Framebuffer make_framebuffer();
 Renderbuffer make_renderbuffer();
 VertexArray make_vertex_array();
+// A sampler object that filters to the nearest texel and clamps at the edges.
+Sampler make_nearest_sampler();
 
 // Compiles and links a vertex and fragment source (each without a version line) into a
 // program; the error names the stage and carries the driver's log.

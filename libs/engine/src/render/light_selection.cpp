@@ -81,6 +81,50 @@ NdcBounds sphere_ndc_bounds(glm::vec3 c, float r, const glm::mat4& proj) {
     return b;
 }
 
+// Whether a sphere in front of the eye (centre `c`, radius `r`, in view space) is met by a
+// ray through the part of a plain perspective's view between the NDC bounds `lo` and `hi`.
+// A box around the sphere's outline lists the tiles at its corners too, which the sphere
+// misses (a fifth of the box for a round outline), and each of their pixels would pay for the
+// light. The rays through the rectangle cross the plane z = -1 in a rectangle; those meeting
+// the sphere cross it in a convex region, where (c · q)² >= |q|² (|c|² - r²). The two meet
+// when the sphere's centre is seen within the rectangle or an edge passes through the region.
+bool sphere_meets_ndc_rect(glm::vec3 c, float r, const glm::mat4& proj, glm::vec2 lo, glm::vec2 hi) {
+    // NDC to the plane z = -1: ndc = (scale p - shift) / -k, with w = k z.
+    const float k = proj[2][3];
+    glm::vec2 q_lo, q_hi;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float a = (proj[2][axis] - k * lo[axis]) / proj[axis][axis];
+        const float b = (proj[2][axis] - k * hi[axis]) / proj[axis][axis];
+        q_lo[axis] = std::min(a, b);
+        q_hi[axis] = std::max(a, b);
+    }
+    const glm::vec2 seen = glm::vec2(c) / -c.z;
+    if (seen.x >= q_lo.x && seen.x <= q_hi.x && seen.y >= q_lo.y && seen.y <= q_hi.y)
+        return true;
+    const float outside = glm::dot(c, c) - r * r; // > 0: the eye is outside the sphere
+    // A little slack against rounding: a tile missed would cut the light off.
+    const float slack = 1e-4f * glm::dot(c, c);
+    const glm::vec3 corners[4] = {
+        {q_lo.x, q_lo.y, -1.0f}, {q_hi.x, q_lo.y, -1.0f}, {q_hi.x, q_hi.y, -1.0f}, {q_lo.x, q_hi.y, -1.0f}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec3 q0 = corners[i], e = corners[(i + 1) % 4] - q0;
+        // f(t) = A t² + B t + C along the edge q0 + t e, for t in [0, 1].
+        const float a0 = glm::dot(c, q0), a1 = glm::dot(c, e);
+        const float A = a1 * a1 - glm::dot(e, e) * outside;
+        const float B = 2.0f * (a0 * a1 - glm::dot(q0, e) * outside);
+        const float C = a0 * a0 - glm::dot(q0, q0) * outside;
+        float best = std::max(C, A + B + C);
+        if (A < 0.0f) {
+            const float t = -B / (2.0f * A);
+            if (t > 0.0f && t < 1.0f)
+                best = std::max(best, (A * t + B) * t + C);
+        }
+        if (best >= -slack)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights,
@@ -99,7 +143,9 @@ LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights,
         glm::vec2 lo(0.0f), hi(static_cast<float>(size.x), static_cast<float>(size.y));
         if (c.z - r > -near)
             continue; // wholly behind the near plane
-        if (c.z + r < -near) {
+        const bool in_front = c.z + r < -near;
+        const bool by_planes = in_front && is_plain_perspective(proj) && proj[2][3] < 0.0f;
+        if (in_front) {
             const NdcBounds b = sphere_ndc_bounds(c, r, proj);
             if (b.hi.x < -1.0f || b.hi.y < -1.0f || b.lo.x > 1.0f || b.lo.y > 1.0f)
                 continue;
@@ -112,9 +158,18 @@ LightTiles build_light_tiles(const std::vector<PlacedPointLight>& lights,
             return static_cast<std::uint32_t>(
                 std::clamp<std::int64_t>(i, 0, static_cast<std::int64_t>(count) - 1));
         };
+        // A tile's NDC bounds, a pixel wider on each side against rounding.
+        const auto ndc = [size](std::uint32_t x, std::uint32_t y) {
+            const glm::vec2 px(static_cast<float>(x * kLightTileSize),
+                               static_cast<float>(y * kLightTileSize));
+            return px / glm::vec2(size) * 2.0f - 1.0f;
+        };
+        const glm::vec2 pixel = 2.0f / glm::vec2(size);
         for (std::uint32_t y = tile(lo.y, t.rows); y <= tile(hi.y, t.rows); ++y)
             for (std::uint32_t x = tile(lo.x, t.columns); x <= tile(hi.x, t.columns); ++x)
-                t.lists[static_cast<std::size_t>(y) * t.columns + x].push(slot);
+                if (!by_planes ||
+                    sphere_meets_ndc_rect(c, r, proj, ndc(x, y) - pixel, ndc(x + 1, y + 1) + pixel))
+                    t.lists[static_cast<std::size_t>(y) * t.columns + x].push(slot);
     }
     return t;
 }

@@ -71,15 +71,21 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
                                   std::string(stage_defines[stage]) + (taps ? "#define FOUR_TAPS\n" : "")));
     p.bloom_up = EW_TRY(fullscreen("bloom upsample", shaders::kBloomUpsampleFragment));
     p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
+    for (std::size_t i = 0; i < p.ssao_fixed.size(); ++i)
+        p.ssao_fixed[i] = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment,
+                                            "#define SAMPLE_COUNT " + std::to_string(4u << i) + "\n"));
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
     p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
     p.ssao_kernel = make_kernel();
+    p.nearest = gl::make_nearest_sampler();
     std::vector<std::pair<const gl::Program*, const char*>> samplers = {
         {&p.bloom_up, "u_source"},
         {&p.ssao, "u_depth"},
         {&p.ssao_blur, "u_source"},
         {&p.fxaa, "u_source"},
     };
+    for (const gl::Program& a : p.ssao_fixed)
+        samplers.emplace_back(&a, "u_depth");
     for (const gl::Program& b : p.blit)
         samplers.emplace_back(&b, "u_source");
     for (const auto& by_stage : p.bloom_down)
@@ -119,13 +125,17 @@ void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
     ensure_color_target(t.ao_blurred, ao_size, GL_R8, GL_UNSIGNED_BYTE);
 
     bind_output({t.ao_raw.framebuffer.get(), ao_size, false});
-    glUseProgram(p.ssao.get());
-    glUniformMatrix4fv(loc(p.ssao, "u_inv_proj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(proj)));
-    glUniformMatrix4fv(loc(p.ssao, "u_proj_m"), 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform1i(loc(p.ssao, "u_samples"), static_cast<GLint>(samples));
-    glUniform1f(loc(p.ssao, "u_radius"), 0.75f);
-    glUniform1f(loc(p.ssao, "u_thickness"), std::max(s.constant_object_thickness, 0.01f));
-    glUniform3fv(loc(p.ssao, "u_kernel"), 32, glm::value_ptr(p.ssao_kernel[0]));
+    const gl::Program& ssao = samples == 4    ? p.ssao_fixed[0]
+                              : samples == 8  ? p.ssao_fixed[1]
+                              : samples == 16 ? p.ssao_fixed[2]
+                                              : p.ssao;
+    glUseProgram(ssao.get());
+    glUniformMatrix4fv(loc(ssao, "u_inv_proj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(proj)));
+    glUniformMatrix4fv(loc(ssao, "u_proj_m"), 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform1i(loc(ssao, "u_samples"), static_cast<GLint>(samples));
+    glUniform1f(loc(ssao, "u_radius"), 0.75f);
+    glUniform1f(loc(ssao, "u_thickness"), std::max(s.constant_object_thickness, 0.01f));
+    glUniform3fv(loc(ssao, "u_kernel"), 32, glm::value_ptr(p.ssao_kernel[0]));
     bind_texture(0, t.depth.get());
     draw_fullscreen(p);
 
@@ -201,7 +211,6 @@ enum CompositeFeature : std::uint32_t {
     kCompNeutral = 1u << 2,
     kCompSections = 1u << 3,
     kCompSectionFirst = 4, // two bits per section from here: contrast, gamma
-    kCompUpscale = 1u << 10,
     kCompOcclusion = 1u << 11,
 };
 
@@ -223,8 +232,6 @@ std::string composite_defines(std::uint32_t features) {
         d += "#define NEUTRAL\n";
     if (features & kCompSections)
         d += "#define SECTIONS\n";
-    if (features & kCompUpscale)
-        d += "#define UPSCALE\n";
     if (features & kCompOcclusion)
         d += "#define OCCLUSION\n";
     for (std::uint32_t i = 0; i < 3; ++i) {
@@ -274,9 +281,8 @@ const gl::Program* composite_program(PostPrograms& p, std::uint32_t features) {
 }
 
 // The composite's variant for a camera: which grading steps are not neutral, and the output.
-std::uint32_t composite_features(const Camera& camera, bool bloom, bool occlusion, bool encode_srgb,
-                                 bool upscale) {
-    std::uint32_t f = (upscale ? kCompUpscale : 0u) | (occlusion ? kCompOcclusion : 0u);
+std::uint32_t composite_features(const Camera& camera, bool bloom, bool occlusion, bool encode_srgb) {
+    std::uint32_t f = occlusion ? kCompOcclusion : 0u;
     if (bloom)
         f |= kCompBloom;
     if (encode_srgb)
@@ -308,8 +314,8 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
                    const OcclusionImages& occlusion, const Camera& camera, const PassOutput& out) {
     const bool bloom = bloom_texture != 0 && bloom_mix > 0.0f;
     const bool occluded = occlusion.ambient != 0 && occlusion.occlusion != 0;
-    const gl::Program* prog = composite_program(
-        p, composite_features(camera, bloom, occluded, out.encode_srgb, hdr_size != out.size));
+    const gl::Program* prog =
+        composite_program(p, composite_features(camera, bloom, occluded, out.encode_srgb));
     if (!prog)
         return;
     bind_output(out);
@@ -333,10 +339,21 @@ void run_composite(PostPrograms& p, GLuint hdr, glm::uvec2 hdr_size, GLuint bloo
     bind_texture(0, hdr);
     bind_texture(1, bloom_texture);
     if (occluded) {
+        glUniform1f(loc(*prog, "u_ambient_scale"), occlusion.ambient_scale);
         bind_texture(2, occlusion.ambient);
         bind_texture(3, occlusion.occlusion);
     }
+    // Same size as the output: the HDR image and the ambient share are read one texel a pixel.
+    const bool same_size = hdr_size == out.size;
+    if (same_size) {
+        glBindSampler(0, p.nearest.get());
+        glBindSampler(2, p.nearest.get());
+    }
     draw_fullscreen(p);
+    if (same_size) {
+        glBindSampler(0, 0);
+        glBindSampler(2, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -24,8 +24,13 @@ struct PostPrograms {
     std::array<std::array<gl::Program, 3>, 2> bloom_down;
     gl::Program bloom_up;
     gl::Program ssao;
+    // The same for the sample counts the qualities ask (4, 8, 16), the count compiled in.
+    std::array<gl::Program, 3> ssao_fixed;
     gl::Program ssao_blur;
     gl::Program fxaa;
+    // Bound over an image read texel for texel: software GL's sampler at texel centres costs
+    // less than its texelFetch.
+    gl::Sampler nearest;
     // Composite variants by the features a camera uses, built on first use; 0 marks one that
     // failed to build (reported once).
     std::map<std::uint32_t, gl::Program> composite;
@@ -57,6 +62,7 @@ float run_bloom(const PostPrograms& p, ViewTargets& t, GLuint source, const Bloo
 struct OcclusionImages {
     GLuint ambient = 0;
     GLuint occlusion = 0;
+    float ambient_scale = 1.0f; // what the ambient share's texels are multiplied by
 };
 
 // An HDR image smaller than the output is scaled up on the way (filtered). Occlusion is taken

@@ -365,7 +365,8 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
             run_ssao(s.post, *targets, f.proj, *cam.ssao,
                      ssao_sample_count(cam.ssao->quality, s.settings.ssao_sample_cap),
                      s.settings.ssao_half_resolution);
-            occlusion = {targets->ambient.get(), targets->ao_blurred.texture.get()};
+            occlusion = {targets->ambient.get(), targets->ao_blurred.texture.get(),
+                         ambient_output_scale(glm::vec3(f.block.ambient))};
             clock.mark(RenderPass::AmbientOcclusion);
         }
         GLuint bloom_tex = 0;

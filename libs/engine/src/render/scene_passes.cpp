@@ -242,8 +242,8 @@ void append_records(RendererState& s, const PreparedFrame& f, DrawList& list) {
     }
 }
 
-// A small texture of texels read by fetch; made on first use and when its size changes,
-// refilled every frame.
+// A small texture of texels read one by one at their centres (filtered to the nearest texel);
+// made on first use and when its size changes, refilled every frame.
 void upload_fetch_texture(gl::Texture& t, glm::uvec2& made_size, glm::uvec2 size, GLenum internal_format,
                           GLenum format, GLenum type, const void* texels) {
     const auto w = static_cast<GLsizei>(size.x), h = static_cast<GLsizei>(size.y);

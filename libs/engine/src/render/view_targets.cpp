@@ -15,7 +15,10 @@ ew::Result<ew::Unit, std::string> prepare_main_targets(ViewTargets& t, glm::uvec
     // Full floats: software GL converts every write to half floats the slow way, and the
     // larger images cost less than the conversion.
     t.hdr = gl::make_render_texture(GL_RGBA32F, GL_RGBA, GL_FLOAT, w, h);
-    t.ambient = gl::make_render_texture(GL_RGBA32F, GL_RGBA, GL_FLOAT, w, h);
+    // The ambient share only ever takes the occluded part out of the image, so bytes are
+    // enough once scaled into range (see ambient_output_scale), and a quarter of the bytes
+    // to write in the busiest pass.
+    t.ambient = gl::make_render_texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
     t.depth = gl::make_texture();
     glBindTexture(GL_TEXTURE_2D, t.depth.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,

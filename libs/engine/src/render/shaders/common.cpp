@@ -1,13 +1,15 @@
 #include "shader_sources.hpp"
 
+#include "../frame_data.hpp"
 #include "eng/render/light_selection.hpp"
 #include "eng/render/render_scene.hpp"
 
 namespace eng::shaders {
 
 std::string limit_defines() {
-    return "#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n#define LIGHT_TILE_SIZE " +
-           std::to_string(kLightTileSize) + "\n";
+    return "#define MAX_JOINTS " + std::to_string(kMaxJoints) + "\n#define MAX_POINT_LIGHTS " +
+           std::to_string(kMaxPointLights) + "\n#define LIGHT_TILE_SIZE " + std::to_string(kLightTileSize) +
+           "\n";
 }
 
 const char* const kFrameBlock = R"GLSL(
@@ -19,7 +21,7 @@ layout(std140) uniform Frame {
     vec4 u_camera_pos;        // xyz position, w exposure
     vec4 u_sun_dir;           // xyz towards the sun, w 1 when there is a sun
     vec4 u_sun_color;         // rgb exposed illuminance, w 1 when shadows are on
-    vec4 u_ambient;           // rgb exposed ambient radiance
+    vec4 u_ambient;           // rgb exposed ambient radiance, w 1 / the ambient share's scale
     vec4 u_fog_color;         // rgb, a 1 when fog is on
     vec4 u_fog_sun_color;     // rgb, a strength
     vec4 u_fog_params;        // start, end, sun exponent

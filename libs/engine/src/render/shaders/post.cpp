@@ -42,7 +42,14 @@ void main() {
     vec3 b = cross(n, t);
     mat3 tbn = mat3(t, b, n);
     float occlusion = 0.0;
-    for (int i = 0; i < u_samples; ++i) {
+#ifdef SAMPLE_COUNT
+    // A count known when compiling unrolls the loop, and every kernel vector is read at a fixed
+    // place rather than lane by lane.
+    const int samples = SAMPLE_COUNT;
+#else
+    int samples = u_samples;
+#endif
+    for (int i = 0; i < samples; ++i) {
         vec3 s = p + tbn * u_kernel[i] * u_radius;
         vec4 clip = u_proj_m * vec4(s, 1.0);
         vec2 suv = clip.xy / clip.w * 0.5 + 0.5;
@@ -51,7 +58,7 @@ void main() {
         float range = clamp(u_thickness * 4.0 / max(diff, 1e-4), 0.0, 1.0);
         occlusion += (diff > 0.02 ? 1.0 : 0.0) * range;
     }
-    out_color = vec4(vec3(1.0 - occlusion / float(u_samples)), 1.0);
+    out_color = vec4(vec3(1.0 - occlusion / float(samples)), 1.0);
 }
 )GLSL";
 
@@ -85,6 +92,7 @@ out vec4 out_color;
 uniform sampler2D u_hdr;
 uniform sampler2D u_bloom;
 uniform sampler2D u_ambient;
+uniform float u_ambient_scale; // the ambient share is stored divided by it
 uniform sampler2D u_ao;
 uniform float u_bloom_mix;
 uniform mat3 u_color_matrix; // exposure, white balance and hue rotation in one
@@ -103,19 +111,12 @@ vec3 grade_section(vec3 c, vec4 s, float lift, bool contrast, bool gamma) {
 }
 
 void main() {
-#ifdef UPSCALE
+    // Same size as the output, the images are read through a nearest-texel sampler, one
+    // texel per pixel; scaled up, they are filtered.
     vec3 c = texture(u_hdr, v_uv).rgb;
-#else
-    // Same size as the output: one texel per pixel, no filtering needed.
-    vec3 c = texelFetch(u_hdr, ivec2(gl_FragCoord.xy), 0).rgb;
-#endif
 #ifdef OCCLUSION
-#ifdef UPSCALE
     vec3 ambient = texture(u_ambient, v_uv).rgb;
-#else
-    vec3 ambient = texelFetch(u_ambient, ivec2(gl_FragCoord.xy), 0).rgb;
-#endif
-    c = max(c - ambient * (1.0 - texture(u_ao, v_uv).r), vec3(0.0));
+    c = max(c - ambient * (u_ambient_scale * (1.0 - texture(u_ao, v_uv).r)), vec3(0.0));
 #endif
 #ifdef BLOOM
     c = mix(c, texture(u_bloom, v_uv).rgb, u_bloom_mix);

@@ -47,7 +47,7 @@ uniform sampler2D u_normal_tex;
 uniform sampler2D u_occ_tex;
 uniform sampler2DArrayShadow u_shadow_map;
 uniform usampler2D u_light_tiles; // per screen tile: count, then slots (5 bits, 6 per word)
-uniform sampler2D u_light_data;   // per slot: position and 1 / range², colour and radius
+uniform sampler2D u_light_data;   // per slot: position and 1 / range², colour and radius (2 × MAX_POINT_LIGHTS texels)
 
 const float PI = 3.14159265;
 
@@ -255,13 +255,23 @@ LitColor standard_lighting(PbrInput p) {
 #endif
 #ifdef POINT_LIGHTS
     // The list is per screen tile, so neighbouring fragments leave the loop together.
-    uvec4 tile = texelFetch(u_light_tiles, ivec2(gl_FragCoord.xy) / LIGHT_TILE_SIZE, 0);
+    // Both lists and slots are looked up through the sampler at texel centres (the textures
+    // filter to the nearest texel): software GL's texelFetch costs more than that, with its
+    // per-lane bounds checks.
+    vec2 tiles = vec2(textureSize(u_light_tiles, 0));
+    uvec4 tile = texture(u_light_tiles, (floor(gl_FragCoord.xy / float(LIGHT_TILE_SIZE)) + 0.5) / tiles);
     int count = int(tile.x);
+    // The slots are read off the low end of a word shifted along, which costs no division;
+    // after six a word is spent and the next takes its place.
+    uvec3 words = tile.yzw;
     for (int k = 0; k < count; ++k) {
-        uint word = k < 6 ? tile.y : (k < 12 ? tile.z : tile.w);
-        int i = int((word >> uint(5 * (k % 6))) & 31u);
-        direct += point_light(texelFetch(u_light_data, ivec2(2 * i, 0), 0),
-                              texelFetch(u_light_data, ivec2(2 * i + 1, 0), 0), p, diffuse, f0, a);
+        int i = int(words.x & 31u);
+        words.x = (k == 5 || k == 11) ? words.y : words.x >> 5;
+        words.y = (k == 5) ? words.z : words.y;
+        const float texel = 1.0 / float(2 * MAX_POINT_LIGHTS);
+        float u = (float(2 * i) + 0.5) * texel;
+        direct += point_light(texture(u_light_data, vec2(u, 0.5)), texture(u_light_data, vec2(u + texel, 0.5)),
+                              p, diffuse, f0, a);
     }
 #endif
     float NoV = max(dot(p.N, p.V), 1e-4);
@@ -281,7 +291,7 @@ void write_output(vec3 color, vec3 ambient, float alpha) {
 #endif
     out_color = vec4(color, alpha);
 #ifdef AMBIENT_OUTPUT
-    out_ambient = vec4(ambient, alpha);
+    out_ambient = vec4(ambient * u_ambient.w, alpha);
 #endif
 }
 

@@ -22,6 +22,7 @@
 #include "visuals/environment/sky_dome.hpp"
 #include "visuals/landmarks/landmark_components.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
+#include "visuals/terrain/terrain_material.hpp"
 #include "visuals/tower_models/tower_mesh_library.hpp"
 
 // GCC 12 sees LevelLoading's optional failure text as maybe uninitialised when the fixture's
@@ -127,10 +128,11 @@ struct BuildApp {
     std::size_t count() {
         return world().query<eng::Entity, eng::With<C>>().count();
     }
-    // The level's entities less the landmarks that the ground's bake stands on the path ends.
+    // The level's entities less the landmarks that the ground's bake stands on the path ends,
+    // with the ground counted once however many pieces it is drawn in.
     std::size_t scenery_tiles() {
         return count<ew::MapTile>() - count<ew::visuals::landmarks::GateFx>() -
-               count<ew::visuals::landmarks::KeepFx>();
+               count<ew::visuals::landmarks::KeepFx>() - count<ew::TerrainPiece>();
     }
     std::optional<float> liquid_height() {
         std::optional<float> y;

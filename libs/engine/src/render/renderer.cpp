@@ -189,6 +189,9 @@ std::size_t Renderer::program_count() const {
 }
 
 std::size_t Renderer::release_unused_programs() {
+    // Software GL may still be drawing the last frame on its own threads: nothing of it is
+    // deleted under them.
+    glFinish();
     return impl_->s.programs.release_unused();
 }
 

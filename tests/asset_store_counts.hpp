@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "eng/assets/assets.hpp"
 #include "eng/assets/image.hpp"
@@ -41,6 +42,33 @@ std::size_t count_of(const eng::World& w) {
 inline StoreCounts store_counts(const eng::World& w) {
     return {count_of<eng::Mesh>(w), count_of<eng::StandardMaterial>(w), count_of<eng::ExtendedMaterial>(w),
             count_of<eng::Image>(w), count_of<eng::TextureData>(w)};
+}
+
+// Bytes the stores hold in vertex data and pixels: what a mesh or image cache costs besides its
+// count (the renderer holds a second copy of each uploaded mesh).
+struct StoreBytes {
+    std::size_t meshes = 0;
+    std::size_t images = 0;
+};
+
+template <class V>
+std::size_t bytes_of(const std::vector<V>& v) {
+    return v.size() * sizeof(V);
+}
+
+inline StoreBytes store_bytes(const eng::World& w) {
+    StoreBytes b;
+    if (const auto* meshes = w.get_resource<const eng::Assets<eng::Mesh>>())
+        for (const auto& [id, m] : *meshes)
+            b.meshes += bytes_of(m.positions) + bytes_of(m.normals) + bytes_of(m.uv0) + bytes_of(m.colors) +
+                        bytes_of(m.tangents) + bytes_of(m.joints) + bytes_of(m.weights) + bytes_of(m.indices);
+    if (const auto* images = w.get_resource<const eng::Assets<eng::Image>>())
+        for (const auto& [id, image] : *images)
+            b.images += bytes_of(image.pixels);
+    if (const auto* textures = w.get_resource<const eng::Assets<eng::TextureData>>())
+        for (const auto& [id, t] : *textures)
+            b.images += bytes_of(t.data);
+    return b;
 }
 
 inline std::string describe(const StoreCounts& c) {

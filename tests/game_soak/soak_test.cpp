@@ -1,12 +1,15 @@
 // A long session in the real game: level after level at the top game speed in a small hidden
 // window, each played by its balance build script and left through the menus as a player would.
 // Every outcome must be the one the headless harness predicts for the same level, difficulty and
-// script. Memory is measured at the level select after each level; the first level is played
-// twice more at the end, and the last visit must hold what the one before it held: the same
-// number of meshes, materials and images in every asset store (whatever a level builds, it gives
-// back when the next one replaces it) and resident memory within a tenth. The first visit itself
-// is only printed: the session grows over its first pass (about a seventh here) as it meets looks
-// it has not drawn before and keeps what it made for them; played again, a level adds nothing.
+// script. Memory is measured at the level select after each level, where the level just left
+// still stands behind the menu; the first level is played twice more at the end. After the last
+// level resident memory must be within a tenth of what it was after the first (no leak
+// across level changes: what a level builds goes when the next one replaces it, and the
+// renderer's compiled programs of looks no longer drawn go too), and the last visit must hold
+// what the one before it held: the same number of meshes, materials and images in every asset
+// store and resident memory within a tenth. What the session keeps for good as it meets them
+// (each enemy kind's model and its tinted materials, the level select's marks for the levels
+// won) is small beside that tenth.
 //
 // By default every level is played at normal and the first level at every difficulty;
 // EW_SOAK_FULL=1 plays every level at every difficulty.
@@ -27,6 +30,7 @@
 #include "battle_harness.hpp"
 #include "eng/app/state.hpp"
 #include "eng/time/time.hpp"
+#include "eng/ui/ui_components.hpp"
 #include "real_game.hpp"
 #include "script_runner.hpp"
 #include "session_memory.hpp"
@@ -209,6 +213,14 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         // not the heap's high-water mark.
         malloc_trim(0);
         const std::uint64_t rss = soak::resident_bytes();
+        const struct mallinfo2 heap = mallinfo2();
+        const asset_counts::StoreBytes held = asset_counts::store_bytes(w);
+        std::printf(
+            "soak-heap: in use %.1f MB, free %.1f MB, mmapped %.1f MB; meshes %.1f MB, images %.1f MB; "
+            "%zu programs\n",
+            megabytes(heap.uordblks), megabytes(heap.fordblks), megabytes(heap.hblkhd),
+            megabytes(held.meshes), megabytes(held.images),
+            w.resource<const eng::RenderDevice>().renderer->program_count());
         if (i == 0)
             first_rss = rss;
         const StoreCounts assets = asset_counts::store_counts(w);
@@ -221,11 +233,14 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_start).count();
         std::printf("soak: level %2llu difficulty %u: %-7s (harness %-7s) lives %d (harness %d), "
-                    "%.0f s of battle in %d frames, %.1f s wall, %.1f MB resident, %s, %zu entities\n",
+                    "%.0f s of battle in %d frames, %.1f s wall, %.1f MB resident, %s, %zu entities "
+                    "(%zu UI nodes, %zu meshes drawn)\n",
                     static_cast<unsigned long long>(run.level + 1), unsigned{run.difficulty},
                     outcome_name(played), outcome_name(predicted.outcome), lives, predicted.lives,
                     static_cast<double>(seconds), frames, wall, megabytes(rss),
-                    asset_counts::describe(assets).c_str(), w.entity_count());
+                    asset_counts::describe(assets).c_str(), w.entity_count(),
+                    w.query<eng::Entity, eng::With<eng::ui::ComputedNode>>().count(),
+                    w.query<eng::Entity, eng::With<eng::Mesh3d>>().count());
         std::fflush(stdout);
 
         const std::string which = name + " at difficulty " + std::to_string(run.difficulty);
@@ -239,6 +254,9 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     std::printf("soak: %zu levels; resident %.1f MB after the first, %.1f MB after the whole session and "
                 "%.1f MB after the first once more\n",
                 runs.size(), megabytes(first_rss), megabytes(settled_rss), megabytes(last_rss));
+    EXPECT_TRUE(soak::within_fraction(first_rss, last_rss, 0.1))
+        << "resident memory went from " << megabytes(first_rss) << " MB after the first level to "
+        << megabytes(last_rss) << " MB after the last";
     EXPECT_EQ(last_assets, settled_assets)
         << "the first level played again holds " << asset_counts::describe(last_assets) << " where it held "
         << asset_counts::describe(settled_assets);

@@ -47,7 +47,7 @@ public:
 
     void part(int j, Shape shape, glm::vec3 local_centre, glm::vec3 size, int m,
               glm::quat r = glm::quat(1, 0, 0, 0)) {
-        rig.parts.push_back({j, shape, at(j, local_centre), size, m, r});
+        rig.parts.push_back({j, shape, at(j, local_centre), size, m, r, {}});
     }
     void box(int j, glm::vec3 c, glm::vec3 s, int m) { part(j, Shape::Box, c, s, m); }
     void ball(int j, glm::vec3 c, glm::vec3 s, int m) { part(j, Shape::Sphere, c, s, m); }
@@ -55,13 +55,18 @@ public:
         part(j, Shape::Cone, c, s, m, r);
     }
     void cylinder(int j, glm::vec3 c, glm::vec3 s, int m) { part(j, Shape::Cylinder, c, s, m); }
+    // A flat polygon `thick` through, its corners in model space, bound to joint j.
+    void sheet(int j, std::vector<glm::vec3> outline, float thick, int m) {
+        rig.parts.push_back({j, Shape::Sheet, outline.front(), glm::vec3(0.0f, thick, 0.0f), m,
+                             glm::quat(1, 0, 0, 0), std::move(outline)});
+    }
 
     // A box from one model-space point to another, `thick` across, bound to joint j.
     void limb(int j, glm::vec3 from, glm::vec3 to, float thick, int m, Shape shape = Shape::Box) {
         const glm::vec3 d = to - from;
         const float len = glm::length(d);
         const glm::quat r = glm::rotation(glm::vec3(0, 1, 0), d / len);
-        rig.parts.push_back({j, shape, (from + to) * 0.5f, glm::vec3(thick, len, thick), m, r});
+        rig.parts.push_back({j, shape, (from + to) * 0.5f, glm::vec3(thick, len, thick), m, r, {}});
     }
 
     // Two glowing eyes on the front of a head of size `head` centred `c` (local to joint j).
@@ -152,11 +157,14 @@ void crown(Build& b, int head, float head_size, int m) {
     }
 }
 
-// Wings on a joint at the shoulders: a root and a tip bone each side, membranes in the
-// horizontal plane so the flap (about the body's long axis) sweeps them up and down. `span`
-// is tip to tip, so each wing reaches half of it: a wing as long as the whole span stands far
-// out of the figure as a long flat board whenever it flaps towards the camera.
-void wings(Build& b, int parent, glm::vec3 shoulder, float span, float chord, int m) {
+// Wings on a joint at the shoulders: an arm bone to the wrist and three fingers fanning out from
+// it, bone-coloured, with the membrane stretched between them in the horizontal plane, so the
+// flap (about the body's long axis) sweeps them up and down. The trailing edge dips in between
+// the fingers and each wing narrows to its leading tip: seen flat on at the top of a beat it
+// still reads as a wing, not a board. `span` is tip to tip, so each wing reaches half of it: a
+// wing as long as the whole span stands far out of the figure whenever it flaps towards the
+// camera.
+void wings(Build& b, int parent, glm::vec3 shoulder, float span, float chord, int membrane, int bone) {
     const char* names[2][2] = {{"Wing.R", "WingTip.R"}, {"Wing.L", "WingTip.L"}};
     const float reach = span * 0.5f;
     for (int i = 0; i < 2; ++i) {
@@ -164,9 +172,22 @@ void wings(Build& b, int parent, glm::vec3 shoulder, float span, float chord, in
         const int w =
             b.joint(names[i][0], parent, {side * shoulder.x, shoulder.y, shoulder.z}, Role::Wing, side, 0);
         const int t = b.joint(names[i][1], w, {side * reach * 0.45f, 0.0f, 0.0f}, Role::Wing, side, 1);
-        b.box(w, {side * reach * 0.225f, 0.0f, -chord * 0.3f}, {reach * 0.45f, 0.025f, chord}, m);
-        b.box(t, {side * reach * 0.25f, 0.0f, -chord * 0.35f}, {reach * 0.5f, 0.02f, chord * 0.75f}, m);
-        b.limb(w, b.at(w), b.at(t), 0.04f, m);
+        // Out along the wing and back along the chord from the shoulder, model space.
+        const auto at = [&](float out, float back) {
+            return b.at(w, {side * reach * out, 0.0f, -chord * back});
+        };
+        const glm::vec3 wrist = b.at(t);
+        const glm::vec3 fingers[3] = {at(0.97f, 0.05f), at(0.8f, 0.55f), at(0.56f, 0.95f)};
+        // Each dip lies a third of the way from its fingers' midpoint to the wrist.
+        const auto dip = [&](glm::vec3 a, glm::vec3 c) { return glm::mix((a + c) * 0.5f, wrist, 0.33f); };
+        b.sheet(t,
+                {wrist, fingers[0], dip(fingers[0], fingers[1]), fingers[1], dip(fingers[1], fingers[2]),
+                 fingers[2]},
+                0.02f, membrane);
+        b.sheet(w, {b.at(w), wrist, fingers[2], at(0.28f, 0.62f), at(0.03f, 0.7f)}, 0.02f, membrane);
+        b.limb(w, b.at(w), wrist, 0.05f, bone);
+        for (int k = 0; k < 3; ++k)
+            b.limb(t, wrist, fingers[k], k == 0 ? 0.04f : 0.03f, bone);
     }
 }
 
@@ -357,7 +378,7 @@ EnemyModel demon_king() {
     horns(b, j.head, s.head, 0.36f, horn);
     b.eyes(j.head, {0.0f, s.head * 0.5f, 0.0f}, s.head, fire);
     b.box(j.spine, {0.0f, s.torso * 0.5f, s.depth * 0.52f}, {0.16f, 0.2f, 0.03f}, fire);
-    wings(b, j.spine, {0.12f, s.torso * 0.85f, -s.depth * 0.5f}, 1.5f, 0.45f, wing);
+    wings(b, j.spine, {0.12f, s.torso * 0.85f, -s.depth * 0.5f}, 1.5f, 0.45f, wing, horn);
     // A burning flail head in the right hand.
     b.ball(j.hand[0], {0.0f, -s.arm * 0.5f - 0.12f, 0.1f}, glm::vec3(0.18f), fire);
     b.cone(j.root, {0.0f, -0.25f, -0.16f}, {0.08f, 0.5f, 0.08f}, hide, tilt_x(-2.3f)); // tail
@@ -453,7 +474,7 @@ EnemyModel harpy() {
     const auto j = biped(b, s, skin, feathers, feathers, talon);
     b.cone(j.head, {0.0f, s.head * 0.45f, -s.head * 0.35f}, {s.head * 0.9f, s.head * 1.3f, s.head * 0.5f},
            hair, tilt_x(2.4f));
-    wings(b, j.spine, {0.1f, s.torso * 0.8f, -0.06f}, 1.3f, 0.4f, wing);
+    wings(b, j.spine, {0.1f, s.torso * 0.8f, -0.06f}, 1.3f, 0.4f, wing, hair);
     b.cone(j.root, {0.0f, -0.08f, -0.18f}, {0.16f, 0.3f, 0.06f}, feathers, tilt_x(-2.0f)); // tail feathers
     return {"models/harpy.glb", std::move(b.rig)};
 }
@@ -474,7 +495,7 @@ EnemyModel imp() {
     const auto j = biped(b, s, skin, skin, skin, horn);
     horns(b, j.head, s.head, 0.14f, horn);
     b.eyes(j.head, {0.0f, s.head * 0.5f, 0.0f}, s.head, eye);
-    wings(b, j.spine, {0.08f, s.torso * 0.8f, -0.05f}, 1.1f, 0.3f, wing);
+    wings(b, j.spine, {0.08f, s.torso * 0.8f, -0.05f}, 1.1f, 0.3f, wing, horn);
     b.ball(j.hand[0], {0.0f, -s.arm * 0.5f - 0.05f, 0.0f}, glm::vec3(0.1f), ember);
     b.cone(j.root, {0.0f, -0.1f, -0.14f}, {0.04f, 0.3f, 0.04f}, skin, tilt_x(-2.2f));
     return {"models/imp.glb", std::move(b.rig)};
@@ -501,7 +522,7 @@ EnemyModel voidling() {
         b.limb(t0, b.at(t0), b.at(t1), 0.06f, tendril, Shape::Cylinder);
         b.cone(t1, {0.0f, -0.09f, 0.0f}, {0.05f, 0.18f, 0.05f}, tendril, tilt_x(kPi));
     }
-    wings(b, root, {0.18f, 0.08f, -0.02f}, 0.6f, 0.22f, fin);
+    wings(b, root, {0.18f, 0.08f, -0.02f}, 0.6f, 0.22f, fin, tendril);
     return {"models/voidling.glb", std::move(b.rig)};
 }
 
@@ -533,7 +554,7 @@ EnemyModel drake() {
         off = glm::vec3(0.0f, 0.0f, -0.24f);
     }
     b.cone(prev, {0.0f, 0.0f, -0.3f}, {0.14f, 0.14f, 0.04f}, horn, tilt_x(-kPi * 0.5f));
-    wings(b, chest, {0.14f, height * 0.35f, -0.05f}, 2.2f, 0.6f, wing);
+    wings(b, chest, {0.14f, height * 0.35f, -0.05f}, 2.2f, 0.6f, wing, horn);
     const char* names[4][2] = {{"FrontLeg.R", "FrontFoot.R"},
                                {"FrontLeg.L", "FrontFoot.L"},
                                {"BackLeg.R", "BackFoot.R"},

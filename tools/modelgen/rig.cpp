@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 namespace ew::tools {
 
 int Rig::add_joint(Joint j) {
@@ -115,6 +117,35 @@ void add_round(MeshData& m, const Part& part, bool cone) {
     }
 }
 
+// Both faces of a flat fan, each lit from its own side, half the thickness apart. The fan is
+// turned from the first corner, which every other corner must see.
+void add_sheet(MeshData& m, const Part& part) {
+    const auto& p = part.outline;
+    if (p.size() < 3)
+        return;
+    glm::vec3 n(0.0f);
+    for (std::size_t k = 1; k + 1 < p.size(); ++k)
+        n += glm::cross(p[k] - p[0], p[k + 1] - p[0]);
+    if (glm::length(n) <= 0.0f)
+        return;
+    n = glm::normalize(n);
+    for (float side : {1.0f, -1.0f}) {
+        const auto base = static_cast<std::uint32_t>(m.positions.size());
+        const glm::vec3 face = n * side;
+        for (const glm::vec3& q : p) {
+            m.positions.push_back(q + face * (part.size.y * 0.5f));
+            m.normals.push_back(face);
+            m.joints.push_back(static_cast<std::uint16_t>(part.joint));
+        }
+        for (std::uint32_t k = 1; k + 1 < p.size(); ++k) {
+            if (side > 0)
+                m.indices.insert(m.indices.end(), {base, base + k, base + k + 1});
+            else
+                m.indices.insert(m.indices.end(), {base, base + k + 1, base + k});
+        }
+    }
+}
+
 } // namespace
 
 std::vector<MeshData> mesh_rig(const Rig& rig) {
@@ -133,6 +164,9 @@ std::vector<MeshData> mesh_rig(const Rig& rig) {
             break;
         case Shape::Cylinder:
             add_round(m, part, false);
+            break;
+        case Shape::Sheet:
+            add_sheet(m, part);
             break;
         }
     }

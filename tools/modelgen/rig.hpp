@@ -36,7 +36,9 @@ struct Joint {
     float phase = 0.0f; // gait phase offset in radians
 };
 
-enum class Shape : std::uint8_t { Box, Sphere, Cone, Cylinder };
+// A Sheet is a thin flat polygon given by its outline (a wing's membrane); the other shapes are
+// solids sized by `size`.
+enum class Shape : std::uint8_t { Box, Sphere, Cone, Cylinder, Sheet };
 
 struct Part {
     int joint = 0;
@@ -45,6 +47,9 @@ struct Part {
     glm::vec3 size{1.0f};   // full extents
     int material = 0;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; // of the shape about its centre
+    // A Sheet's corners in model space, rest pose, in order round a point they all see (the
+    // first); `size.y` is its thickness. Empty for the solids.
+    std::vector<glm::vec3> outline;
 };
 
 struct MaterialSpec {

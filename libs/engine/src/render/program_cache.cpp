@@ -66,8 +66,10 @@ GLint ProgramCache::extension_unit(std::uint32_t extension, std::uint32_t bindin
 
 ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features, std::uint32_t extension) {
     const auto key = std::make_pair(features, extension);
-    if (auto it = index_.find(key); it != index_.end())
+    if (auto it = index_.find(key); it != index_.end()) {
+        used_[it->second] = true;
         return it->second;
+    }
     if (auto it = failures_.find(key); it != failures_.end())
         return ew::err(it->second);
 
@@ -141,10 +143,37 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
         }
     }
     glUseProgram(0);
-    const auto index = static_cast<std::uint32_t>(programs_.size());
-    programs_.push_back(std::move(program));
+    std::uint32_t index = 0;
+    if (free_slots_.empty()) {
+        index = static_cast<std::uint32_t>(programs_.size());
+        programs_.push_back(std::move(program));
+        keys_.push_back(key);
+        used_.push_back(true);
+    } else {
+        index = free_slots_.back();
+        free_slots_.pop_back();
+        programs_[index] = std::move(program);
+        keys_[index] = key;
+        used_[index] = true;
+    }
     index_.emplace(key, index);
     return index;
+}
+
+std::size_t ProgramCache::release_unused() {
+    std::size_t released = 0;
+    for (std::uint32_t i = 0; i < programs_.size(); ++i) {
+        if (!programs_[i].get())
+            continue;
+        if (!used_[i]) {
+            programs_[i] = gl::Program{};
+            index_.erase(keys_[i]);
+            free_slots_.push_back(i);
+            ++released;
+        }
+        used_[i] = false;
+    }
+    return released;
 }
 
 } // namespace eng

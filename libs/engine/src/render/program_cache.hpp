@@ -1,5 +1,7 @@
 #pragma once
-// Main-pass shader variants, built on first use and kept for the renderer's lifetime.
+// Main-pass shader variants, built on first use and kept until a frame-set goes by without them
+// (see release_unused): software GL holds a megabyte or more of compiled code per program, and
+// a session that meets every level's lighting and look would otherwise keep every one it made.
 
 #include <cstdint>
 #include <map>
@@ -69,6 +71,11 @@ public:
     // Index of the program for (features, extension), building it if needed.
     ew::Result<std::uint32_t, std::string> get(std::uint32_t features, std::uint32_t extension);
     GLuint program(std::uint32_t index) const { return programs_[index].get(); }
+    // Programs built and not released.
+    std::size_t size() const { return index_.size(); }
+    // Deletes every program not asked for since the last call; returns how many went. Indices
+    // handed out before stay valid only for the programs kept.
+    std::size_t release_unused();
 
 private:
     struct Extension {
@@ -80,6 +87,10 @@ private:
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> index_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::string> failures_;
     std::vector<gl::Program> programs_;
+    // Per slot: its key, and whether `get` asked for it since the last release.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> keys_;
+    std::vector<bool> used_;
+    std::vector<std::uint32_t> free_slots_; // released slots, reused by the next builds
 };
 
 } // namespace eng

@@ -184,6 +184,17 @@ RenderQuality Renderer::quality() const {
     return impl_->s.quality;
 }
 
+std::size_t Renderer::program_count() const {
+    return impl_->s.programs.size();
+}
+
+std::size_t Renderer::release_unused_programs() {
+    // Software GL may still be drawing the last frame on its own threads: nothing of it is
+    // deleted under them.
+    glFinish();
+    return impl_->s.programs.release_unused();
+}
+
 ew::Result<MeshId, std::string> Renderer::add_mesh(const Mesh& mesh) {
     GpuMesh gpu;
     EW_TRY(upload_mesh(gpu, mesh));

@@ -64,6 +64,14 @@ public:
     void set_pass_timing(bool on);
     RenderQuality quality() const;
 
+    // Main-pass shader programs alive: one per combination of material and frame features
+    // drawn so far, less those released.
+    std::size_t program_count() const;
+    // Deletes the main-pass programs that nothing has drawn with since the last call, and
+    // returns how many went: a game calls it when it changes scene, so the looks of scenes that
+    // are gone stop holding compiled code (they are built again if they come back).
+    std::size_t release_unused_programs();
+
     ew::Result<MeshId, std::string> add_mesh(const Mesh& mesh);
     // Replaces all attributes and indices; dynamic meshes reuse their buffers when they fit.
     ew::Result<ew::Unit, std::string> update_mesh(MeshId id, const Mesh& mesh);

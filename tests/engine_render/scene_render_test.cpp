@@ -26,6 +26,20 @@ int srgb_byte(float linear) {
     return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f));
 }
 
+// A unit cube on a grey ground under ambient light alone, for the occlusion tests: without
+// occlusion the ground is one flat shade.
+RenderScene cube_on_grey_ground(Renderer& renderer, float ambient) {
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = ambient;
+    RenderMaterial grey;
+    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
+    const MaterialId mat = renderer.add_material(grey);
+    scene.meshes.push_back({renderer.add_mesh(plane_mesh(glm::vec2(8.0f))).value(), mat, glm::mat4(1.0f)});
+    scene.meshes.push_back({renderer.add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
+    return scene;
+}
+
 } // namespace
 
 TEST_F(GlTest, LitCubeFacesFollowTheSun) {
@@ -370,16 +384,7 @@ TEST_F(GlTest, CallerMipChainIsUsed) {
 }
 
 TEST_F(GlTest, AmbientOcclusionDarkensCreases) {
-    // Ambient light only: without occlusion the ground is one flat shade.
-    RenderScene scene;
-    scene.clear_color = Color::black();
-    scene.ambient.brightness = 1500.0f;
-    RenderMaterial grey;
-    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
-    const MaterialId mat = renderer()->add_material(grey);
-    scene.meshes.push_back({renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value(), mat, glm::mat4(1.0f)});
-    scene.meshes.push_back(
-        {renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
+    const RenderScene scene = cube_on_grey_ground(*renderer(), 1500.0f);
     CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
     const glm::vec3 crease(0.0f, 0.02f, 0.56f), open_ground(1.6f, 0.0f, 1.2f);
 
@@ -399,15 +404,7 @@ TEST_F(GlTest, AmbientOcclusionDarkensCreases) {
 TEST_F(GlTest, AmbientOcclusionOfEveryQualityDarkensTheFootOfAWall) {
     // Each quality's sample count runs a program of its own; fewer samples reach less far, so
     // the spot is right at the foot of the cube.
-    RenderScene scene;
-    scene.clear_color = Color::black();
-    scene.ambient.brightness = 1500.0f;
-    RenderMaterial grey;
-    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
-    const MaterialId mat = renderer()->add_material(grey);
-    scene.meshes.push_back({renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value(), mat, glm::mat4(1.0f)});
-    scene.meshes.push_back(
-        {renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value(), mat, at({0, 0.5f, 0})});
+    const RenderScene scene = cube_on_grey_ground(*renderer(), 1500.0f);
     CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
     const glm::vec3 foot(0.0f, 0.0f, 0.52f);
     const int plain =
@@ -425,11 +422,6 @@ TEST_F(GlTest, AmbientOcclusionOfEveryQualityDarkensTheFootOfAWall) {
 TEST_F(GlTest, AmbientOcclusionTakesTheSameShareUnderDimAndBrightAmbientLight) {
     // The ambient share is kept in bytes, scaled by the frame's ambient light: in linear
     // terms the crease must lose the same part of its light however bright the ambient is.
-    RenderMaterial grey;
-    grey.base_color = Color::srgb(0.6f, 0.6f, 0.6f);
-    const MaterialId mat = renderer()->add_material(grey);
-    const MeshId plane = renderer()->add_mesh(plane_mesh(glm::vec2(8.0f))).value();
-    const MeshId cube = renderer()->add_mesh(cuboid_mesh(glm::vec3(1.0f))).value();
     const glm::vec3 crease(0.0f, 0.02f, 0.56f);
     auto linear_at = [&](const PixelImage& img, const CameraView& view) {
         return srgb_to_linear(static_cast<float>(pixel_at(img, view, crease)[1]) / 255.0f);
@@ -437,11 +429,7 @@ TEST_F(GlTest, AmbientOcclusionTakesTheSameShareUnderDimAndBrightAmbientLight) {
     float kept[2] = {0.0f, 0.0f};
     const float brightness_of[2] = {300.0f, 1500.0f};
     for (int i = 0; i < 2; ++i) {
-        RenderScene scene;
-        scene.clear_color = Color::black();
-        scene.ambient.brightness = brightness_of[i];
-        scene.meshes.push_back({plane, mat, glm::mat4(1.0f)});
-        scene.meshes.push_back({cube, mat, at({0, 0.5f, 0})});
+        const RenderScene scene = cube_on_grey_ground(*renderer(), brightness_of[i]);
         CameraView view = look_at({0, 3, 4}, {0, 0.3f, 0});
         view.camera.tonemapping = Tonemapping::None;
         const std::string name = "ambient_occlusion_share_" + std::to_string(i);

@@ -49,6 +49,7 @@ ew::Result<ew::Unit, std::string> upload_mesh(GpuMesh& gpu, const Mesh& mesh) {
     if (!gpu.vao)
         gpu.vao = gl::make_vertex_array();
     gpu.usage = mesh.usage;
+    gpu.topology = mesh.topology;
     ++gpu.revision;
     glBindVertexArray(gpu.vao.get());
     upload_attribute(gpu, kAttrPosition, mesh.positions);
@@ -126,12 +127,36 @@ void bind_mesh_for_instances(const GpuMesh& gpu, GLuint instance_buffer, std::si
 }
 
 void draw_mesh_instances(const GpuMesh& gpu, std::uint32_t count) {
-    if (gpu.indexed)
+    if (gpu.topology == MeshTopology::Points)
+        glDrawArraysInstanced(GL_POINTS, 0, static_cast<GLsizei>(gpu.corner_count),
+                              static_cast<GLsizei>(count));
+    else if (gpu.indexed)
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gpu.corner_count), GL_UNSIGNED_INT,
                                 nullptr, static_cast<GLsizei>(count));
     else
         glDrawArraysInstanced(GL_TRIANGLES, 0, static_cast<GLsizei>(gpu.corner_count),
                               static_cast<GLsizei>(count));
+}
+
+std::array<GLint, 4> begin_point_sprites(GLuint program, float depth_bias) {
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    const GLint margin = static_cast<GLint>(max_point_sprite_pixels / 2.0f) + 1;
+    const float w = static_cast<float>(viewport[2]), h = static_cast<float>(viewport[3]);
+    const float widened_w = w + 2.0f * static_cast<float>(margin),
+                widened_h = h + 2.0f * static_cast<float>(margin);
+    glViewport(viewport[0] - margin, viewport[1] - margin, viewport[2] + 2 * margin,
+               viewport[3] + 2 * margin);
+    // The bias is in units of the 24-bit depth buffer's step, as polygon offset counts it; the
+    // shader applies it in clip space, where depth spans 2 rather than 1.
+    constexpr float depth_step = 1.0f / 16777215.0f;
+    glUniform4f(glGetUniformLocation(program, "u_point_frame"), w / widened_w, h / widened_h, h / 2.0f,
+                2.0f * depth_bias * depth_step);
+    return viewport;
+}
+
+void end_point_sprites(const std::array<GLint, 4>& viewport) {
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 } // namespace eng

@@ -48,6 +48,7 @@ struct GpuMesh {
     bool indexed = false;
     Aabb bounds;
     MeshUsage usage = MeshUsage::Static;
+    MeshTopology topology = MeshTopology::Triangles;
     std::uint32_t revision = 0; // bumped by every upload
 };
 
@@ -58,5 +59,12 @@ ew::Result<ew::Unit, std::string> upload_mesh(GpuMesh& gpu, const Mesh& mesh);
 void bind_mesh_for_instances(const GpuMesh& gpu, GLuint instance_buffer, std::size_t offset);
 
 void draw_mesh_instances(const GpuMesh& gpu, std::uint32_t count);
+
+// Before drawing a points mesh with `program` (see MeshTopology::Points): widens the viewport
+// by half the largest sprite on every side, since GL drops a point whose centre falls outside
+// it, and gives the program that widening, the pixel scale and the material's depth bias.
+// Returns the viewport to put back after the draw.
+std::array<GLint, 4> begin_point_sprites(GLuint program, float depth_bias);
+void end_point_sprites(const std::array<GLint, 4>& viewport);
 
 } // namespace eng

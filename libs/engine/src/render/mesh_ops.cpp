@@ -1,6 +1,7 @@
 #include "eng/render/mesh_ops.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include <glm/geometric.hpp>
@@ -49,6 +50,14 @@ Aabb compute_aabb(const Mesh& mesh) {
     for (const glm::vec3& p : mesh.positions) {
         box.min = glm::min(box.min, p);
         box.max = glm::max(box.max, p);
+    }
+    if (mesh.topology == MeshTopology::Points && mesh.normals.size() == mesh.positions.size()) {
+        // Half the diagonal of the largest sprite: its reach from its centre at any turn.
+        float side = 0.0f;
+        for (const glm::vec3& n : mesh.normals)
+            side = std::max(side, std::fabs(n.x));
+        box.min -= glm::vec3(side * 0.70710678f);
+        box.max += glm::vec3(side * 0.70710678f);
     }
     return box;
 }
@@ -185,8 +194,15 @@ ew::Result<ew::Unit, std::string> validate_mesh(const Mesh& mesh) {
     EW_TRY(check(mesh.tangents.size(), "tangent"));
     EW_TRY(check(mesh.joints.size(), "joint"));
     EW_TRY(check(mesh.weights.size(), "weight"));
-    if (mesh.corner_count() % 3 != 0)
+    if (mesh.topology == MeshTopology::Points) {
+        if (mesh.indexed())
+            return ew::err(std::string("points are not indexed"));
+        if (mesh.normals.empty() || mesh.tangents.empty())
+            return ew::err(
+                std::string("points need normals (side, turn, reach) and tangents (texture rectangle)"));
+    } else if (mesh.corner_count() % 3 != 0) {
         return ew::err(std::string("corner count is not a multiple of three"));
+    }
     for (std::uint32_t i : mesh.indices)
         if (i >= n)
             return ew::err(std::string("index ") + std::to_string(i) + " is out of range");

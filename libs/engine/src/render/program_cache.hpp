@@ -27,6 +27,7 @@ enum ProgramFeature : std::uint32_t {
     kFeatTangents = 1u << 9,
     kFeatSkinned = 1u << 10,
     kFeatVertexColors = 1u << 11, // the mesh has its own colours (without, they are all white)
+    kFeatPointSprites = 1u << 12, // the mesh is points (MeshTopology::Points)
     // What the frame has; software GL runs both sides of a branch, so these are compiled in
     // rather than tested at run time.
     kFrameSun = 1u << 16,

@@ -167,6 +167,8 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
     glEnable(GL_FRAMEBUFFER_SRGB);
+    // Point sprites take their size from the vertex stage.
+    glEnable(GL_PROGRAM_POINT_SIZE);
     // Standard materials (and every variant) compile up front in their plain form so a broken
     // driver is reported here rather than as an empty frame.
     EW_TRY(s.programs.get(0, 0));

@@ -448,7 +448,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             const std::uint32_t features =
                 material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features |
                 (skinned ? kFeatSkinned : 0u) |
-                ((mesh.present & (1u << kAttrColor)) != 0 ? kFeatVertexColors : 0u);
+                ((mesh.present & (1u << kAttrColor)) != 0 ? kFeatVertexColors : 0u) |
+                (mesh.topology == MeshTopology::Points ? kFeatPointSprites : 0u);
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
                 const DrawItem item{i, seen.id, inst.material, program.value(), depth, false};
@@ -458,7 +459,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                 list.items.push_back(item);
             }
         }
-        if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode)) {
+        if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode) &&
+            mesh.topology == MeshTopology::Triangles) {
             const DetailChoice cast = inst.shadow_levels == 0 ? seen
                                                               : choose_detail(s, scene, inst, sphere, depth,
                                                                               cam.projection.fov_y, true);
@@ -617,7 +619,13 @@ void draw_list(RendererState& s, const DrawList& list, FrameStats& stats, void (
         const GpuMesh& mesh = s.meshes.at(batch.mesh.value);
         bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                 static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
-        draw_mesh_instances(mesh, batch.count);
+        if (mesh.topology == MeshTopology::Points) {
+            const std::array<GLint, 4> viewport = begin_point_sprites(program, m.base.depth_bias);
+            draw_mesh_instances(mesh, batch.count);
+            end_point_sprites(viewport);
+        } else {
+            draw_mesh_instances(mesh, batch.count);
+        }
         ++stats.draw_calls;
         stats.instances += batch.count;
     }

@@ -64,8 +64,25 @@ struct PbrInput {
     bool receives_shadows;
 };
 
+#ifdef POINT_SPRITES
+flat in vec4 v_sprite_rect;
+flat in vec3 v_sprite_turn;
+// The fragment's texture coordinate on the turned sprite; the corners a turned sprite's wider
+// point adds beyond its own square draw nothing.
+vec2 point_sprite_uv() {
+    vec2 p = (vec2(gl_PointCoord.x, 1.0 - gl_PointCoord.y) - 0.5) * v_sprite_turn.z;
+    vec2 q = vec2(dot(p, v_sprite_turn.xy), dot(p, vec2(-v_sprite_turn.y, v_sprite_turn.x)));
+    if (max(abs(q.x), abs(q.y)) > 0.5) discard;
+    return mix(v_sprite_rect.xy, v_sprite_rect.zw, q + 0.5);
+}
+#endif
+
 vec2 material_uv() {
+#ifdef POINT_SPRITES
+    vec3 uvh = vec3(point_sprite_uv(), 1.0);
+#else
     vec3 uvh = vec3(v_uv, 1.0);
+#endif
     return vec2(dot(m_uv_row0.xyz, uvh), dot(m_uv_row1.xyz, uvh));
 }
 

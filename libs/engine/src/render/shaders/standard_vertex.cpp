@@ -70,6 +70,14 @@ out float v_view_depth;
 // lean, so the fragment mixes it from two scalars rather than four interpolated values.
 out vec2 v_fog;
 #endif
+#ifdef POINT_SPRITES
+// xy the squeeze into the viewport widened for the sprites, z half the viewport's height in
+// pixels, w how far the material's depth bias pulls a sprite nearer per unit of clip w
+// (polygon offset does not apply to points).
+uniform vec4 u_point_frame;
+flat out vec4 v_sprite_rect; // the texture rectangle: left u, bottom v, right u, top v
+flat out vec3 v_sprite_turn; // cosine and sine of the turn, the point's side over the sprite's
+#endif
 
 void main() {
 #ifdef SKINNED
@@ -87,6 +95,19 @@ void main() {
     v_tangent = vec4(mat3(model) * a_tangent.xyz, a_tangent.w);
     v_flags = i_flags;
     gl_Position = u_view_proj * world;
+#ifdef POINT_SPRITES
+    // A turned sprite needs a point as wide as its turned square, unless all it shows lies
+    // within the circle the point's own square holds.
+    float turn_c = cos(a_normal.y), turn_s = sin(a_normal.y);
+    float grow = min(abs(turn_c) + abs(turn_s), max(a_normal.z, 1.0));
+    float side = a_normal.x * length(model[0].xyz);
+    gl_PointSize = side * grow * u_proj[1][1] * u_point_frame.z / gl_Position.w;
+    v_sprite_rect = a_tangent;
+    v_sprite_turn = vec3(turn_c, turn_s, grow);
+    v_normal = normalize(u_camera_pos.xyz - world.xyz);
+    gl_Position.z -= u_point_frame.w * gl_Position.w;
+    gl_Position.xy *= u_point_frame.xy;
+#endif
 #ifdef SUN_SHADOWS
     // Push the lookup off the surface: along the normal by whole texels, towards the light by
     // the depth bias, so flat ground does not shadow itself.

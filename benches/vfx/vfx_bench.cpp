@@ -130,8 +130,11 @@ int main(int argc, char** argv) {
         const auto built = Clock::now();
         for (int i = 0; i < frames; ++i)
             ew::build_effect_batches(batches, vfx, view.right(), view.up(), kEye, ew::GroundHeight{}, &*seen);
-        std::printf("mesh build %.3f ms/frame (%zu + %zu vertices)\n", ms_since(built) / frames,
-                    batches.glow.positions.size(), batches.smoke.positions.size());
+        std::printf("mesh build %.3f ms/frame (glow %zu points, %zu quad corners; smoke %zu points, %zu quad "
+                    "corners)\n",
+                    ms_since(built) / frames, batches.glow_points.positions.size(),
+                    batches.glow.positions.size(), batches.smoke_points.positions.size(),
+                    batches.smoke.positions.size());
     }
 
     eng::App app;

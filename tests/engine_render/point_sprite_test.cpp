@@ -72,17 +72,21 @@ TEST_F(GlTest, PointSpritesDrawWhatTheirQuadsDraw) {
     struct Case {
         const char* what;
         Sprite sprite;
-        bool on_wall; // an opaque wall through the sprite's centre: the bias keeps it in front
+        // How far in front of the sprite an opaque wall stands (none when negative). The bias
+        // pulls the sprite 4000 steps of the 24-bit depth buffer forward, as software GL counts
+        // polygon offset: at 5 from the camera (near 0.1) about 0.06 in depth.
+        float wall_ahead;
     };
     const Case cases[] = {
-        {"unturned in the middle", {{0.3f, -0.2f, -5.0f}, 2.0f}, false},
-        {"turned", {{0.0f, 0.0f, -5.0f}, 2.0f, 0.5f}, false},
+        {"unturned in the middle", {{0.3f, -0.2f, -5.0f}, 2.0f}, -1.0f},
+        {"turned", {{0.0f, 0.0f, -5.0f}, 2.0f, 0.5f}, -1.0f},
         {"turned half a right angle, a sub-rectangle",
          {{0.0f, 0.0f, -4.0f}, 1.5f, 0.785f, 1.5f, {0.25f, 0.25f, 0.75f, 0.75f}},
-         false},
-        {"centre beyond the right edge", {{3.1f, 0.0f, -5.0f}, 1.6f}, false},
-        {"centre beyond the bottom edge, turned", {{0.0f, -2.2f, -5.0f}, 1.2f, -0.3f}, false},
-        {"lying on a wall", {{0.0f, 0.0f, -5.0f}, 2.0f, 0.2f}, true},
+         -1.0f},
+        {"centre beyond the right edge", {{3.1f, 0.0f, -5.0f}, 1.6f}, -1.0f},
+        {"centre beyond the bottom edge, turned", {{0.0f, -2.2f, -5.0f}, 1.2f, -0.3f}, -1.0f},
+        {"lying on a wall", {{0.0f, 0.0f, -5.0f}, 2.0f, 0.2f}, 0.0f},
+        {"just behind a wall, within its bias", {{0.0f, 0.0f, -5.0f}, 2.0f, 0.2f}, 0.045f},
     };
     CameraView view;
     make_exact(view);
@@ -93,8 +97,9 @@ TEST_F(GlTest, PointSpritesDrawWhatTheirQuadsDraw) {
         for (int as_points = 0; as_points < 2; ++as_points) {
             RenderScene scene;
             scene.clear_color = Color::black();
-            if (c.on_wall)
-                scene.meshes.push_back({wall_quad, wall, facing_camera(c.sprite.centre, 10.0f)});
+            if (c.wall_ahead >= 0.0f)
+                scene.meshes.push_back(
+                    {wall_quad, wall, facing_camera(c.sprite.centre + glm::vec3(0, 0, c.wall_ahead), 10.0f)});
             const Mesh mesh = as_points ? point_mesh(c.sprite) : quad_mesh(c.sprite);
             const MeshId id = renderer()->add_mesh(mesh).value();
             scene.meshes.push_back({id, material, glm::mat4(1.0f)});
@@ -121,8 +126,9 @@ TEST_F(GlTest, PointSpritesDrawWhatTheirQuadsDraw) {
         EXPECT_GT(covered, 150u) << c.what;
         EXPECT_LE(differing, covered / 12) << c.what << ": " << differing << " of " << covered;
         // Whole in the picture, all four texels show (the sub-rectangle's corners too).
-        if (std::fabs(c.sprite.centre.x) < 2.0f && std::fabs(c.sprite.centre.y) < 1.5f)
+        if (std::fabs(c.sprite.centre.x) < 2.0f && std::fabs(c.sprite.centre.y) < 1.5f) {
             EXPECT_EQ(colours_seen, (std::array<bool, 4>{true, true, true, true})) << c.what;
+        }
     }
     renderer()->remove_texture(texture);
 }

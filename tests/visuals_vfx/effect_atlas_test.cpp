@@ -81,26 +81,36 @@ TEST_F(EffectAtlas, TopLeftCornersAreClear) {
 
 // A quad cut to a cell's reach must lose nothing of its shape: every texel whose centre lies
 // beyond the reach along either axis is clear, and a cut that is not needed is not made (the
-// shapes that fill their cell reach all of it).
+// shapes that fill their cell reach all of it). A round shape is clear beyond the circle of that
+// reach too: as a turned point sprite, its point's corners are not drawn.
 TEST_F(EffectAtlas, EveryShapeStaysWithinItsReach) {
     int cut = 0;
+    int rounds = 0;
     for (std::uint32_t cell = 0; cell < 20; ++cell) {
         const float reach = effect_cell_reach(static_cast<std::uint8_t>(cell));
         ASSERT_GT(reach, 0.5f) << "cell " << cell;
         ASSERT_LE(reach, 1.0f) << "cell " << cell;
         cut += reach < 1.0f ? 1 : 0;
         int beyond = 0;
+        int beyond_circle = 0;
+        const bool round = effect_cell_is_round(static_cast<std::uint8_t>(cell));
+        rounds += round ? 1 : 0;
         for (std::uint32_t y = 0; y < effect_cell_size; ++y) {
             for (std::uint32_t x = 0; x < effect_cell_size; ++x) {
                 const float u = 2.0f * (static_cast<float>(x) + 0.5f) / 256.0f - 1.0f;
                 const float v = 2.0f * (static_cast<float>(y) + 0.5f) / 256.0f - 1.0f;
-                if (std::max(std::fabs(u), std::fabs(v)) > reach && texel(cell, x, y)[3] != 0)
+                const bool clear = texel(cell, x, y)[3] == 0;
+                if (std::max(std::fabs(u), std::fabs(v)) > reach && !clear)
                     ++beyond;
+                if (round && std::sqrt(u * u + v * v) > reach && !clear)
+                    ++beyond_circle;
             }
         }
         EXPECT_EQ(beyond, 0) << "cell " << cell << " reaches past " << reach;
+        EXPECT_EQ(beyond_circle, 0) << "cell " << cell << " counted round reaches past its circle";
     }
     EXPECT_EQ(cut, 5);                       // the smokes, the flame and the dust
+    EXPECT_EQ(rounds, 14);                   // all but the streak, shard, band, frame, cross-ring and leaf
     EXPECT_EQ(effect_cell_reach(200), 1.0f); // no such cell: never cut
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -191,7 +193,7 @@ const glm::mat4 camera_at_ten = glm::translate(glm::mat4(1.0f), camera);
 
 // Whatever reaches into the picture is drawn; only what lies wholly outside it is left out.
 TEST(EffectBatches, LeaveOutOnlyParticlesWhollyOutOfView) {
-    const std::optional<eng::Frustum> view = effect_view(wide_camera(), camera_at_ten, glm::vec2(200, 100));
+    const std::optional<EffectView> view = effect_view(wide_camera(), camera_at_ten, glm::vec2(200, 100));
     ASSERT_TRUE(view.has_value());
     const GroundHeight flat = [](float, float) { return 0.0f; };
     struct Case {
@@ -225,9 +227,11 @@ TEST(EffectBatches, LeaveOutOnlyParticlesWhollyOutOfView) {
         vfx.frame_smoke.push_back(p);
         EffectBatches out;
         build_effect_batches(out, vfx, right, up, camera, c.ground ? flat : GroundHeight{}, &*view);
-        EXPECT_EQ(out.glow.indices.empty(), !c.drawn) << c.what;
-        EXPECT_EQ(out.smoke.indices.empty(), !c.drawn) << c.what;
-        EXPECT_EQ(out.glow.indices.size(), out.smoke.indices.size()) << c.what; // both lists of each
+        EXPECT_EQ(out.glow.indices.empty() && out.glow_points.positions.empty(), !c.drawn) << c.what;
+        EXPECT_EQ(out.smoke.indices.empty() && out.smoke_points.positions.empty(), !c.drawn) << c.what;
+        // Both lists of each, as the same kind of sprite.
+        EXPECT_EQ(out.glow.indices.size(), out.smoke.indices.size()) << c.what;
+        EXPECT_EQ(out.glow_points.positions.size(), out.smoke_points.positions.size()) << c.what;
         build_effect_batches(out, vfx, right, up, camera, c.ground ? flat : GroundHeight{});
         EXPECT_FALSE(out.glow.indices.empty()) << c.what << ": with no view everything is drawn";
     }
@@ -238,7 +242,7 @@ TEST(EffectBatches, LeaveOutOnlyParticlesWhollyOutOfView) {
 TEST(EffectView, MatchesThePicture) {
     for (const glm::vec2 size : {glm::vec2(200, 100), glm::vec2(100, 300)}) {
         eng::CameraView lens{wide_camera(), camera_at_ten};
-        const std::optional<eng::Frustum> view = effect_view(lens.camera, camera_at_ten, size);
+        const std::optional<EffectView> view = effect_view(lens.camera, camera_at_ten, size);
         ASSERT_TRUE(view.has_value());
         const glm::vec2 half = size / 2.0f;
         for (const glm::vec2 corner :
@@ -248,13 +252,81 @@ TEST(EffectView, MatchesThePicture) {
                     eng::viewport_to_world(lens, size, half + corner * half * k);
                 ASSERT_TRUE(ray.has_value());
                 const glm::vec3 point = ray->origin + ray->direction * 10.0f;
-                EXPECT_EQ(eng::sphere_in_frustum(*view, eng::Sphere{point, 0.0f}), k < 1.0f)
+                EXPECT_EQ(eng::sphere_in_frustum(view->frustum, eng::Sphere{point, 0.0f}), k < 1.0f)
                     << size.x << "x" << size.y << " corner " << corner.x << "," << corner.y << " at " << k;
             }
         }
     }
     EXPECT_FALSE(effect_view(wide_camera(), camera_at_ten, glm::vec2(0, 0)).has_value());
     EXPECT_FALSE(effect_view(wide_camera(), camera_at_ten, glm::vec2(640, 0)).has_value());
+}
+
+// Camera-facing particles in front of the near plane and small enough in the picture become
+// points; every other keeps its quad, as does everything without a view.
+TEST(DrawsAsPoint, CameraFacingInFrontAndWithinThePointLimit) {
+    const std::optional<EffectView> view = effect_view(wide_camera(), camera_at_ten, glm::vec2(200, 100));
+    ASSERT_TRUE(view.has_value());
+    // At 10 from the camera one unit spans 5 of the picture's pixels; a turned square's point
+    // may be its diagonal across.
+    const float widest = eng::max_point_sprite_pixels / 5.0f / std::sqrt(2.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 pos;
+        std::uint8_t mode;
+        float size;
+        bool point;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, 0}, 0, 1.0f, true},
+        {"centre beyond the edge, reaching in", {20.4f, 0, 0}, 0, 1.0f, true},
+        {"stretched", {0, 0, 0}, 1, 1.0f, false},
+        {"lying flat", {0, 0, 0}, 2, 1.0f, false},
+        {"just in front of the near plane", {0, 0, 9.5f}, 0, 0.1f, true},
+        {"centre behind the near plane", {0, 0, 9.95f}, 0, 0.1f, false},
+        {"behind the camera", {0, 0, 12}, 0, 1.0f, false},
+        {"as wide as points go", {0, 0, 0}, 0, widest * 0.999f, true},
+        {"wider", {0, 0, 0}, 0, widest * 1.001f, false},
+        {"wider, but far enough to fit", {0, 0, -0.1f}, 0, widest * 1.001f, true},
+    };
+    for (const Case& c : cases) {
+        VfxParticle p = white_particle(c.mode);
+        p.pos = c.pos;
+        p.size = p.size_end = c.size;
+        EXPECT_EQ(draws_as_point(p, &*view), c.point) << c.what;
+        EXPECT_FALSE(draws_as_point(p, nullptr)) << c.what;
+    }
+}
+
+// A point shows what the particle's quad shows: the same centre, side, turn, atlas rectangle
+// (cut to the shape's reach) and colour; a shape that is not round gets the larger point.
+TEST(DrawPointParticle, ShowsTheSpriteItsQuadShows) {
+    for (const EffectSprite sprite : {EffectSprite::GlowDot, EffectSprite::Smoke, EffectSprite::Streak}) {
+        VfxParticle p = white_particle(0);
+        p.pos = glm::vec3(1.0f, 2.0f, 3.0f);
+        p.sprite = static_cast<std::uint8_t>(sprite);
+        p.angle = 0.7f;
+        p.size = p.size_end = 2.0f;
+        p.ramp.start = p.ramp.mid = glm::vec4(0.5f, 2.0f, 1.0f, 0.8f);
+        SpriteBatch quad;
+        draw_particle(quad, p, right, up, camera, {});
+        PointBatch point;
+        draw_point_particle(point, p);
+        ASSERT_EQ(quad.positions.size(), 4u);
+        ASSERT_EQ(point.positions.size(), 1u);
+        const std::string what = "sprite " + std::to_string(p.sprite);
+        const glm::vec3 centre = (quad.positions[0] + quad.positions[2]) / 2.0f;
+        EXPECT_NEAR(glm::distance(point.positions[0], centre), 0.0f, 1e-5f) << what;
+        EXPECT_NEAR(point.sprites[0].x, glm::distance(quad.positions[0], quad.positions[1]), 1e-5f) << what;
+        EXPECT_FLOAT_EQ(point.sprites[0].y, p.angle) << what;
+        EXPECT_EQ(point.sprites[0].z, sprite == EffectSprite::Streak ? 1.5f : 1.0f) << what;
+        EXPECT_EQ(point.rects[0], glm::vec4(quad.uvs[0], quad.uvs[2])) << what;
+        EXPECT_EQ(point.colors[0], quad.colors[0]) << what;
+    }
+    VfxParticle unseen = white_particle(0);
+    unseen.ramp.start.a = 0.0f;
+    PointBatch none;
+    draw_point_particle(none, unseen);
+    EXPECT_TRUE(none.positions.empty());
 }
 
 TEST(FarFirstKey, OrdersByDistanceThenListIndex) {

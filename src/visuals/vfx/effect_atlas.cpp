@@ -65,6 +65,29 @@ float effect_cell_reach(std::uint8_t cell) {
     }
 }
 
+bool effect_cell_is_round(std::uint8_t cell) {
+    // The shapes weighed by a window that is zero beyond their reach from the centre.
+    switch (static_cast<EffectSprite>(cell)) {
+    case EffectSprite::GlowDot:
+    case EffectSprite::Star:
+    case EffectSprite::Ring:
+    case EffectSprite::Smoke:
+    case EffectSprite::SmokeAlt:
+    case EffectSprite::Flame:
+    case EffectSprite::Snowflake:
+    case EffectSprite::RuneCircle:
+    case EffectSprite::Dust:
+    case EffectSprite::Crackle:
+    case EffectSprite::SmokeBroad:
+    case EffectSprite::Spark:
+    case EffectSprite::Splash:
+    case EffectSprite::Shockwave:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::uint8_t encode_unit_byte(float v) {
     if (v != v)
         return 0;

@@ -52,6 +52,10 @@ CellTexel effect_cell_texel(std::uint32_t cell, std::uint32_t x, std::uint32_t y
 // spares software GL the fragments of the clear margin (a twelfth of a puff's quad).
 float effect_cell_reach(std::uint8_t cell);
 
+// Whether everything a cell shows lies within the circle inside its square cut to its reach:
+// such a sprite, turned, covers no more pixels than unturned.
+bool effect_cell_is_round(std::uint8_t cell);
+
 // A value in [0, 1] as a byte, truncated; a value that is not a number gives 0.
 std::uint8_t encode_unit_byte(float v);
 

@@ -190,6 +190,33 @@ void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, gl
     push_sprite_quad(batch, c, p.sprite, color, reach);
 }
 
+bool draws_as_point(const VfxParticle& p, const EffectView* view) {
+    if (view == nullptr || p.mode != static_cast<std::uint8_t>(SpriteMode::Billboard))
+        return false;
+    const glm::vec4 clip = view->clip_from_world * glm::vec4(p.pos, 1.0f);
+    if (!(clip.w > 0.0f) || !(clip.z > -clip.w))
+        return false;
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    const float side = std::fabs(particle_size(p.size, p.size_end, t)) * effect_cell_reach(p.sprite);
+    // A turned square's point is up to its diagonal across.
+    return side * 1.41421356f * view->pixel_scale / clip.w <= eng::max_point_sprite_pixels;
+}
+
+void draw_point_particle(PointBatch& batch, const VfxParticle& p) {
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    const glm::vec4 color = ramp_color(p.ramp, t);
+    if (!(color.a > 0.002f))
+        return;
+    const float reach = effect_cell_reach(p.sprite);
+    const AtlasRect r = atlas_cell_rect(p.sprite, reach);
+    batch.positions.push_back(p.pos);
+    // A shape that is not round may reach the turned square's corners: its point grows to hold them.
+    batch.sprites.emplace_back(particle_size(p.size, p.size_end, t) * reach, p.angle,
+                               effect_cell_is_round(p.sprite) ? 1.0f : 1.5f);
+    batch.rects.emplace_back(r.u_min, r.v_min, r.u_max, r.v_max);
+    batch.colors.push_back(color);
+}
+
 void draw_beam(SpriteBatch& batch, const VfxBeam& beam, glm::vec3 camera) {
     const glm::vec3 axis = normalized_or(beam.to - beam.from, glm::vec3(1.0f, 0.0f, 0.0f));
     const glm::vec3 mid = (beam.from + beam.to) / 2.0f;
@@ -244,6 +271,17 @@ void clear_batch(SpriteBatch& batch, std::size_t vertices) {
     batch.indices.reserve(vertices / 4 * 6);
 }
 
+void clear_batch(PointBatch& batch, std::size_t points) {
+    batch.positions.clear();
+    batch.sprites.clear();
+    batch.rects.clear();
+    batch.colors.clear();
+    batch.positions.reserve(points);
+    batch.sprites.reserve(points);
+    batch.rects.reserve(points);
+    batch.colors.reserve(points);
+}
+
 } // namespace
 
 std::uint64_t far_first_key(float squared_distance, std::uint32_t index) {
@@ -272,30 +310,39 @@ void sort_far_first(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>
 }
 
 void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
-                          const GroundHeight& ground, const eng::Frustum* view) {
+                          const GroundHeight& ground, const EffectView* view) {
     const bool hugs = static_cast<bool>(ground);
+    const eng::Frustum* frustum = view != nullptr ? &view->frustum : nullptr;
     // Emptied, not freed: a steady effect load then builds its meshes without reallocating.
     clear_batch(out.glow, 4 * (vfx.glow.size() + vfx.frame_glow.size() + vfx.beams.size()));
     clear_batch(out.smoke, 4 * (vfx.smoke.size() + vfx.frame_smoke.size()));
+    clear_batch(out.glow_points, view != nullptr ? vfx.glow.size() + vfx.frame_glow.size() : 0);
+    clear_batch(out.smoke_points, view != nullptr ? vfx.smoke.size() + vfx.frame_smoke.size() : 0);
+    const auto draw = [&](SpriteBatch& quads, PointBatch& points, const VfxParticle& p) {
+        if (draws_as_point(p, view))
+            draw_point_particle(points, p);
+        else
+            draw_particle(quads, p, right, up, camera, ground);
+    };
     for (const auto* list : {&vfx.glow, &vfx.frame_glow})
         for (const VfxParticle& p : *list)
-            if (particle_may_show(p, view, hugs))
-                draw_particle(out.glow, p, right, up, camera, ground);
+            if (particle_may_show(p, frustum, hugs))
+                draw(out.glow, out.glow_points, p);
     for (const VfxParticle& p : vfx.frame_smoke)
-        if (particle_may_show(p, view, hugs))
-            draw_particle(out.smoke, p, right, up, camera, ground);
+        if (particle_may_show(p, frustum, hugs))
+            draw(out.smoke, out.smoke_points, p);
     // Far to near, so nearer smoke covers farther; ties keep list order.
     std::vector<std::uint64_t>& order = out.smoke_order;
     order.clear();
     for (std::size_t i = 0; i < vfx.smoke.size(); ++i) {
-        if (!particle_may_show(vfx.smoke[i], view, hugs))
+        if (!particle_may_show(vfx.smoke[i], frustum, hugs))
             continue;
         const glm::vec3 d = vfx.smoke[i].pos - camera;
         order.push_back(far_first_key(glm::dot(d, d), static_cast<std::uint32_t>(i)));
     }
     sort_far_first(order, out.sort_scratch);
     for (const std::uint64_t key : order)
-        draw_particle(out.smoke, vfx.smoke[key & 0xffffffffu], right, up, camera, ground);
+        draw(out.smoke, out.smoke_points, vfx.smoke[key & 0xffffffffu]);
     for (const VfxBeam& beam : vfx.beams)
         draw_beam(out.glow, beam, camera);
     for (const auto& [id, trail] : vfx.trails)
@@ -332,6 +379,28 @@ void write_effect_mesh(SpriteBatch&& batch, eng::Mesh& mesh) {
     mesh.joints.clear();
     mesh.weights.clear();
     mesh.usage = eng::MeshUsage::Dynamic;
+    mesh.topology = eng::MeshTopology::Triangles;
+}
+
+void write_effect_mesh(PointBatch&& batch, eng::Mesh& mesh) {
+    if (batch.positions.empty()) {
+        mesh = placeholder_effect_mesh();
+        return;
+    }
+    std::swap(mesh.positions, batch.positions);
+    std::swap(mesh.normals, batch.sprites);
+    std::swap(mesh.tangents, batch.rects);
+    std::swap(mesh.colors, batch.colors);
+    batch.positions.clear();
+    batch.sprites.clear();
+    batch.rects.clear();
+    batch.colors.clear();
+    mesh.uv0.clear();
+    mesh.indices.clear();
+    mesh.joints.clear();
+    mesh.weights.clear();
+    mesh.usage = eng::MeshUsage::Dynamic;
+    mesh.topology = eng::MeshTopology::Points;
 }
 
 } // namespace ew

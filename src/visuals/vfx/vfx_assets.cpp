@@ -75,12 +75,19 @@ void setup_vfx_assets(eng::World& world) {
     VfxAssets assets;
     assets.glow_mesh = meshes->add(placeholder_effect_mesh());
     assets.smoke_mesh = meshes->add(placeholder_effect_mesh());
+    assets.glow_points_mesh = meshes->add(placeholder_effect_mesh());
+    assets.smoke_points_mesh = meshes->add(placeholder_effect_mesh());
     const auto blended = materials->add(effect_layer_material(atlas, true));
     const auto additive = materials->add(effect_layer_material(atlas, false));
-    world.spawn(eng::Mesh3d{assets.smoke_mesh}, eng::MeshMaterial3d{blended}, eng::Transform::identity(),
-                eng::GlobalTransform{}, eng::NotShadowCaster{}, eng::NotShadowReceiver{});
-    world.spawn(eng::Mesh3d{assets.glow_mesh}, eng::MeshMaterial3d{additive}, eng::Transform::identity(),
-                eng::GlobalTransform{}, eng::NotShadowCaster{}, eng::NotShadowReceiver{});
+    const std::pair<eng::Handle<eng::Mesh>, eng::Handle<eng::StandardMaterial>> layers[] = {
+        {assets.smoke_points_mesh, blended},
+        {assets.smoke_mesh, blended},
+        {assets.glow_points_mesh, additive},
+        {assets.glow_mesh, additive},
+    };
+    for (const auto& [mesh, material] : layers)
+        world.spawn(eng::Mesh3d{mesh}, eng::MeshMaterial3d{material}, eng::Transform::identity(),
+                    eng::GlobalTransform{}, eng::NotShadowCaster{}, eng::NotShadowReceiver{});
     assets.chunk_mesh = meshes->add(chunk_debris_mesh());
     assets.shard_mesh = meshes->add(shard_debris_mesh());
     assets.splinter_mesh = meshes->add(splinter_debris_mesh());

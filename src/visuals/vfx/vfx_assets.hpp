@@ -1,6 +1,6 @@
 #pragma once
-// Everything the effect layer draws with, made once at start-up: the atlas, the two dynamic
-// layer meshes and their entities, and the debris meshes and materials.
+// Everything the effect layer draws with, made once at start-up: the atlas, the dynamic layer
+// meshes (quads and points of each layer) and their entities, and the debris meshes and materials.
 
 #include "eng/assets/assets.hpp"
 #include "eng/ecs/world.hpp"
@@ -12,6 +12,8 @@ namespace ew {
 struct VfxAssets {
     eng::Handle<eng::Mesh> glow_mesh;
     eng::Handle<eng::Mesh> smoke_mesh;
+    eng::Handle<eng::Mesh> glow_points_mesh; // the camera-facing particles of each layer
+    eng::Handle<eng::Mesh> smoke_points_mesh;
     eng::Handle<eng::Mesh> chunk_mesh;
     eng::Handle<eng::Mesh> shard_mesh;
     eng::Handle<eng::Mesh> splinter_mesh;
@@ -35,7 +37,7 @@ eng::Mesh shard_debris_mesh();
 // A bevelled wooden stick, long along z.
 eng::Mesh splinter_debris_mesh();
 
-// Builds and adds every effect asset, spawns the two layer entities, inserts VfxAssets and
+// Builds and adds every effect asset, spawns the layer entities, inserts VfxAssets and
 // makes sure Vfx exists (an existing one is kept).
 void setup_vfx_assets(eng::World& world);
 

@@ -9,12 +9,16 @@
 
 namespace ew {
 
-std::optional<eng::Frustum> effect_view(const eng::Camera& camera, const glm::mat4& world_from_view,
-                                        glm::vec2 target_size) {
+std::optional<EffectView> effect_view(const eng::Camera& camera, const glm::mat4& world_from_view,
+                                      glm::vec2 target_size) {
     if (!(target_size.x > 0.0f) || !(target_size.y > 0.0f))
         return std::nullopt;
-    return eng::frustum_from_matrix(eng::projection_matrix(camera.projection, target_size.x / target_size.y) *
-                                    glm::inverse(world_from_view));
+    const glm::mat4 proj = eng::projection_matrix(camera.projection, target_size.x / target_size.y);
+    EffectView view;
+    view.clip_from_world = proj * glm::inverse(world_from_view);
+    view.frustum = eng::frustum_from_matrix(view.clip_from_world);
+    view.pixel_scale = proj[1][1] * target_size.y / 2.0f;
+    return view;
 }
 
 void draw_vfx(
@@ -36,7 +40,7 @@ void draw_vfx(
     } else if (window) {
         size = glm::vec2(window->physical_size);
     }
-    const std::optional<eng::Frustum> seen = effect_view(lens.camera, view.matrix, size);
+    const std::optional<EffectView> seen = effect_view(lens.camera, view.matrix, size);
     // Ground effects hug the level's ground where it has one.
     GroundHeight ground;
     if (terrain) {
@@ -50,6 +54,10 @@ void draw_vfx(
         write_effect_mesh(std::move(batches->glow), *glow);
     if (eng::Mesh* smoke = meshes->get_mut(assets->smoke_mesh))
         write_effect_mesh(std::move(batches->smoke), *smoke);
+    if (eng::Mesh* glow = meshes->get_mut(assets->glow_points_mesh))
+        write_effect_mesh(std::move(batches->glow_points), *glow);
+    if (eng::Mesh* smoke = meshes->get_mut(assets->smoke_points_mesh))
+        write_effect_mesh(std::move(batches->smoke_points), *smoke);
 }
 
 void add_vfx_asset_setup(eng::App& app) {

@@ -26,10 +26,10 @@ namespace ew {
 
 // What a camera sees of the world, drawing into a picture of `target_size` pixels; none while
 // the picture has no size (a minimised window), when nothing can be left out for being unseen.
-std::optional<eng::Frustum> effect_view(const eng::Camera& camera, const glm::mat4& world_from_view,
-                                        glm::vec2 target_size);
+std::optional<EffectView> effect_view(const eng::Camera& camera, const glm::mat4& world_from_view,
+                                      glm::vec2 target_size);
 
-// Rebuilds both layer meshes from the effect state, ground effects hugging the level's ground
+// Rebuilds the layer meshes from the effect state, ground effects hugging the level's ground
 // and particles out of the camera's view left out; with no single scene camera both keep last
 // frame's geometry.
 void draw_vfx(

@@ -147,11 +147,12 @@ std::array<GLint, 4> begin_point_sprites(GLuint program, float depth_bias) {
                 widened_h = h + 2.0f * static_cast<float>(margin);
     glViewport(viewport[0] - margin, viewport[1] - margin, viewport[2] + 2 * margin,
                viewport[3] + 2 * margin);
-    // The bias is in units of the 24-bit depth buffer's step, as polygon offset counts it; the
-    // shader applies it in clip space, where depth spans 2 rather than 1.
-    constexpr float depth_step = 1.0f / 16777215.0f;
+    // Polygon offset counts the bias in the implementation's smallest resolvable depth step,
+    // which software GL takes as two steps of the 24-bit buffer; the shader applies it in clip
+    // space, where depth spans 2 rather than 1.
+    constexpr float offset_step = 2.0f / 16777215.0f;
     glUniform4f(glGetUniformLocation(program, "u_point_frame"), w / widened_w, h / widened_h, h / 2.0f,
-                2.0f * depth_bias * depth_step);
+                2.0f * depth_bias * offset_step);
     return viewport;
 }
 

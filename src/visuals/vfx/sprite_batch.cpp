@@ -360,26 +360,42 @@ eng::Mesh placeholder_effect_mesh() {
     return mesh;
 }
 
+namespace {
+
+// The mesh takes the batch's values; the batch keeps the mesh's old storage, emptied.
+template <class T>
+void hand_over(std::vector<T>& batch, std::vector<T>& mesh) {
+    std::swap(mesh, batch);
+    batch.clear();
+}
+
+// Everything of a mesh the effect layers do not fill, cleared.
+void finish_effect_mesh(eng::Mesh& mesh, eng::MeshTopology topology) {
+    if (topology == eng::MeshTopology::Points) {
+        mesh.uv0.clear();
+        mesh.indices.clear();
+    } else {
+        mesh.tangents.clear();
+    }
+    mesh.joints.clear();
+    mesh.weights.clear();
+    mesh.usage = eng::MeshUsage::Dynamic;
+    mesh.topology = topology;
+}
+
+} // namespace
+
 void write_effect_mesh(SpriteBatch&& batch, eng::Mesh& mesh) {
     if (batch.indices.empty()) {
         mesh = placeholder_effect_mesh();
         return;
     }
-    std::swap(mesh.positions, batch.positions);
-    std::swap(mesh.normals, batch.normals);
-    std::swap(mesh.uv0, batch.uvs);
-    std::swap(mesh.colors, batch.colors);
-    std::swap(mesh.indices, batch.indices);
-    batch.positions.clear();
-    batch.normals.clear();
-    batch.uvs.clear();
-    batch.colors.clear();
-    batch.indices.clear();
-    mesh.tangents.clear();
-    mesh.joints.clear();
-    mesh.weights.clear();
-    mesh.usage = eng::MeshUsage::Dynamic;
-    mesh.topology = eng::MeshTopology::Triangles;
+    hand_over(batch.positions, mesh.positions);
+    hand_over(batch.normals, mesh.normals);
+    hand_over(batch.uvs, mesh.uv0);
+    hand_over(batch.colors, mesh.colors);
+    hand_over(batch.indices, mesh.indices);
+    finish_effect_mesh(mesh, eng::MeshTopology::Triangles);
 }
 
 void write_effect_mesh(PointBatch&& batch, eng::Mesh& mesh) {
@@ -387,20 +403,11 @@ void write_effect_mesh(PointBatch&& batch, eng::Mesh& mesh) {
         mesh = placeholder_effect_mesh();
         return;
     }
-    std::swap(mesh.positions, batch.positions);
-    std::swap(mesh.normals, batch.sprites);
-    std::swap(mesh.tangents, batch.rects);
-    std::swap(mesh.colors, batch.colors);
-    batch.positions.clear();
-    batch.sprites.clear();
-    batch.rects.clear();
-    batch.colors.clear();
-    mesh.uv0.clear();
-    mesh.indices.clear();
-    mesh.joints.clear();
-    mesh.weights.clear();
-    mesh.usage = eng::MeshUsage::Dynamic;
-    mesh.topology = eng::MeshTopology::Points;
+    hand_over(batch.positions, mesh.positions);
+    hand_over(batch.sprites, mesh.normals);
+    hand_over(batch.rects, mesh.tangents);
+    hand_over(batch.colors, mesh.colors);
+    finish_effect_mesh(mesh, eng::MeshTopology::Points);
 }
 
 } // namespace ew

@@ -15,7 +15,9 @@
 //
 // Where hardware counters are missing, count instructions under callgrind:
 //   valgrind --tool=callgrind render_frame_bench --benchmark_filter=BM_BattleFrame/
-// writes one dump per battle frame for four frames after the warm-up (parts 1 to 4).
+// writes one dump per battle frame for four frames after the warm-up (parts 1 to 4). Add
+// --instr-atstart=no to run the warm-up (mostly shader compiling) uninstrumented, several
+// times faster: counting starts with the first of those frames.
 //
 // Run under a display (xvfb-run on machines without one).
 
@@ -427,6 +429,7 @@ void BM_BattleFrame(benchmark::State& state) {
         const char* leave_out = std::getenv("RENDER_BENCH_LEAVE_OUT");
         const auto off = static_cast<unsigned>(leave_out ? std::strtoul(leave_out, nullptr, 10) : 0ul);
         configure_battle(b->view.camera, off);
+        CALLGRIND_START_INSTRUMENTATION;
         for (int i = 0; i < 4; ++i) {
             CALLGRIND_ZERO_STATS;
             if (!run.frame(off, stats)) {

@@ -88,11 +88,12 @@ TEST(LightSelection, TilesFollowTheOutlineOfTheLightsSphere) {
             for (std::uint32_t tx = 0; tx < t.columns; ++tx) {
                 // Does a ray through any of a grid of points over the tile meet the sphere?
                 bool crossed = false;
+                const float step = static_cast<float>(kLightTileSize) / 8.0f;
                 for (int sy = 0; sy <= 8 && !crossed; ++sy)
                     for (int sx = 0; sx <= 8 && !crossed; ++sx) {
                         const glm::vec2 px(
-                            static_cast<float>(tx * kLightTileSize) + 4.0f * static_cast<float>(sx),
-                            static_cast<float>(ty * kLightTileSize) + 4.0f * static_cast<float>(sy));
+                            static_cast<float>(tx * kLightTileSize) + step * static_cast<float>(sx),
+                            static_cast<float>(ty * kLightTileSize) + step * static_cast<float>(sy));
                         const glm::vec2 ndc = px / glm::vec2(size) * 2.0f - 1.0f;
                         const glm::vec4 far = inv_proj * glm::vec4(ndc, 1.0f, 1.0f);
                         const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w);

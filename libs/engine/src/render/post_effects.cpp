@@ -121,8 +121,11 @@ std::uint32_t ssao_sample_count(SsaoQuality quality, std::uint32_t cap) {
 void run_ssao(const PostPrograms& p, ViewTargets& t, const glm::mat4& proj,
               const ScreenSpaceAmbientOcclusion& s, std::uint32_t samples, bool half_resolution) {
     const glm::uvec2 ao_size = half_resolution ? glm::max(t.size / 2u, glm::uvec2(1)) : t.size;
-    ensure_color_target(t.ao_raw, ao_size, GL_R8, GL_UNSIGNED_BYTE);
-    ensure_color_target(t.ao_blurred, ao_size, GL_R8, GL_UNSIGNED_BYTE);
+    // Four bytes a texel though one is read: software GL filters images of four bytes in code
+    // of its own, a one-byte image through its general sampler at several times the cost of a
+    // tap, and the blur filters nine taps of these a pixel, the composite one.
+    ensure_color_target(t.ao_raw, ao_size, GL_RGBA8, GL_UNSIGNED_BYTE);
+    ensure_color_target(t.ao_blurred, ao_size, GL_RGBA8, GL_UNSIGNED_BYTE);
 
     bind_output({t.ao_raw.framebuffer.get(), ao_size, false});
     const gl::Program& ssao = samples == 4    ? p.ssao_fixed[0]

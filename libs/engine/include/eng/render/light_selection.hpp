@@ -23,7 +23,7 @@ std::vector<std::uint32_t> select_point_lights(const std::vector<PlacedPointLigh
 // lights whose range sphere may cover them, so a fragment loops only over those. Slots are
 // positions in the selected list, in order, at most kMaxLightsPerTile per tile.
 // Small tiles fit a light's outline closely; a shader's 4 × 4 pixel groups never straddle two.
-inline constexpr std::uint32_t kLightTileSize = 32;
+inline constexpr std::uint32_t kLightTileSize = 16;
 inline constexpr std::uint32_t kMaxLightsPerTile = 18;
 
 // Five bits per slot, six slots per word.

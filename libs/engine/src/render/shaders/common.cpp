@@ -60,9 +60,14 @@ vec3 apply_tonemap(vec3 c, int op) {
     return clamp(c, 0.0, 1.0);
 }
 
+// The curve's power segment as a sum of the second, fourth and eighth roots: within 0.015 of
+// a step of 1 / 255 of the exact power, so encoded bytes come out as with it, at three square
+// roots instead of a logarithm and an exponential per channel.
 vec3 linear_to_srgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
-    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    vec3 power = 0.64801311 * s1 + 0.70275637 * s2 - 0.33036256 * s3 - 0.01919883 * c - 0.00125084;
+    return mix(c * 12.92, power, step(vec3(0.0031308), c));
 }
 )GLSL";
 

@@ -229,19 +229,25 @@ vec3 apply_fog(vec3 color, bool additive) {
 
 #ifdef POINT_LIGHTS
 // One point light: a smooth window to zero at its range, the soft radius keeping the inverse
-// square finite.
-vec3 point_light(vec4 pos_inv_range2, vec4 color_radius, PbrInput p, vec3 diffuse, vec3 f0, float a) {
+// square finite. Returns what multiplies the light's colour: the BRDF's response, or for
+// diffuse-only lights the cosine alone (the diffuse colour and 1 / pi are shared by every light
+// and applied once after the loop).
+#ifdef POINT_LIGHTS_DIFFUSE
+float point_light(vec4 pos_inv_range2, float radius, PbrInput p) {
+#else
+vec3 point_light(vec4 pos_inv_range2, float radius, PbrInput p, vec3 diffuse, vec3 f0, float a) {
+#endif
     vec3 to_light = pos_inv_range2.xyz - p.world_position;
     float d2 = dot(to_light, to_light);
     float f = d2 * pos_inv_range2.w;
     float window = clamp(1.0 - f * f, 0.0, 1.0);
     window *= window;
-    vec3 L = to_light * inversesqrt(max(d2, 1e-8));
-    vec3 e = color_radius.rgb * (window / max(d2 + color_radius.w * color_radius.w, 1e-4));
+    float inv_distance = inversesqrt(max(d2, 1e-8));
+    float falloff = window / max(d2 + radius * radius, 1e-4);
 #ifdef POINT_LIGHTS_DIFFUSE
-    return diffuse * (clamp(dot(p.N, L), 0.0, 1.0) / PI) * e;
+    return clamp(dot(p.N, to_light) * inv_distance, 0.0, 1.0) * falloff;
 #else
-    return brdf(p.N, p.V, L, diffuse, f0, a) * e;
+    return brdf(p.N, p.V, to_light * inv_distance, diffuse, f0, a) * falloff;
 #endif
 }
 #endif
@@ -281,15 +287,26 @@ LitColor standard_lighting(PbrInput p) {
     // The slots are read off the low end of a word shifted along, which costs no division;
     // after six a word is spent and the next takes its place.
     uvec3 words = tile.yzw;
+    vec3 point_sum = vec3(0.0);
     for (int k = 0; k < count; ++k) {
         int i = int(words.x & 31u);
         words.x = (k == 5 || k == 11) ? words.y : words.x >> 5;
         words.y = (k == 5) ? words.z : words.y;
         const float texel = 1.0 / float(2 * MAX_POINT_LIGHTS);
         float u = (float(2 * i) + 0.5) * texel;
-        direct += point_light(texture(u_light_data, vec2(u, 0.5)), texture(u_light_data, vec2(u + texel, 0.5)),
-                              p, diffuse, f0, a);
+        vec4 color_radius = texture(u_light_data, vec2(u + texel, 0.5));
+#ifdef POINT_LIGHTS_DIFFUSE
+        point_sum += color_radius.rgb * point_light(texture(u_light_data, vec2(u, 0.5)), color_radius.w, p);
+#else
+        point_sum += color_radius.rgb *
+                     point_light(texture(u_light_data, vec2(u, 0.5)), color_radius.w, p, diffuse, f0, a);
+#endif
     }
+#ifdef POINT_LIGHTS_DIFFUSE
+    direct += diffuse * (point_sum / PI);
+#else
+    direct += point_sum;
+#endif
 #endif
     float NoV = max(dot(p.N, p.V), 1e-4);
     lit.ambient = (diffuse + env_brdf_approx(f0, p.roughness, NoV)) * u_ambient.rgb * p.occlusion;

@@ -21,8 +21,8 @@ float pick_layer(vec3 c) {
 
 void main() {
     PbrInput p = standard_pbr_input();
-    // The mesh's own normal on both faces: thin props (grass, pads) carry each face in both
-    // windings with one normal, and a flipped back face would light them from below.
+    // The mesh's own normal on both faces: thin props (grass, pads) are seen from both sides
+    // with one normal, and a flipped back face would light them from below.
     vec3 n = normalize(v_normal);
     vec3 pos = v_world_pos;
     // Meshes without texture coordinates are projected along the axis they face most.

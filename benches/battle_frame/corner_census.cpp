@@ -19,8 +19,10 @@
 #include "eng/transform/global_transform.hpp"
 #include "eng/transform/visibility.hpp"
 #include "state/nature_prop.hpp"
+#include "visuals/landmarks/landmark_components.hpp"
 #include "visuals/props/prop_surface.hpp"
 #include "visuals/terrain/terrain_material.hpp"
+#include "visuals/vfx/vfx_assets.hpp"
 
 namespace bench {
 namespace {
@@ -46,6 +48,10 @@ std::string owner_of(eng::World& world, eng::Entity e) {
             return "ground";
         if (world.get<const ew::PropSurface>(at))
             return "flora and cover";
+        if (world.get<const ew::visuals::landmarks::GateFx>(at))
+            return "landmark gate";
+        if (world.get<const ew::visuals::landmarks::KeepFx>(at))
+            return "landmark keep";
     }
     return {};
 }
@@ -126,8 +132,12 @@ void print_corner_census(eng::World& world) {
             std::string owner = owner_of(world, e);
             const std::string mesh_name =
                 "mesh of " + std::to_string(corners) + " corners" + (mesh->joints.empty() ? "" : ", skinned");
+            if (const auto* fx = world.get_resource<const ew::VfxAssets>(); owner.empty() && fx)
+                owner = m.mesh == fx->glow_mesh    ? "effects glow layer"
+                        : m.mesh == fx->smoke_mesh ? "effects smoke layer"
+                                                   : "";
             if (owner.empty())
-                owner = "other " + mesh_name;
+                owner = "other " + mesh_name + (mesh->usage == eng::MeshUsage::Dynamic ? ", dynamic" : "");
             const std::string kind = owner.rfind("other", 0) == 0 ? owner : owner.substr(0, owner.find(' '));
             for (Tally* t : {&by_kind[kind], &by_owner[owner], &by_mesh[owner + " / " + mesh_name], &all}) {
                 t->corners += corners;

@@ -99,7 +99,7 @@ TEST(GrassTuft, CountsRootsHeightsAndColourRamp) {
     for (std::uint32_t seed : {0u, 1u, 2u}) {
         const eng::Mesh m = grass_tuft_mesh(kGreen, kPale, seed);
         ASSERT_EQ(m.positions.size(), 66u);
-        ASSERT_EQ(m.indices.size(), 264u);
+        ASSERT_EQ(m.indices.size(), 132u) << "each blade in one winding";
         for (std::uint32_t b = 0; b < 11; ++b) {
             const std::size_t v = b * 6;
             const vec3 root = (m.positions[v] + m.positions[v + 1]) * 0.5f;

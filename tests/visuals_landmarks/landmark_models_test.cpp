@@ -12,6 +12,7 @@
 #include "eng/ecs/commands.hpp"
 #include "eng/ecs/hierarchy.hpp"
 #include "eng/ecs/world.hpp"
+#include "eng/render/mesh_detail.hpp"
 #include "eng/render/render_components.hpp"
 #include "visuals/landmarks/build_landmarks.hpp"
 #include "visuals/landmarks/keep_model.hpp"
@@ -167,6 +168,44 @@ TEST_F(LandmarkModels, RoundTowerRoofAndFinialSitAboveItsCrown) {
         if (p.y > 1.1f)
             farthest = std::max(farthest, p.x);
     EXPECT_NEAR(farthest, 0.2464f + 0.025f, 1e-4f); // its half depth (0.05) lies along X
+}
+
+TEST_F(LandmarkModels, MasonryPartsShowAndCastASharpStonedCopyOfTheirOwnBox) {
+    std::vector<glm::vec3> spires, braziers;
+    const eng::Entity keep = build_under_root([&](eng::ChildSpawner& c) {
+        build_keep(c, KeepContext{meshes, shared, 0.95f, 0.62f, spires, braziers});
+    });
+    const auto disc = meshes.add(eng::Mesh{});
+    const eng::Entity gate = build_under_root([&](eng::ChildSpawner& c) {
+        build_spawn_gate(c, GateContext{materials.add(portal_void_material()), 0, meshes, shared,
+                                        materials.add(eng::StandardMaterial{}), 1.05f, disc, materials,
+                                        images.add(eng::Image{})});
+    });
+    struct Case {
+        eng::Entity root;
+        std::size_t parts; // the curtain wall, two gatehouse sides, the donjon, 9 towers, 2 plinths
+    };
+    for (const Case c : {Case{keep, 15}, Case{gate, 1}}) {
+        const std::vector<eng::Entity> parts = with<eng::MeshDetailLevels>(c.root);
+        EXPECT_EQ(parts.size(), c.parts);
+        for (const eng::Entity part : parts) {
+            const auto& levels = *world.get<const eng::MeshDetailLevels>(part);
+            ASSERT_EQ(levels.seen.size(), 1u);
+            ASSERT_EQ(levels.shadow.size(), 1u);
+            EXPECT_EQ(levels.shadow[0].mesh, levels.seen[0].mesh);
+            EXPECT_TRUE(std::isinf(levels.shadow[0].below));
+            const eng::Mesh& full = *meshes.get(world.get<const eng::Mesh3d>(part)->mesh);
+            const eng::Mesh& sharp = *meshes.get(levels.seen[0].mesh);
+            EXPECT_EQ(levels.seen[0].below, sharp_stone_share(full));
+            EXPECT_LE(sharp.corner_count() * 5, full.corner_count() * 4);
+            // A sharp stone's corner stands out of its chamfered one by less than the chamfer.
+            const eng::Aabb a = eng::compute_aabb(full), b = eng::compute_aabb(sharp);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(a.min[k], b.min[k], 0.012f);
+                EXPECT_NEAR(a.max[k], b.max[k], 0.012f);
+            }
+        }
+    }
 }
 
 TEST_F(LandmarkModels, GatePortalLayersStoneAndLight) {

@@ -154,7 +154,17 @@ TEST(TowerMeshLibrary, RoundPartsHaveFewerSegmentedFarCopiesWithinTheirStray) {
                             r.minor);
         };
     };
+    // Radially off the side, or off the base's plane (the cone stands on -y, half its height down).
+    auto cone = [](ew::ConeSize c) {
+        return [c](glm::vec3 p) {
+            const float side = c.radius * (0.5f - p.y / c.height);
+            return std::min(std::abs(side - glm::length(glm::vec2(p.x, p.z))),
+                            std::abs(p.y + 0.5f * c.height));
+        };
+    };
     const Round rounds[] = {
+        {"icicle", cone(ew::icicle_size)},
+        {"prong", cone(ew::prong_size)},
         {"trim_ring", ring(ew::trim_ring_size)},
         {"iron_band", ring(ew::iron_band_size)},
         {"lens_ring", ring(ew::lens_ring_size)},

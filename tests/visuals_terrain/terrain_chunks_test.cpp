@@ -126,6 +126,44 @@ TEST(TerrainChunks, ACoarseCopyKeepsItsFineBorderSoNoCrackOpensBesideAFinePiece)
     EXPECT_NEAR(ew::split_terrain_mesh(spike, 8, 8, 8)[0].coarse_error, 0.8f, 1e-6f);
 }
 
+TEST(TerrainChunks, AFlatMergedCopyMergesOnlyTheFlatBlocksAndOpensNoCrackBesideTheOthers) {
+    // Flat but tilted for x < 8, bumpy beyond; one bump lies inside the flat half too.
+    const auto half_bumpy = [](std::uint32_t i, std::uint32_t j) {
+        const float tilt = 0.05f * static_cast<float>(i) + 0.02f * static_cast<float>(j);
+        if (i == 3 && j == 3)
+            return tilt + 0.3f;
+        return i < 8 ? tilt : tilt + 0.2f * std::sin(1.9f * static_cast<float>(i * j));
+    };
+    const eng::Mesh full = grid(16, 8, half_bumpy);
+    const std::vector<ew::TerrainChunk> pieces = ew::split_terrain_mesh(full, 16, 8, 16, 0.01f);
+    ASSERT_EQ(pieces.size(), 1u);
+    const ew::TerrainChunk& piece = pieces[0];
+    ASSERT_TRUE(piece.flat_merged.has_value());
+    const eng::Mesh& partly = *piece.flat_merged;
+    // Every edge used once lies on the piece's border: a merged block beside a fine one keeps
+    // the shared middle vertex, so no T-junction opens inside the piece.
+    EXPECT_EQ(outline(partly), outline(piece.mesh));
+    for (std::size_t t = 0; t < partly.indices.size(); t += 3)
+        EXPECT_GT(signed_area_y(partly, t) * signed_area_y(full, 0), 0.0f) << "triangle " << t / 3;
+    EXPECT_LE(piece.flat_error, 0.01f);
+    EXPECT_LT(partly.corner_count(), piece.mesh.corner_count());
+    EXPECT_GT(partly.corner_count(), piece.coarse->corner_count());
+    // The bumps stay drawn in full: every vertex of a fine block is still used.
+    std::set<std::uint32_t> used(partly.indices.begin(), partly.indices.end());
+    EXPECT_TRUE(used.count(3 * 17 + 3)) << "the bump in the flat half";
+    for (std::uint32_t j = 0; j <= 8; ++j)
+        for (std::uint32_t i = 9; i <= 16; ++i)
+            EXPECT_TRUE(used.count(j * 17 + i)) << i << ", " << j;
+
+    // All flat or nothing flat: the coarse copy or the piece itself serves, no third mesh.
+    const auto plane = [](std::uint32_t i, std::uint32_t j) { return 0.1f * static_cast<float>(i + j); };
+    const auto bumpy = [](std::uint32_t i, std::uint32_t j) {
+        return 0.3f * static_cast<float>((i + j) % 2);
+    };
+    for (const eng::Mesh& m : {grid(8, 8, plane), grid(8, 8, bumpy)})
+        EXPECT_FALSE(ew::split_terrain_mesh(m, 8, 8, 8, 0.01f)[0].flat_merged.has_value());
+}
+
 TEST(TerrainChunks, TheGridIsReadBackFromABuiltGroundAndNothingElse) {
     const ew::terrain::TerrainShape shape = ew::testing::board_shape(8, 6, 2.0f);
     const ew::TerrainGridSize size = ew::terrain_grid_size(shape);

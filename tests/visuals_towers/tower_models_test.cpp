@@ -1,6 +1,10 @@
 // Tower bodies and weapon rigs: what each type spawns at each level and branch, and the muzzles.
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "eng/render/render_components.hpp"
 #include "eng/transform/transform.hpp"
@@ -195,24 +199,29 @@ TEST(WeaponRig, PipeTurnsUpOntoItsDirection) {
 
 } // namespace
 
-TEST(TowerBody, MasonryPartsCarryTheirFarCopyAndOtherPartsNone) {
+TEST(TowerBody, MasonryAndRoundPartsCarryTheirFarCopyAndOtherPartsNone) {
     Built b;
     build_body(b, "arcane_spire", 1);
     const ew::TowerMeshLibrary& lib = tower_library();
-    const eng::Handle<eng::Mesh> spire = lib.mesh("spire2").value();
+    // The spire's masonry and its four cone prongs have far copies; the rune band has none.
+    const std::pair<eng::Handle<eng::Mesh>, std::string_view> with_copies[] = {
+        {lib.mesh("spire2").value(), "spire2"}, {lib.mesh("prong").value(), "prong"}};
     int with_levels = 0;
     for (const eng::Entity part : eng::children_of(b.world, b.root)) {
         const auto* mesh = b.world.get<const eng::Mesh3d>(part);
         const auto* levels = b.world.get<const eng::MeshDetailLevels>(part);
-        if (mesh == nullptr || mesh->mesh != spire) {
+        const auto copy = std::find_if(std::begin(with_copies), std::end(with_copies), [&](const auto& c) {
+            return mesh != nullptr && c.first == mesh->mesh;
+        });
+        if (copy == std::end(with_copies)) {
             EXPECT_EQ(levels, nullptr);
             continue;
         }
         ASSERT_NE(levels, nullptr);
         ASSERT_EQ(levels->seen.size(), 1u);
-        EXPECT_EQ(levels->seen[0].mesh, lib.far_parts.at("spire2").mesh);
+        EXPECT_EQ(levels->seen[0].mesh, lib.far_parts.at(copy->second).mesh);
         EXPECT_TRUE(levels->shadow.empty());
         ++with_levels;
     }
-    EXPECT_EQ(with_levels, 1);
+    EXPECT_EQ(with_levels, 5);
 }

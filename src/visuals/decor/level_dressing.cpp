@@ -190,9 +190,9 @@ void scatter_ground_cover(eng::World& world, const terrain::TerrainShape& shape,
     const DressedMesh extra = add_dressed(
         world, look.mushrooms ? decor::mushroom_cluster_mesh() : decor::crystal_cluster_mesh(), false);
 
-    // Grass blades are seen from both sides: nothing is culled. The tufts already carry each
-    // blade in both windings with one upward normal, so the back faces' lighting is not flipped:
-    // a flipped duplicate would shade every blade from below and turn the grass black.
+    // Grass blades are seen from both sides: nothing is culled, and the one upward normal
+    // serves both faces (not double-sided: a flipped back face would shade every blade from
+    // below and turn the grass black).
     eng::StandardMaterial plain_look = plain(0.95f);
     plain_look.double_sided = false;
     plain_look.cull_mode = eng::FaceCull::None;

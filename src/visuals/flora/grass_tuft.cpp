@@ -33,9 +33,10 @@ eng::Mesh grass_tuft_mesh(eng::Color base_colour, eng::Color tip_colour, std::ui
             const std::uint32_t left = mesh.push_vertex(spine - half * side, n, colour);
             mesh.push_vertex(spine + half * side, n, colour);
             if (k > 0) {
-                // Each quad half in both windings: visible from both sides with one normal.
+                // One winding: the grass materials cull no face, and both sides keep the one
+                // upward normal, so a second winding would only draw every pixel twice.
                 const std::uint32_t pl = prev_left, pr = prev_left + 1, cl = left, cr = left + 1;
-                mesh.indices.insert(mesh.indices.end(), {pl, pr, cr, pl, cr, pr, pl, cr, cl, pl, cl, cr});
+                mesh.indices.insert(mesh.indices.end(), {pl, pr, cr, pl, cr, cl});
             }
             prev_left = left;
         }

@@ -1,5 +1,6 @@
 #pragma once
-// One tuft of eleven thin, curved, double-sided blades fanned around a common root.
+// One tuft of eleven thin, curved blades fanned around a common root, each one layer of
+// triangles in one winding, to be drawn with no face culled.
 
 #include <cstdint>
 

@@ -53,17 +53,18 @@ void add_curtain_wall(eng::ChildSpawner& root, const KeepContext& keep) {
     const float t = w + 0.2f;        // its crest
     const float front = s - 0.42f;   // each wall beside the gate opening
     const eng::Color grey = keep_stone_grey();
-    MeshBuilder b(0.3f);
-    b.masonry_block({2.0f * s, w, 0.16f}, {0.0f, h, -s}, 7, 0.13f, grey, 11);
-    b.masonry_block({0.16f, w, 2.0f * s}, {-s, h, 0.0f}, 7, 0.13f, grey, 13);
-    b.masonry_block({0.16f, w, 2.0f * s}, {s, h, 0.0f}, 7, 0.13f, grey, 17);
-    b.masonry_block({front, w, 0.16f}, {-(s - front / 2.0f), h, s}, 7, 0.13f, grey, 19);
-    b.masonry_block({front, w, 0.16f}, {s - front / 2.0f, h, s}, 7, 0.13f, grey, 23);
-    // The front wall carries no crenellations.
-    b.chain_links({-s, t, -s}, {s, t, -s}, 0.13f, {0.08f, 0.08f, 0.15f});
-    b.chain_links({-s, t, -s}, {-s, t, s}, 0.13f, {0.15f, 0.08f, 0.08f});
-    b.chain_links({s, t, -s}, {s, t, s}, 0.13f, {0.15f, 0.08f, 0.08f});
-    spawn_mesh_part(root, keep.meshes, std::move(b), keep.materials.stone_pale);
+    const auto wall = [&](MeshBuilder& b) {
+        b.masonry_block({2.0f * s, w, 0.16f}, {0.0f, h, -s}, 7, 0.13f, grey, 11);
+        b.masonry_block({0.16f, w, 2.0f * s}, {-s, h, 0.0f}, 7, 0.13f, grey, 13);
+        b.masonry_block({0.16f, w, 2.0f * s}, {s, h, 0.0f}, 7, 0.13f, grey, 17);
+        b.masonry_block({front, w, 0.16f}, {-(s - front / 2.0f), h, s}, 7, 0.13f, grey, 19);
+        b.masonry_block({front, w, 0.16f}, {s - front / 2.0f, h, s}, 7, 0.13f, grey, 23);
+        // The front wall carries no crenellations.
+        b.chain_links({-s, t, -s}, {s, t, -s}, 0.13f, {0.08f, 0.08f, 0.15f});
+        b.chain_links({-s, t, -s}, {-s, t, s}, 0.13f, {0.15f, 0.08f, 0.08f});
+        b.chain_links({s, t, -s}, {s, t, s}, 0.13f, {0.15f, 0.08f, 0.08f});
+    };
+    spawn_masonry_part(root, keep.meshes, 0.3f, wall, keep.materials.stone_pale);
 }
 
 void add_corner_towers(eng::ChildSpawner& root, const KeepContext& keep) {
@@ -84,10 +85,12 @@ void add_gatehouse(eng::ChildSpawner& root, const KeepContext& keep) {
     const float sides[] = {-0.4f, 0.4f};
     for (std::uint32_t k = 0; k < 2; ++k) {
         const float x0 = sides[k];
-        MeshBuilder b(0.3f);
-        b.masonry_block({0.3f, 0.92f, 0.32f}, {x0, 0.66f, 0.98f}, 10, 0.1f, keep_stone_grey(), 60 + k);
-        b.chain_links({x0 - 0.13f, 1.12f, 1.12f}, {x0 + 0.13f, 1.12f, 1.12f}, 0.065f, {0.05f, 0.08f, 0.06f});
-        spawn_mesh_part(root, keep.meshes, std::move(b), keep.materials.stone_pale);
+        const auto side = [&](MeshBuilder& b) {
+            b.masonry_block({0.3f, 0.92f, 0.32f}, {x0, 0.66f, 0.98f}, 10, 0.1f, keep_stone_grey(), 60 + k);
+            b.chain_links({x0 - 0.13f, 1.12f, 1.12f}, {x0 + 0.13f, 1.12f, 1.12f}, 0.065f,
+                          {0.05f, 0.08f, 0.06f});
+        };
+        spawn_masonry_part(root, keep.meshes, 0.3f, side, keep.materials.stone_pale);
         add_lit_window(root, keep.meshes, keep.materials, {x0, 0.86f, 1.145f}, {0.0f, 0.0f, 1.0f}, 0.03f,
                        0.1f);
     }
@@ -120,16 +123,17 @@ void add_gatehouse(eng::ChildSpawner& root, const KeepContext& keep) {
 }
 
 void add_donjon(eng::ChildSpawner& root, const KeepContext& keep) {
-    MeshBuilder b(0.3f);
-    b.masonry_block({0.86f, 1.55f, 0.86f}, {0.0f, 0.975f, -0.28f}, 17, 0.12f, keep_stone_grey(), 80);
-    b.set_colour(eng::darker(keep_stone_grey(), 0.08f));
-    add_box(b, {0.94f, 0.06f, 0.94f}, 0.01f, {0.0f, 1.78f, -0.28f});
-    const float y = 1.81f;
-    b.chain_links({-0.43f, y, -0.73f}, {0.43f, y, -0.73f}, 0.1f, {0.07f, 0.09f, 0.06f});
-    b.chain_links({-0.43f, y, 0.17f}, {0.43f, y, 0.17f}, 0.1f, {0.07f, 0.09f, 0.06f});
-    b.chain_links({-0.45f, y, -0.71f}, {-0.45f, y, 0.15f}, 0.1f, {0.06f, 0.09f, 0.07f});
-    b.chain_links({0.45f, y, -0.71f}, {0.45f, y, 0.15f}, 0.1f, {0.06f, 0.09f, 0.07f});
-    spawn_mesh_part(root, keep.meshes, std::move(b), keep.materials.stone_pale);
+    const auto donjon = [](MeshBuilder& b) {
+        b.masonry_block({0.86f, 1.55f, 0.86f}, {0.0f, 0.975f, -0.28f}, 17, 0.12f, keep_stone_grey(), 80);
+        b.set_colour(eng::darker(keep_stone_grey(), 0.08f));
+        add_box(b, {0.94f, 0.06f, 0.94f}, 0.01f, {0.0f, 1.78f, -0.28f});
+        const float y = 1.81f;
+        b.chain_links({-0.43f, y, -0.73f}, {0.43f, y, -0.73f}, 0.1f, {0.07f, 0.09f, 0.06f});
+        b.chain_links({-0.43f, y, 0.17f}, {0.43f, y, 0.17f}, 0.1f, {0.07f, 0.09f, 0.06f});
+        b.chain_links({-0.45f, y, -0.71f}, {-0.45f, y, 0.15f}, 0.1f, {0.06f, 0.09f, 0.07f});
+        b.chain_links({0.45f, y, -0.71f}, {0.45f, y, 0.15f}, 0.1f, {0.06f, 0.09f, 0.07f});
+    };
+    spawn_masonry_part(root, keep.meshes, 0.3f, donjon, keep.materials.stone_pale);
 
     struct Window {
         glm::vec3 centre;
@@ -197,9 +201,10 @@ void add_braziers_and_lights(eng::ChildSpawner& root, const KeepContext& keep) {
     const float sides[] = {-0.67f, 0.67f};
     for (std::uint32_t k = 0; k < 2; ++k) {
         const float x = sides[k];
-        MeshBuilder plinth(0.3f);
-        plinth.masonry_block({0.14f, 0.32f, 0.14f}, {x, 0.36f, z}, 3, 0.14f, keep_stone_grey(), 140 + k);
-        spawn_mesh_part(root, keep.meshes, std::move(plinth), keep.materials.stone_pale);
+        const auto plinth = [&](MeshBuilder& b) {
+            b.masonry_block({0.14f, 0.32f, 0.14f}, {x, 0.36f, z}, 3, 0.14f, keep_stone_grey(), 140 + k);
+        };
+        spawn_masonry_part(root, keep.meshes, 0.3f, plinth, keep.materials.stone_pale);
         MeshBuilder bowl(0.2f);
         const glm::vec2 profile[] = {{0.03f, 0.0f}, {0.1f, 0.06f}, {0.13f, 0.13f}, {0.11f, 0.13f}};
         bowl.lathe(profile, 12, true, false);
@@ -230,18 +235,20 @@ glm::vec3 build_round_tower(eng::ChildSpawner& root, eng::Assets<eng::Mesh>& mes
     const float h = height;
     const float r = roof_height;
     const RingCounts counts = round_tower_counts(h, e);
-    MeshBuilder b(0.3f);
-    b.masonry_ring(e, 0.0f, h, counts.courses, counts.stones, 0.06f, keep_stone_grey(), seed);
-    b.set_colour(eng::darker(keep_stone_grey(), 0.08f));
-    const glm::vec2 crown[] = {{e, h - 0.02f}, {1.18f * e, h + 0.06f}, {1.18f * e, h + 0.1f}};
-    b.lathe(crown, 16, false, false);
-    b.set_colour(keep_stone_grey());
-    for (int j = 0; j < 8; ++j) {
-        const float phi = static_cast<float>(j) / 8.0f * two_pi;
-        add_box(b, {0.07f, 0.09f, 0.05f}, 0.015f,
-                {1.12f * e * std::cos(phi), h + 0.145f, 1.12f * e * std::sin(phi)}, yaw(pi / 2.0f - phi));
-    }
-    spawn_mesh_part(root, meshes, std::move(b), materials.stone_pale, eng::Transform::from_translation(base));
+    const auto masonry = [&](MeshBuilder& b) {
+        b.masonry_ring(e, 0.0f, h, counts.courses, counts.stones, 0.06f, keep_stone_grey(), seed);
+        b.set_colour(eng::darker(keep_stone_grey(), 0.08f));
+        const glm::vec2 crown[] = {{e, h - 0.02f}, {1.18f * e, h + 0.06f}, {1.18f * e, h + 0.1f}};
+        b.lathe(crown, 16, false, false);
+        b.set_colour(keep_stone_grey());
+        for (int j = 0; j < 8; ++j) {
+            const float phi = static_cast<float>(j) / 8.0f * two_pi;
+            add_box(b, {0.07f, 0.09f, 0.05f}, 0.015f,
+                    {1.12f * e * std::cos(phi), h + 0.145f, 1.12f * e * std::sin(phi)}, yaw(pi / 2.0f - phi));
+        }
+    };
+    spawn_masonry_part(root, meshes, 0.3f, masonry, materials.stone_pale,
+                       eng::Transform::from_translation(base));
 
     // The eave overhangs the crown.
     MeshBuilder roof(0.35f);

@@ -2,6 +2,7 @@
 
 #include "eng/ecs/hierarchy.hpp"
 #include "eng/ecs/world.hpp"
+#include "eng/render/mesh_detail.hpp"
 #include "eng/render/render_components.hpp"
 
 namespace ew::visuals::landmarks {
@@ -28,6 +29,10 @@ void collect_below(const eng::World& world, eng::Entity e, const TowerMeshLibrar
                    LandmarkAssets& assets) {
     if (const auto* mesh = world.get<const eng::Mesh3d>(e))
         assets.meshes.insert(mesh->mesh);
+    if (const auto* levels = world.get<const eng::MeshDetailLevels>(e))
+        for (const auto* list : {&levels->seen, &levels->shadow})
+            for (const eng::MeshDetail& level : *list)
+                assets.meshes.insert(level.mesh);
     if (const auto* material = world.get<const eng::MeshMaterial3d>(e);
         material != nullptr && !from_library(library, material->material)) {
         assets.materials.insert(material->material);

@@ -31,38 +31,40 @@ eng::Color platform_colour() {
 void add_platform(eng::ChildSpawner& root, const GateContext& gate) {
     const std::uint32_t g = gate.index;
     const eng::Color c1 = platform_colour();
-    MeshBuilder b(0.4f);
-    b.masonry_ring(1.25f, -0.05f, 0.17f, 2, 40, 0.1f, c1, 7 * g + 1);
-    b.masonry_ring(1.02f, 0.12f, 0.1f, 1, 32, 0.08f, c1, 7 * g + 2);
-    b.set_colour(eng::darker(c1, 0.1f));
-    const glm::vec2 ring[] = {{1.21f, 0.118f}, {0.97f, 0.118f}};
-    b.lathe(ring, 32, false, false);
-    const glm::vec2 floor[] = {{0.99f, 0.2f}, {0.0f, 0.2f}};
-    b.lathe(floor, 32, false, false);
+    const auto platform = [&](MeshBuilder& b) {
+        b.masonry_ring(1.25f, -0.05f, 0.17f, 2, 40, 0.1f, c1, 7 * g + 1);
+        b.masonry_ring(1.02f, 0.12f, 0.1f, 1, 32, 0.08f, c1, 7 * g + 2);
+        b.set_colour(eng::darker(c1, 0.1f));
+        const glm::vec2 ring[] = {{1.21f, 0.118f}, {0.97f, 0.118f}};
+        b.lathe(ring, 32, false, false);
+        const glm::vec2 floor[] = {{0.99f, 0.2f}, {0.0f, 0.2f}};
+        b.lathe(floor, 32, false, false);
 
-    const float inner[] = {0.22f, 0.58f};
-    const float outer[] = {0.58f, 0.96f};
-    const std::uint32_t counts[] = {9, 14};
-    for (std::uint32_t m = 0; m < 2; ++m) {
-        const float ri = inner[m] + 0.012f;
-        const float ro = outer[m] - 0.012f;
-        for (std::uint32_t c = 0; c < counts[m]; ++c) {
-            const Flagstone stone = gate_flagstone(g, m, c);
-            const glm::vec4 lin = c1.to_vec4();
-            b.colour = glm::vec4(glm::vec3(lin) * stone.brightness, 1.0f);
-            const float y = stone.height;
-            for (int s = 0; s < 3; ++s) {
-                const float step = (stone.to_angle - stone.from_angle) / 3.0f;
-                const float p0 = stone.from_angle + static_cast<float>(s) * step;
-                const float p1 = stone.from_angle + static_cast<float>(s + 1) * step;
-                b.quad({ri * std::cos(p1), y, ri * std::sin(p1)}, {ro * std::cos(p1), y, ro * std::sin(p1)},
-                       {ro * std::cos(p0), y, ro * std::sin(p0)}, {ri * std::cos(p0), y, ri * std::sin(p0)});
+        const float inner[] = {0.22f, 0.58f};
+        const float outer[] = {0.58f, 0.96f};
+        const std::uint32_t counts[] = {9, 14};
+        for (std::uint32_t m = 0; m < 2; ++m) {
+            const float ri = inner[m] + 0.012f;
+            const float ro = outer[m] - 0.012f;
+            for (std::uint32_t c = 0; c < counts[m]; ++c) {
+                const Flagstone stone = gate_flagstone(g, m, c);
+                const glm::vec4 lin = c1.to_vec4();
+                b.colour = glm::vec4(glm::vec3(lin) * stone.brightness, 1.0f);
+                const float y = stone.height;
+                for (int s = 0; s < 3; ++s) {
+                    const float step = (stone.to_angle - stone.from_angle) / 3.0f;
+                    const float p0 = stone.from_angle + static_cast<float>(s) * step;
+                    const float p1 = stone.from_angle + static_cast<float>(s + 1) * step;
+                    b.quad(
+                        {ri * std::cos(p1), y, ri * std::sin(p1)}, {ro * std::cos(p1), y, ro * std::sin(p1)},
+                        {ro * std::cos(p0), y, ro * std::sin(p0)}, {ri * std::cos(p0), y, ri * std::sin(p0)});
+                }
             }
         }
-    }
-    const glm::vec2 centre[] = {{0.205f, 0.2f}, {0.2f, 0.225f}, {0.0f, 0.228f}};
-    b.lathe(centre, 16, false, false);
-    spawn_mesh_part(root, gate.meshes, std::move(b), gate.materials.stone_pale);
+        const glm::vec2 centre[] = {{0.205f, 0.2f}, {0.2f, 0.225f}, {0.0f, 0.228f}};
+        b.lathe(centre, 16, false, false);
+    };
+    spawn_masonry_part(root, gate.meshes, 0.4f, platform, gate.materials.stone_pale);
 
     MeshBuilder cracks(0.2f);
     add_beams(cracks, gate_cracks(g));

@@ -44,33 +44,60 @@ void fine_cells(eng::Mesh& m, const Window& w) {
         }
 }
 
-// Two-by-two blocks of cells as one quad each; a block on the piece's border keeps the middle
-// vertex of its outer edges, fanned from there, so the border is the fine one.
-void coarse_cells(eng::Mesh& m, const Window& w) {
+// The height of vertex (i, j) of a window's own vertices.
+float height_at(const eng::Mesh& m, const Window& w, std::uint32_t i, std::uint32_t j) {
+    return m.positions[j * (w.width + 1) + i].y;
+}
+
+// How far the inner vertices of the two-by-two block at (i, j) stray from the straight lines
+// between the block's corners and edge middles: along its edges, and for its centre along both
+// diagonals and both middle lines, however the block is fanned.
+float block_stray(const eng::Mesh& m, const Window& w, std::uint32_t i, std::uint32_t j) {
+    const auto y = [&](std::uint32_t di, std::uint32_t dj) { return height_at(m, w, i + di, j + dj); };
+    const auto off = [](float v, float a, float b) { return std::abs(v - 0.5f * (a + b)); };
+    return std::max({off(y(1, 0), y(0, 0), y(2, 0)), off(y(1, 2), y(0, 2), y(2, 2)),
+                     off(y(0, 1), y(0, 0), y(0, 2)), off(y(2, 1), y(2, 0), y(2, 2)),
+                     off(y(1, 1), y(0, 0), y(2, 2)), off(y(1, 1), y(2, 0), y(0, 2)),
+                     off(y(1, 1), y(0, 1), y(2, 1)), off(y(1, 1), y(1, 0), y(1, 2))});
+}
+
+// The window with each two-by-two block that `merged` says as one quad, the others fine. A
+// merged block keeps the middle vertex of each edge on the piece's border or beside a fine
+// block, fanned from there, so it meets its neighbours on their own vertices: no crack.
+template <class Merged>
+void coarse_cells(eng::Mesh& m, const Window& w, Merged merged) {
     const std::uint32_t row = w.width + 1;
     const auto at = [row](std::uint32_t i, std::uint32_t j) { return j * row + i; };
     for (std::uint32_t j = 0; j < w.depth; j += 2)
         for (std::uint32_t i = 0; i < w.width; i += 2) {
+            if (!merged(i, j)) {
+                for (std::uint32_t b = j; b < j + 2; ++b)
+                    for (std::uint32_t k = i; k < i + 2; ++k) {
+                        const std::uint32_t a = at(k, b), c = a + row;
+                        m.indices.insert(m.indices.end(), {a, c, a + 1, a + 1, c, c + 1});
+                    }
+                continue;
+            }
             // Round the block the way the fine triangles wind: -x edge, +z edge, +x edge, -z edge.
             std::uint32_t loop[8];
             std::size_t n = 0;
             std::size_t first_middle = 8;
             const auto corner = [&](std::uint32_t v) { loop[n++] = v; };
-            const auto middle = [&](bool border, std::uint32_t v) {
-                if (!border)
+            const auto middle = [&](bool kept, std::uint32_t v) {
+                if (!kept)
                     return;
                 if (first_middle == 8)
                     first_middle = n;
                 loop[n++] = v;
             };
             corner(at(i, j));
-            middle(i == 0, at(i, j + 1));
+            middle(i == 0 || !merged(i - 2, j), at(i, j + 1));
             corner(at(i, j + 2));
-            middle(j + 2 == w.depth, at(i + 1, j + 2));
+            middle(j + 2 == w.depth || !merged(i, j + 2), at(i + 1, j + 2));
             corner(at(i + 2, j + 2));
-            middle(i + 2 == w.width, at(i + 2, j + 1));
+            middle(i + 2 == w.width || !merged(i + 2, j), at(i + 2, j + 1));
             corner(at(i + 2, j));
-            middle(j == 0, at(i + 1, j));
+            middle(j == 0 || !merged(i, j - 2), at(i + 1, j));
             const std::size_t start = first_middle == 8 ? 0 : first_middle;
             for (std::size_t t = 1; t + 1 < n; ++t)
                 m.indices.insert(m.indices.end(),
@@ -78,32 +105,10 @@ void coarse_cells(eng::Mesh& m, const Window& w) {
         }
 }
 
-// How far the fine vertices between the coarse ones lie from the coarse surface (measured
-// against the mean of the two coarse vertices beside them along a row, a column or the block's
-// diagonal).
-float coarse_stray(const eng::Mesh& m, const Window& w) {
-    const std::uint32_t row = w.width + 1;
-    const auto y = [&](std::uint32_t i, std::uint32_t j) { return m.positions[j * row + i].y; };
-    float most = 0.0f;
-    for (std::uint32_t j = 0; j <= w.depth; ++j)
-        for (std::uint32_t i = 0; i <= w.width; ++i) {
-            const bool odd_i = i % 2 == 1, odd_j = j % 2 == 1;
-            float between = y(i, j);
-            if (odd_i && odd_j)
-                between = 0.5f * (y(i - 1, j - 1) + y(i + 1, j + 1));
-            else if (odd_i)
-                between = 0.5f * (y(i - 1, j) + y(i + 1, j));
-            else if (odd_j)
-                between = 0.5f * (y(i, j - 1) + y(i, j + 1));
-            most = std::max(most, std::abs(y(i, j) - between));
-        }
-    return most;
-}
-
 } // namespace
 
 std::vector<TerrainChunk> split_terrain_mesh(const eng::Mesh& full, std::uint32_t columns, std::uint32_t rows,
-                                             std::uint32_t cells) {
+                                             std::uint32_t cells, float flat_stray) {
     std::vector<TerrainChunk> out;
     const std::size_t stride = std::size_t{columns} + 1;
     if (cells == 0 || columns == 0 || rows == 0 || full.positions.size() != stride * (std::size_t{rows} + 1))
@@ -114,9 +119,27 @@ std::vector<TerrainChunk> split_terrain_mesh(const eng::Mesh& full, std::uint32_
             TerrainChunk chunk;
             chunk.mesh = piece_vertices(full, stride, w);
             if (w.width % 2 == 0 && w.depth % 2 == 0) {
+                const std::uint32_t blocks_x = w.width / 2;
+                std::vector<float> stray;
+                for (std::uint32_t j = 0; j < w.depth; j += 2)
+                    for (std::uint32_t i = 0; i < w.width; i += 2)
+                        stray.push_back(block_stray(chunk.mesh, w, i, j));
+                const auto flat = [&](std::uint32_t i, std::uint32_t j) {
+                    return stray[(j / 2) * blocks_x + i / 2] <= flat_stray;
+                };
+                const std::size_t flat_blocks = static_cast<std::size_t>(
+                    std::count_if(stray.begin(), stray.end(), [&](float e) { return e <= flat_stray; }));
+                if (flat_blocks > 0 && flat_blocks < stray.size()) {
+                    eng::Mesh partly = chunk.mesh;
+                    coarse_cells(partly, w, flat);
+                    for (const float e : stray)
+                        if (e <= flat_stray)
+                            chunk.flat_error = std::max(chunk.flat_error, e);
+                    chunk.flat_merged = std::move(partly);
+                }
                 eng::Mesh coarse = chunk.mesh;
-                coarse_cells(coarse, w);
-                chunk.coarse_error = coarse_stray(coarse, w);
+                coarse_cells(coarse, w, [](std::uint32_t, std::uint32_t) { return true; });
+                chunk.coarse_error = *std::max_element(stray.begin(), stray.end());
                 chunk.coarse = std::move(coarse);
             }
             fine_cells(chunk.mesh, w);

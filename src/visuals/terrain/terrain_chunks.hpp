@@ -16,13 +16,23 @@ struct TerrainChunk {
     eng::Mesh mesh;
     std::optional<eng::Mesh> coarse; // none for a piece of an odd number of cells along an axis
     float coarse_error = 0.0f;       // the most the coarse copy's surface strays in height
+    // The piece with only its flat two-by-two blocks merged, for where the coarse copy strays
+    // too far: none when no block or every block is flat (the coarse copy serves then).
+    std::optional<eng::Mesh> flat_merged;
+    float flat_error = 0.0f; // the most its merged blocks stray in height
 };
+
+// How far in height the inner vertices of a two-by-two block of the ground may stray from the
+// merged block's surface for the block to count as flat: 1 cm, well under a pixel at the
+// battle's distances (the copy still switches in only while its stray covers under a line).
+inline constexpr float terrain_flat_stray = 0.01f;
 
 // Cuts a grid mesh of `columns` × `rows` cells (vertex (i, j) at j × (columns + 1) + i, as the
 // ground is built) into pieces of `cells` × `cells` (smaller at the far edges), row by row.
-// Each piece copies its vertices, so neighbours share identical border vertices.
+// Each piece copies its vertices, so neighbours share identical border vertices. Blocks that
+// stray at most `flat_stray` are the flat ones.
 std::vector<TerrainChunk> split_terrain_mesh(const eng::Mesh& full, std::uint32_t columns, std::uint32_t rows,
-                                             std::uint32_t cells);
+                                             std::uint32_t cells, float flat_stray = terrain_flat_stray);
 
 struct GridCells {
     std::uint32_t columns = 0;

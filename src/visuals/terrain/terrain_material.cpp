@@ -114,19 +114,28 @@ eng::Entity spawn_terrain(eng::World& world, TerrainBake bake, const terrain::Th
     std::vector<TerrainChunk> chunks;
     if (const auto grid = grid_cells_of(bake.mesh))
         chunks = split_terrain_mesh(bake.mesh, grid->columns, grid->rows, terrain_piece_cells);
-    if (chunks.empty())
-        chunks.push_back(TerrainChunk{std::move(bake.mesh), std::nullopt, 0.0f});
+    if (chunks.empty()) {
+        chunks.emplace_back();
+        chunks.back().mesh = std::move(bake.mesh);
+    }
     bake.mesh = eng::Mesh{};
     std::vector<std::pair<eng::Handle<eng::Mesh>, std::optional<eng::MeshDetailLevels>>> drawn;
     for (TerrainChunk& chunk : chunks) {
         std::optional<eng::MeshDetailLevels> levels;
-        if (chunk.coarse) {
-            const eng::Aabb box = eng::compute_aabb(chunk.mesh);
-            const float below = coarse_chunk_below(glm::length(box.max - box.min) / 2.0f, chunk.coarse_error);
-            const auto coarse = meshes.add(std::move(*chunk.coarse));
-            live.piece_meshes.push_back(coarse);
-            levels = eng::MeshDetailLevels{{eng::MeshDetail{coarse, below}}, {}};
-        }
+        const eng::Aabb box = eng::compute_aabb(chunk.mesh);
+        const float radius = glm::length(box.max - box.min) / 2.0f;
+        const auto add_level = [&](eng::Mesh&& mesh, float error) {
+            const auto handle = meshes.add(std::move(mesh));
+            live.piece_meshes.push_back(handle);
+            if (!levels)
+                levels.emplace();
+            levels->seen.push_back(eng::MeshDetail{handle, coarse_chunk_below(radius, error)});
+        };
+        // Lightest first.
+        if (chunk.coarse)
+            add_level(std::move(*chunk.coarse), chunk.coarse_error);
+        if (chunk.flat_merged)
+            add_level(std::move(*chunk.flat_merged), chunk.flat_error);
         drawn.emplace_back(meshes.add(std::move(chunk.mesh)), std::move(levels));
     }
     live.mesh = drawn.front().first;

@@ -18,7 +18,7 @@ void add_crystal_parts(PartCatalogue& c) {
     add_crystal(cluster, {0.06f, 0.04f, 0.03f}, {0.6f, 1.0f, 0.2f}, 0.04f, 0.1f, 0.06f, 4);
     add_crystal(cluster, {-0.05f, 0.03f, -0.04f}, {-0.5f, 1.0f, -0.4f}, 0.035f, 0.08f, 0.05f, 5);
     add_built(c, "gem_cluster", std::move(cluster));
-    add_mesh(c, "icicle", part_cone(0.022f, 0.15f));
+    add_mesh(c, "icicle", part_cone(icicle_size));
     add_result(c, "orb_core", part_icosphere(0.1f, 3));
     add_built(c, "lens_column",
               lathe_part(0.8f,
@@ -34,7 +34,7 @@ void add_crystal_parts(PartCatalogue& c) {
     add_result(c, "lens", part_icosphere(0.36f, 3));
     add_built(c, "mirror", box_part(0.4f, {0.2f, 0.13f, 0.025f}, 0.008f));
     add_mesh(c, "orb_shell", part_orb_shell());
-    add_mesh(c, "prong", part_cone(0.05f, 0.45f));
+    add_mesh(c, "prong", part_cone(prong_size));
     add_mesh(c, "orb_ring", part_torus(orb_ring_size));
 }
 

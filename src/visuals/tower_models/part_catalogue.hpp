@@ -64,8 +64,9 @@ PartCatalogue build_far_masonry_parts();
 // The parts of many round segments or chamfered timbers, and each one's copy at fewer segments
 // or with sharp timbers for when it is far (its box the same or within a chamfer), with how far
 // at most its outline strays from the full part's.
-inline constexpr std::array<std::string_view, 7> far_copy_part_names = {
-    "trim_ring", "iron_band", "lens_ring", "orb_ring", "orb_shell", "hoarding", "fluted_column"};
+inline constexpr std::array<std::string_view, 9> far_copy_part_names = {
+    "trim_ring", "iron_band", "lens_ring", "orb_ring",     "orb_shell",
+    "icicle",    "prong",     "hoarding",  "fluted_column"};
 struct FarCopyPart {
     std::string_view name;
     eng::Mesh mesh;

@@ -144,6 +144,7 @@ namespace {
 // keeps the box the renderer bounds it by.
 constexpr std::uint32_t torus_tube = 24, torus_around = 32, far_torus_tube = 8, far_torus_around = 24;
 constexpr std::uint32_t shell_sectors = 32, shell_stacks = 18, far_shell_sectors = 16, far_shell_stacks = 10;
+constexpr std::uint32_t cone_sides = 32, far_cone_sides = 8;
 
 } // namespace
 
@@ -182,8 +183,17 @@ eng::Mesh part_cylinder(float radius, float half_height, std::uint32_t sides) {
     return eng::cylinder_mesh(radius, 2.0f * half_height, sides, 1);
 }
 
-eng::Mesh part_cone(float radius, float height) {
-    return eng::cone_mesh(radius, height, 32);
+eng::Mesh part_cone(ConeSize cone) {
+    return eng::cone_mesh(cone.radius, cone.height, cone_sides);
+}
+
+eng::Mesh far_part_cone(ConeSize cone) {
+    return eng::cone_mesh(cone.radius, cone.height, far_cone_sides);
+}
+
+// The base's chords cut deepest; the sides narrow to the tip and cut less.
+float far_cone_stray(ConeSize cone) {
+    return chord_depth(cone.radius, far_cone_sides);
 }
 
 ew::Result<eng::Mesh, std::string> part_icosphere(float radius, std::uint32_t subdivisions) {

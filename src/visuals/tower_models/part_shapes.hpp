@@ -62,10 +62,17 @@ inline constexpr RingSize lens_ring_size{0.0225f, 0.4425f};
 inline constexpr RingSize orb_ring_size{0.02f, 0.32f};
 inline constexpr float orb_shell_radius = 0.2f;
 
+struct ConeSize {
+    float radius;
+    float height;
+};
+inline constexpr ConeSize icicle_size{0.022f, 0.15f};
+inline constexpr ConeSize prong_size{0.05f, 0.45f};
+
 // The engine's primitives as the parts use them. Cylinders take a half height.
 eng::Mesh part_torus(RingSize ring);
 eng::Mesh part_cylinder(float radius, float half_height, std::uint32_t sides = 32);
-eng::Mesh part_cone(float radius, float height);
+eng::Mesh part_cone(ConeSize cone);
 ew::Result<eng::Mesh, std::string> part_icosphere(float radius, std::uint32_t subdivisions);
 eng::Mesh part_orb_shell();
 
@@ -78,5 +85,7 @@ eng::Mesh far_part_torus(RingSize ring);
 float far_torus_stray(RingSize ring);
 eng::Mesh far_part_orb_shell();
 float far_orb_shell_stray();
+eng::Mesh far_part_cone(ConeSize cone);
+float far_cone_stray(ConeSize cone);
 
 } // namespace ew

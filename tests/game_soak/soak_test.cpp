@@ -254,10 +254,11 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     std::printf("soak: %zu levels; resident %.1f MB after the first, %.1f MB after the whole session and "
                 "%.1f MB after the first once more\n",
                 runs.size(), megabytes(first_rss), megabytes(settled_rss), megabytes(last_rss));
-    // Not a check yet: the figures models' lighter copies are made as each enemy kind first
-    // shows and kept, so the first pass still grows by more than a tenth before it settles.
     std::printf("soak: resident after the last level is %+.1f %% of after the first\n",
                 100.0 * (static_cast<double>(last_rss) / static_cast<double>(first_rss) - 1.0));
+    EXPECT_TRUE(soak::within_fraction(first_rss, last_rss, 0.1))
+        << "resident memory went from " << megabytes(first_rss) << " MB after the first level to "
+        << megabytes(last_rss) << " MB after the last";
     EXPECT_EQ(last_assets, settled_assets)
         << "the first level played again holds " << asset_counts::describe(last_assets) << " where it held "
         << asset_counts::describe(settled_assets);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -134,6 +135,26 @@ void give_lighter_meshes(eng::World& world) {
         if (it == lighter.levels_of.end())
             it = lighter.levels_of.emplace(handle.id, model_levels(meshes, *mesh)).first;
         world.insert(entity, it->second);
+    }
+}
+
+void release_unshown_copies(eng::World& world) {
+    auto* lighter = world.get_resource<LighterMeshes>();
+    auto* meshes = world.get_resource<eng::Assets<eng::Mesh>>();
+    if (lighter == nullptr || meshes == nullptr || lighter->levels_of.empty())
+        return;
+    std::unordered_set<eng::AssetId> shown;
+    world.query<const eng::Mesh3d>().each([&](const eng::Mesh3d& m) { shown.insert(m.mesh.id); });
+    for (auto it = lighter->levels_of.begin(); it != lighter->levels_of.end();) {
+        if (shown.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        // The shadow levels past the first are seen copies too: a second remove finds nothing.
+        for (const auto* list : {&it->second.seen, &it->second.shadow})
+            for (const eng::MeshDetail& level : *list)
+                meshes->remove(level.mesh);
+        it = lighter->levels_of.erase(it);
     }
 }
 

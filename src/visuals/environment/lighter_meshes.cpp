@@ -85,13 +85,17 @@ bool given_here(const LighterMeshes& lighter, const eng::MeshDetailLevels& level
 }
 
 eng::MeshDetailLevels model_levels(eng::Assets<eng::Mesh>& meshes, const eng::Mesh& mesh) {
+    // The copies are only drawn (the model itself is what they are made from again): the
+    // renderer's copy is the one kept.
     eng::Mesh shadow = eng::cluster_simplify(mesh, shadow_copy_cell(mesh));
+    shadow.keep_data_after_upload = false;
     const std::size_t shadow_corners = shadow.corner_count();
     eng::MeshDetailLevels levels;
     levels.shadow.push_back(
         eng::MeshDetail{meshes.add(std::move(shadow)), std::numeric_limits<float>::infinity()});
     for (SeenCopy& copy : seen_copies(mesh)) {
         const std::size_t corners = copy.mesh.corner_count();
+        copy.mesh.keep_data_after_upload = false;
         levels.seen.push_back(eng::MeshDetail{meshes.add(std::move(copy.mesh)), copy.below});
         // A small figure casts a small shadow: it may cast with a seen copy lighter still.
         if (corners < shadow_corners)

@@ -11,15 +11,25 @@ Assets<T>& store(World& world) {
     return world.init_resource<Assets<T>>();
 }
 
-// The store's copy of an uploaded mesh that asked not to be kept goes, capacity and all.
+template <class V>
+void release(std::vector<V>& v) {
+    std::vector<V>().swap(v);
+}
+
+// The arrays of an uploaded mesh that asked not to be kept go, capacity and all; what describes
+// the mesh stays.
 void drop_uploaded(Assets<Mesh>& meshes, Handle<Mesh> handle) {
     Mesh* m = meshes.get_mut_silently(handle);
     if (m == nullptr || m->keep_data_after_upload)
         return;
-    Mesh emptied;
-    emptied.usage = m->usage;
-    emptied.keep_data_after_upload = false;
-    *m = std::move(emptied);
+    release(m->positions);
+    release(m->normals);
+    release(m->uv0);
+    release(m->colors);
+    release(m->tangents);
+    release(m->joints);
+    release(m->weights);
+    release(m->indices);
 }
 
 } // namespace

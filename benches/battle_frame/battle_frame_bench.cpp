@@ -33,8 +33,10 @@
 #include "eng/app/app.hpp"
 #include "eng/app/state.hpp"
 #include "eng/app/system_timings.hpp"
+#include "eng/assets/assets.hpp"
 #include "eng/ecs/query.hpp"
 #include "eng/render/image.hpp"
+#include "eng/render/mesh.hpp"
 #include "eng/render/mesh_detail.hpp"
 #include "eng/render/pass_timings.hpp"
 #include "eng/render/render_components.hpp"
@@ -106,6 +108,18 @@ void draw_full_detail(eng::World& world) {
         world.remove<eng::MeshDetailLevels>(e);
 }
 
+// The census reads every drawn mesh's corners and bounds: the renderer must leave them in the
+// store.
+void keep_mesh_data(eng::World& world) {
+    auto& meshes = world.resource<eng::Assets<eng::Mesh>>();
+    std::vector<eng::Handle<eng::Mesh>> dropped;
+    for (const auto& [id, mesh] : meshes)
+        if (!mesh.keep_data_after_upload)
+            dropped.push_back(eng::Handle<eng::Mesh>{id});
+    for (const auto h : dropped)
+        meshes.get_mut_silently(h)->keep_data_after_upload = true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +150,8 @@ int main(int argc, char** argv) {
         settings->quality = eng::RenderQuality::Medium;
     const auto shipped = data.config;
     ew::assemble_game(app, std::move(data));
+    if (std::getenv("BATTLE_BENCH_CORNERS"))
+        app.add_systems(eng::Last, keep_mesh_data).before(eng::RenderSet{});
     if (std::getenv("BATTLE_BENCH_FULL_DETAIL"))
         app.add_systems(eng::Last, draw_full_detail).before(eng::RenderSet{});
     app.update();

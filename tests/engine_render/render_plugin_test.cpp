@@ -50,6 +50,15 @@ protected:
         return px.ok() ? px.value() : PixelImage{};
     }
 
+    // Unlit, showing one image and glowing with the other.
+    Handle<StandardMaterial> textured(ImageRef base, ImageRef emissive) {
+        StandardMaterial m;
+        m.unlit = true;
+        m.base_color_texture = base;
+        m.emissive_texture = emissive;
+        return app.world().resource<Assets<StandardMaterial>>().add(m);
+    }
+
     App app;
     Handle<Image> image;
     Handle<StandardMaterial> material;
@@ -161,16 +170,40 @@ TEST_F(RenderPluginTest, TexturesMarkedSoLoseTheirPixelsOnceUploaded) {
     auto& textures = w.resource<Assets<TextureData>>();
     const auto dropped = textures.add(texture(false));
     const auto kept = textures.add(texture(true));
-    StandardMaterial textured;
-    textured.unlit = true;
-    textured.base_color_texture = ImageRef(dropped);
-    textured.emissive_texture = ImageRef(kept);
-    w.spawn(Mesh3d{cube}, MeshMaterial3d{w.resource<Assets<StandardMaterial>>().add(textured)},
-            Transform::identity());
+    w.spawn(Mesh3d{cube}, MeshMaterial3d{textured(ImageRef(dropped), ImageRef(kept))}, Transform::identity());
     const PixelImage img = frame();
     EXPECT_EQ(img.at(32, 24)[0], 255) << "drawn with the dropped texture's white";
     EXPECT_TRUE(w.resource<const Assets<TextureData>>().get(dropped)->data.empty());
     EXPECT_EQ(w.resource<const Assets<TextureData>>().get(kept)->data.size(), 16u);
     frame();
     EXPECT_EQ(frame().at(32, 24)[0], 255) << "later frames draw it too: nothing is uploaded again";
+}
+
+// A drawn-only mesh and a material-only image go from the stores once uploaded, and are still
+// drawn; the image the camera draws into, and anything not marked, keep what they hold.
+TEST_F(RenderPluginTest, MeshesAndImagesMarkedSoLoseTheirDataOnceUploaded) {
+    World& w = app.world();
+    Mesh shape = cuboid_mesh(glm::vec3(1.0f));
+    shape.keep_data_after_upload = false;
+    const auto dropped_mesh = w.resource<Assets<Mesh>>().add(std::move(shape));
+    auto white = [](bool keep) {
+        Image i{2, 2, ImageFormat::Rgba8Unorm, std::vector<std::uint8_t>(16, 255), {}};
+        i.keep_pixels_after_upload = keep;
+        return i;
+    };
+    const auto dropped_image = w.resource<Assets<Image>>().add(white(false));
+    const auto kept_image = w.resource<Assets<Image>>().add(white(true));
+    w.spawn(Mesh3d{dropped_mesh}, MeshMaterial3d{textured(ImageRef(dropped_image), ImageRef(kept_image))},
+            Transform::identity());
+    EXPECT_EQ(frame().at(32, 24)[0], 255) << "drawn with the dropped image's white";
+    const Mesh* mesh = w.resource<const Assets<Mesh>>().get(dropped_mesh);
+    ASSERT_NE(mesh, nullptr) << "the mesh itself stays: only its arrays go";
+    EXPECT_EQ(mesh->positions.capacity() + mesh->normals.capacity() + mesh->indices.capacity(), 0u);
+    EXPECT_FALSE(w.resource<const Assets<Mesh>>().get(cube)->positions.empty());
+    EXPECT_TRUE(w.resource<const Assets<Image>>().get(dropped_image)->pixels.empty());
+    EXPECT_EQ(w.resource<const Assets<Image>>().get(kept_image)->pixels.size(), 16u);
+    frame();
+    const PixelImage later = frame();
+    EXPECT_EQ(later.at(32, 24)[0], 255) << "later frames draw them too: nothing is uploaded again";
+    EXPECT_EQ(later.at(2, 2)[0], 0) << "and only where the cube stands";
 }

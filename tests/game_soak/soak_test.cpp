@@ -254,8 +254,10 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     std::printf("soak: %zu levels; resident %.1f MB after the first, %.1f MB after the whole session and "
                 "%.1f MB after the first once more\n",
                 runs.size(), megabytes(first_rss), megabytes(settled_rss), megabytes(last_rss));
-    // Not a check yet: the figures models' lighter copies are made as each enemy kind first
-    // shows and kept, so the first pass still grows by more than a tenth before it settles.
+    // Not a check yet: the software GL driver's own memory still grows over the first pass by
+    // some thirty megabytes (what it keeps from drawing the largest scenes, and its uploads of
+    // each enemy kind's model as it first shows), more than a tenth once the stores' copies of
+    // uploaded meshes and images are gone.
     std::printf("soak: resident after the last level is %+.1f %% of after the first\n",
                 100.0 * (static_cast<double>(last_rss) / static_cast<double>(first_rss) - 1.0));
     EXPECT_EQ(last_assets, settled_assets)

@@ -203,3 +203,36 @@ TEST(LighterMeshes, LevelsSomeoneElseGaveAreLeftAlone) {
 }
 
 } // namespace
+
+// What a level change does: the figures of the level left are gone, so are their copies; a model
+// still shown keeps its copies, and one shown again gets them made anew.
+TEST(LighterMeshes, CopiesOfModelsNothingShowsAreGivenBack) {
+    LighterApp a;
+    const auto gone = a.skinned_ball();
+    const auto kept = a.skinned_ball();
+    const std::size_t before = a.meshes().size();
+    const eng::Entity leaving = a.world().spawn(eng::Mesh3d{gone});
+    const eng::Entity staying = a.world().spawn(eng::Mesh3d{kept});
+    a.app.update();
+    const eng::MeshDetailLevels gone_levels = *a.world().get<const eng::MeshDetailLevels>(leaving);
+    const eng::MeshDetailLevels kept_levels = *a.world().get<const eng::MeshDetailLevels>(staying);
+    const std::size_t copies = a.meshes().size() - before;
+    ASSERT_GT(copies, 2u);
+    a.world().despawn(leaving);
+    ew::release_unshown_copies(a.world());
+    for (const eng::MeshDetail& level : gone_levels.seen)
+        EXPECT_FALSE(a.meshes().contains(level.mesh));
+    EXPECT_FALSE(a.meshes().contains(gone_levels.shadow.front().mesh));
+    for (const auto* list : {&kept_levels.seen, &kept_levels.shadow})
+        for (const eng::MeshDetail& level : *list)
+            EXPECT_TRUE(a.meshes().contains(level.mesh)) << "a shown figure keeps its copies";
+    EXPECT_EQ(a.meshes().size(), before + copies / 2);
+
+    const eng::Entity back = a.world().spawn(eng::Mesh3d{gone});
+    a.app.update();
+    const auto* again = a.world().get<const eng::MeshDetailLevels>(back);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->seen.size(), gone_levels.seen.size());
+    EXPECT_TRUE(a.meshes().contains(again->seen.front().mesh));
+    EXPECT_EQ(a.meshes().size(), before + copies);
+}

@@ -2,6 +2,7 @@
 
 #include "eng/ecs/world.hpp"
 #include "eng/render/render_plugin.hpp"
+#include "visuals/environment/lighter_meshes.hpp"
 
 namespace ew {
 
@@ -12,6 +13,7 @@ AssetList& scenery_assets(eng::World& world) {
 void release_level_scenery(eng::World& world) {
     if (auto* scenery = world.get_resource<LevelScenery>())
         release_assets(world, scenery->assets);
+    release_unshown_copies(world);
     // So do the shader programs nothing has drawn with since the level before began (another
     // theme's water, lights and fog): each holds a megabyte or more of compiled code, and a
     // session that meets every theme would keep them all. Those still in use stay.

@@ -23,8 +23,8 @@ struct LevelScenery {
 // The list the scenery being built adds to, made when missing.
 AssetList& scenery_assets(eng::World& world);
 
-// Gives back the last level's scenery assets, and the renderer's programs no frame has drawn
-// with since the last call.
+// Gives back the last level's scenery assets, the figures' lighter copies nothing shows any
+// more, and the renderer's programs no frame has drawn with since the last call.
 void release_level_scenery(eng::World& world);
 
 } // namespace ew

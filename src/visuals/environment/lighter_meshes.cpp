@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -84,13 +85,17 @@ bool given_here(const LighterMeshes& lighter, const eng::MeshDetailLevels& level
 }
 
 eng::MeshDetailLevels model_levels(eng::Assets<eng::Mesh>& meshes, const eng::Mesh& mesh) {
+    // The copies are only drawn (the model itself is what they are made from again): the
+    // renderer's copy is the one kept.
     eng::Mesh shadow = eng::cluster_simplify(mesh, shadow_copy_cell(mesh));
+    shadow.keep_data_after_upload = false;
     const std::size_t shadow_corners = shadow.corner_count();
     eng::MeshDetailLevels levels;
     levels.shadow.push_back(
         eng::MeshDetail{meshes.add(std::move(shadow)), std::numeric_limits<float>::infinity()});
     for (SeenCopy& copy : seen_copies(mesh)) {
         const std::size_t corners = copy.mesh.corner_count();
+        copy.mesh.keep_data_after_upload = false;
         levels.seen.push_back(eng::MeshDetail{meshes.add(std::move(copy.mesh)), copy.below});
         // A small figure casts a small shadow: it may cast with a seen copy lighter still.
         if (corners < shadow_corners)
@@ -134,6 +139,26 @@ void give_lighter_meshes(eng::World& world) {
         if (it == lighter.levels_of.end())
             it = lighter.levels_of.emplace(handle.id, model_levels(meshes, *mesh)).first;
         world.insert(entity, it->second);
+    }
+}
+
+void release_unshown_copies(eng::World& world) {
+    auto* lighter = world.get_resource<LighterMeshes>();
+    auto* meshes = world.get_resource<eng::Assets<eng::Mesh>>();
+    if (lighter == nullptr || meshes == nullptr || lighter->levels_of.empty())
+        return;
+    std::unordered_set<eng::AssetId> shown;
+    world.query<const eng::Mesh3d>().each([&](const eng::Mesh3d& m) { shown.insert(m.mesh.id); });
+    for (auto it = lighter->levels_of.begin(); it != lighter->levels_of.end();) {
+        if (shown.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        // The shadow levels past the first are seen copies too: a second remove finds nothing.
+        for (const auto* list : {&it->second.seen, &it->second.shadow})
+            for (const eng::MeshDetail& level : *list)
+                meshes->remove(level.mesh);
+        it = lighter->levels_of.erase(it);
     }
 }
 

@@ -23,7 +23,7 @@ namespace ew {
 struct LighterMeshes {
     eng::MeshDetailLevels glow_sphere;
     // A skinned model mesh's seen copies and rough shadow copy, made the first time the mesh
-    // is shown.
+    // is shown and given back once nothing shows it when a level is left.
     std::unordered_map<eng::AssetId, eng::MeshDetailLevels> levels_of;
 };
 
@@ -50,5 +50,11 @@ std::vector<SeenCopy> seen_copies(const eng::Mesh& mesh);
 // Gives every newly shown glow sphere its levels and every newly shown skinned mesh its seen
 // and shadow copies (each mesh's copies are made on first use).
 void give_lighter_meshes(eng::World& world);
+
+// Gives back the copies of every model mesh no entity shows: called as a level's scenery is
+// built, once the last level's figures are gone and before this level's are loaded (the
+// loading screen shows each of them once, so their copies are made again before the battle).
+// A session that meets every enemy kind holds only the copies of the kinds on the board.
+void release_unshown_copies(eng::World& world);
 
 } // namespace ew

@@ -212,6 +212,15 @@ eng::Mesh MeshBuilder::into_mesh(const eng::Log& log) && {
     uvs.clear();
     colours.clear();
     indices.clear();
+    // A builder grows its arrays by doubling; the mesh is kept as long as what it dresses, so
+    // it keeps only what it holds.
+    mesh.positions.shrink_to_fit();
+    mesh.normals.shrink_to_fit();
+    mesh.uv0.shrink_to_fit();
+    mesh.colors.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
+    // Built shapes are only ever drawn: the renderer's copy is the one kept.
+    mesh.keep_data_after_upload = false;
     if (auto tangents = eng::generate_tangents(mesh); !tangents.ok()) {
         log.warn("mesh tangents: " + tangents.error());
         mesh.tangents.clear();

@@ -88,7 +88,7 @@ struct MeshBuilder {
                        eng::Color c, std::uint32_t seed);
 
     // The finished mesh with tangents; a tangent failure is logged as a warning and the mesh
-    // goes on without them.
+    // goes on without them. The renderer drops the mesh's arrays once it has uploaded them.
     eng::Mesh into_mesh(const eng::Log& log = eng::Log{}) &&;
 };
 

@@ -121,6 +121,11 @@ eng::Entity spawn_terrain(eng::World& world, TerrainBake bake, const terrain::Th
     bake.mesh = eng::Mesh{};
     std::vector<std::pair<eng::Handle<eng::Mesh>, std::optional<eng::MeshDetailLevels>>> drawn;
     for (TerrainChunk& chunk : chunks) {
+        // Nothing reads the ground's pieces back once they are drawn: the renderer's copy is
+        // the one kept.
+        chunk.mesh.keep_data_after_upload = false;
+        if (chunk.coarse)
+            chunk.coarse->keep_data_after_upload = false;
         std::optional<eng::MeshDetailLevels> levels;
         const eng::Aabb box = eng::compute_aabb(chunk.mesh);
         const float radius = glm::length(box.max - box.min) / 2.0f;

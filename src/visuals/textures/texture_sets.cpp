@@ -67,6 +67,7 @@ eng::TextureData texture_image(std::uint32_t width, std::uint32_t height, std::v
     t.dimension = eng::TextureDimension::D2;
     t.sampler = repeating_sampler(8.0f);
     t.data = std::move(chain.bytes);
+    t.keep_data_after_upload = false; // only materials sample it
     return t;
 }
 

@@ -30,7 +30,8 @@ std::vector<std::uint8_t> pack_rgba8(std::span<const Rgb> texels);
 // the strength), encoded n × 0.5 + 0.5.
 std::vector<Rgb> height_to_normal_map(std::span<const SurfaceTexel> texels, float strength);
 
-// A repeating 2-D image with its full mip chain (averaged normals renormalised when linear).
+// A repeating 2-D image with its full mip chain (averaged normals renormalised when linear),
+// dropped from the store once the renderer has it.
 eng::TextureData texture_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> bytes,
                                bool srgb);
 

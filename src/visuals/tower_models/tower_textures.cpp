@@ -18,7 +18,9 @@ eng::Image to_image(eng::TextureData texture) {
     eng::Image image{texture.width, texture.height, texture.format, {}, texture.sampler};
     const std::size_t bytes = static_cast<std::size_t>(texture.width) * texture.height * 4;
     texture.data.resize(std::min(bytes, texture.data.size()));
+    texture.data.shrink_to_fit(); // the smaller levels dropped above would otherwise stay held
     image.pixels = std::move(texture.data);
+    image.keep_pixels_after_upload = false;
     return image;
 }
 

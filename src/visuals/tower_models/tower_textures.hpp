@@ -15,7 +15,8 @@
 
 namespace ew {
 
-// One surface: a colour (sRGB) image and a tangent-space normal map (linear).
+// One surface: a colour (sRGB) image and a tangent-space normal map (linear), their pixels
+// dropped from the store once the renderer has them.
 struct TextureSet {
     eng::Image diffuse;
     eng::Image normal;

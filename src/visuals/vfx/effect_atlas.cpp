@@ -291,6 +291,8 @@ eng::TextureData effect_atlas_texture(const eng::Image& atlas) {
     t.sampler = atlas.sampler;
     t.sampler.lod_max = static_cast<float>(effect_atlas_clean_levels - 1);
     t.data = std::move(chain.bytes);
+    // Nothing reads the atlas back once the renderer holds it: its eight megabytes go then.
+    t.keep_data_after_upload = false;
     return t;
 }
 

@@ -11,6 +11,27 @@ Assets<T>& store(World& world) {
     return world.init_resource<Assets<T>>();
 }
 
+template <class V>
+void release(std::vector<V>& v) {
+    std::vector<V>().swap(v);
+}
+
+// The arrays of an uploaded mesh that asked not to be kept go, capacity and all; what describes
+// the mesh stays.
+void drop_uploaded(Assets<Mesh>& meshes, Handle<Mesh> handle) {
+    Mesh* m = meshes.get_mut_silently(handle);
+    if (m == nullptr || m->keep_data_after_upload)
+        return;
+    release(m->positions);
+    release(m->normals);
+    release(m->uv0);
+    release(m->colors);
+    release(m->tangents);
+    release(m->joints);
+    release(m->weights);
+    release(m->indices);
+}
+
 } // namespace
 
 // Removed materials leave the renderer; modified ones are re-resolved this frame.
@@ -51,6 +72,8 @@ void RenderAssetCache::sync(World& world) {
         } else if (const Mesh* m = store<Mesh>(world).get(Handle<Mesh>{e.id})) {
             if (auto r = renderer_.update_mesh(it->second, *m); !r.ok())
                 warn_once(world, failed_meshes_, e.id, "mesh update refused: " + r.error());
+            else
+                drop_uploaded(store<Mesh>(world), Handle<Mesh>{e.id});
         }
     }
     for (const AssetEvent& e : store<Image>(world).take_events()) {
@@ -113,6 +136,7 @@ std::optional<MeshId> RenderAssetCache::mesh(World& world, Handle<Mesh> handle) 
         return std::nullopt;
     }
     meshes_.emplace(handle.id, id.value());
+    drop_uploaded(store<Mesh>(world), handle);
     return id.value();
 }
 
@@ -137,10 +161,12 @@ std::optional<TextureId> RenderAssetCache::texture(World& world, const ImageRef&
     }
     ew::Result<TextureId, std::string> made = ew::err(std::string("not loaded"));
     if (ref.store == ImageRef::Store::Image) {
-        const Image* img = store<Image>(world).get(Handle<Image>{ref.id});
+        Image* img = store<Image>(world).get_mut_silently(Handle<Image>{ref.id});
         if (!img)
             return std::nullopt;
         made = renderer_.add_texture(texture_from_image(*img));
+        if (made.ok() && !img->keep_pixels_after_upload)
+            std::vector<std::uint8_t>().swap(img->pixels);
     } else {
         TextureData* data = store<TextureData>(world).get_mut_silently(Handle<TextureData>{ref.id});
         if (!data)

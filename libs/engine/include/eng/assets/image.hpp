@@ -37,6 +37,10 @@ struct Image {
     ImageFormat format = ImageFormat::Rgba8Srgb;
     std::vector<std::uint8_t> pixels; // width × height × 4 bytes, rows top to bottom
     ImageSampler sampler;
+    // Off: the 3-D renderer empties `pixels` once it has made its texture, for images only
+    // materials use (the UI reads its images from here). Such an image is changed by replacing
+    // it whole.
+    bool keep_pixels_after_upload = true;
 };
 
 struct ImageDecodeSettings {

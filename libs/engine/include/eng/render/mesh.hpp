@@ -44,6 +44,10 @@ struct Mesh {
     std::vector<std::uint32_t> indices; // empty: every three positions form a triangle
     MeshUsage usage = MeshUsage::Static;
     MeshTopology topology = MeshTopology::Triangles;
+    // Off: the renderer empties the arrays once it has uploaded them, for meshes nothing reads
+    // back (software GL keeps its own copy of every buffer, so this one would be a second).
+    // Such a mesh is changed by replacing it whole.
+    bool keep_data_after_upload = true;
 
     std::size_t vertex_count() const { return positions.size(); }
     bool indexed() const { return !indices.empty(); }

@@ -19,6 +19,7 @@
 #include "eng/transform/global_transform.hpp"
 #include "eng/transform/visibility.hpp"
 #include "state/nature_prop.hpp"
+#include "visuals/environment/backdrop_ring.hpp"
 #include "visuals/landmarks/landmark_components.hpp"
 #include "visuals/props/prop_surface.hpp"
 #include "visuals/terrain/terrain_material.hpp"
@@ -52,6 +53,8 @@ std::string owner_of(eng::World& world, eng::Entity e) {
             return "landmark gate";
         if (world.get<const ew::visuals::landmarks::KeepFx>(at))
             return "landmark keep";
+        if (world.get<const ew::BackdropRing>(at))
+            return "backdrop ring";
     }
     return {};
 }

@@ -1,8 +1,12 @@
 // The sky dome's gradient and the backdrop mountains: their sizes, the theme table and the
 // worked values at the edges of the ring.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,80 @@ TEST(BackdropRing, TheOutermostRingLiesAtTheOuterRadius) {
     const eng::Mesh ring = ew::backdrop_ring_mesh(8.0f, 8.0f, ew::terrain::theme_palette("frost"), "frost");
     const glm::vec3 last = ring.positions[221 * 40];
     EXPECT_NEAR(std::sqrt(last.x * last.x + last.z * last.z), radii.outer, 1e-3f);
+}
+
+} // namespace
+
+namespace {
+
+// One corner with everything the renderer reads of it, compared exactly.
+using Corner = std::array<float, 10>;
+
+Corner corner_of(const eng::Mesh& mesh, std::uint32_t v) {
+    const glm::vec3 p = mesh.positions[v];
+    const glm::vec3 n = mesh.normals[v];
+    const glm::vec4 c = mesh.colors[v];
+    return {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a};
+}
+
+std::vector<std::array<Corner, 3>> triangles_of(const eng::Mesh& mesh) {
+    std::vector<std::array<Corner, 3>> triangles;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        triangles.push_back({corner_of(mesh, mesh.indices[t]), corner_of(mesh, mesh.indices[t + 1]),
+                             corner_of(mesh, mesh.indices[t + 2])});
+    return triangles;
+}
+
+TEST(BackdropRing, ThePiecesHoldExactlyTheWholeRingsTrianglesEachInsideItsOwnWedge) {
+    struct Case {
+        const char* theme;
+        float hx;
+        float hz;
+    };
+    const Case cases[] = {{"verdant", 8.0f, 8.0f}, {"frost", 14.0f, 9.0f}, {"volcano", 11.0f, 16.0f}};
+    for (const Case& c : cases) {
+        const eng::Mesh ring =
+            ew::backdrop_ring_mesh(c.hx, c.hz, ew::terrain::theme_palette(c.theme), c.theme);
+        const std::vector<eng::Mesh> pieces = ew::backdrop_ring_sectors(ring);
+        ASSERT_EQ(pieces.size(), static_cast<std::size_t>(ew::ring_band_count * ew::ring_sector_count))
+            << c.theme;
+
+        // Same triangles, same winding, each once: no gap, no overlap, no shading seam.
+        std::vector<std::array<Corner, 3>> whole = triangles_of(ring);
+        std::vector<std::array<Corner, 3>> cut;
+        for (const eng::Mesh& piece : pieces) {
+            ASSERT_EQ(piece.normals.size(), piece.positions.size());
+            ASSERT_EQ(piece.colors.size(), piece.positions.size());
+            ASSERT_EQ(piece.uv0.size(), piece.positions.size());
+            const auto triangles = triangles_of(piece);
+            cut.insert(cut.end(), triangles.begin(), triangles.end());
+        }
+        std::sort(whole.begin(), whole.end());
+        std::sort(cut.begin(), cut.end());
+        EXPECT_TRUE(cut == whole) << c.theme;
+
+        // Each piece lies in its own wedge and band, so its bounds leave the rest of the ring out.
+        const ew::RingRadii radii =
+            ew::ring_radii(c.hx, c.hz, ew::terrain::theme_palette(c.theme).liquid.has_value());
+        const float wedge = 2.0f * std::numbers::pi_v<float> / static_cast<float>(ew::ring_sector_count);
+        for (int b = 0; b < ew::ring_band_count; ++b) {
+            const float step = static_cast<float>(ew::ring_band_steps) / 40.0f;
+            const float r_in = radii.inner + (radii.outer - radii.inner) * (b * step) * (b * step);
+            const float r_out =
+                radii.inner + (radii.outer - radii.inner) * ((b + 1) * step) * ((b + 1) * step);
+            for (int s = 0; s < ew::ring_sector_count; ++s) {
+                const eng::Mesh& piece = pieces[static_cast<std::size_t>(b * ew::ring_sector_count + s)];
+                const glm::vec3 mid(std::cos((s + 0.5f) * wedge), 0.0f, std::sin((s + 0.5f) * wedge));
+                for (const glm::vec3& p : piece.positions) {
+                    const glm::vec3 flat(p.x, 0.0f, p.z);
+                    const float r = glm::length(flat);
+                    EXPECT_GE(glm::dot(flat / r, mid), std::cos(0.5f * wedge) - 1e-5f) << c.theme << " " << s;
+                    EXPECT_GE(r, r_in - 1e-3f) << c.theme << " band " << b;
+                    EXPECT_LE(r, r_out + 1e-3f) << c.theme << " band " << b;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <glm/vec3.hpp>
 
 #include "battle/map_layout.hpp"
 #include "eng/assets/assets.hpp"
+#include "eng/ecs/hierarchy.hpp"
 #include "eng/ecs/query.hpp"
 #include "eng/ecs/world.hpp"
 #include "eng/render/mesh_ops.hpp"
@@ -142,15 +144,55 @@ eng::StandardMaterial backdrop_ring_material() {
     return m;
 }
 
+std::vector<eng::Mesh> backdrop_ring_sectors(const eng::Mesh& ring) {
+    constexpr std::uint32_t columns = ring_sector_columns + 1;
+    constexpr std::uint32_t rings = ring_band_steps + 1;
+    std::vector<eng::Mesh> pieces;
+    pieces.reserve(static_cast<std::size_t>(ring_band_count) * ring_sector_count);
+    for (int band = 0; band < ring_band_count; ++band) {
+        for (int s = 0; s < ring_sector_count; ++s) {
+            eng::Mesh& piece = pieces.emplace_back();
+            piece.positions.reserve(rings * columns);
+            piece.normals.reserve(rings * columns);
+            piece.colors.reserve(rings * columns);
+            for (int i = band * ring_band_steps; i <= (band + 1) * ring_band_steps; ++i) {
+                const auto first =
+                    static_cast<std::ptrdiff_t>(ring_vertex_count * i + ring_sector_columns * s);
+                const auto copy = [&](const auto& from, auto& to) {
+                    to.insert(to.end(), from.begin() + first, from.begin() + first + columns);
+                };
+                copy(ring.positions, piece.positions);
+                copy(ring.normals, piece.normals);
+                copy(ring.colors, piece.colors);
+            }
+            piece.uv0.assign(piece.positions.size(), glm::vec2(0.0f));
+            piece.indices.reserve(static_cast<std::size_t>(ring_band_steps) * ring_sector_columns * 6);
+            for (std::uint32_t i = 0; i + 1 < rings; ++i) {
+                for (std::uint32_t k = 0; k < ring_sector_columns; ++k) {
+                    const std::uint32_t a = columns * i + k;
+                    piece.indices.insert(piece.indices.end(),
+                                         {a, a + columns + 1, a + columns, a, a + 1, a + columns + 1});
+                }
+            }
+        }
+    }
+    return pieces;
+}
+
 void spawn_backdrop_ring(eng::World& world, float hx, float hz, const terrain::ThemePalette& palette,
                          std::string_view theme) {
     AssetList& listed = scenery_assets(world);
-    const auto mesh = add_listed(world.resource<eng::Assets<eng::Mesh>>(), listed.meshes,
-                                 backdrop_ring_mesh(hx, hz, palette, theme));
     const auto material = add_listed(world.resource<eng::Assets<eng::StandardMaterial>>(), listed.materials,
                                      backdrop_ring_material());
-    world.spawn(eng::Mesh3d{mesh}, eng::MeshMaterial3d{material}, eng::Transform::identity(),
-                eng::NotShadowCaster{}, MapTile{});
+    // One entity of the level holds the pieces, so the board's clearing takes them all.
+    const eng::Entity ring = world.spawn(eng::Transform::identity(), BackdropRing{}, MapTile{});
+    for (eng::Mesh& piece : backdrop_ring_sectors(backdrop_ring_mesh(hx, hz, palette, theme))) {
+        const auto mesh =
+            add_listed(world.resource<eng::Assets<eng::Mesh>>(), listed.meshes, std::move(piece));
+        const eng::Entity drawn = world.spawn(eng::Mesh3d{mesh}, eng::MeshMaterial3d{material},
+                                              eng::Transform::identity(), eng::NotShadowCaster{});
+        eng::set_parent(world, drawn, ring);
+    }
 }
 
 } // namespace ew

@@ -1,5 +1,6 @@
 // The whole app frame of a full battle: the largest shipped level with its full environment,
-// 40 towers and 300 enemies placed, the camera at its start pose, 1280 × 720 at medium quality,
+// 40 towers and 300 enemies placed, the camera at its start pose (the board's framing once the
+// level intro has flown in), 1280 × 720 at medium quality,
 // the UI included. Prints the mean and the slowest milliseconds per frame and the peak resident
 // memory, the rasteriser threads, and the share of each pass (shadows, opaque, effects, post,
 // UI).
@@ -44,6 +45,7 @@
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
 #include "state/battle_resources.hpp"
+#include "state/cinematics.hpp"
 #include "state/game_state.hpp"
 #include "ui/level_start.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
@@ -164,6 +166,15 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         app.update();
     }
+    // The level intro flies the camera in on real time: the frames are measured from the board's
+    // own framing, where it settles, so every run draws the same picture.
+    for (int i = 0; i < 6000; ++i) {
+        const auto* cinematics = app.world().get_resource<const ew::Cinematics>();
+        if (cinematics == nullptr || (!cinematics->camera_path && !cinematics->intro_requested))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app.update();
+    }
     fill_battle(app.world().resource<ew::SimResource>());
     for (int i = 0; i < 30; ++i)
         app.update(); // the new towers and enemies get their entities; shaders warm up
@@ -200,8 +211,11 @@ int main(int argc, char** argv) {
                 slowest, cpu_ms / frames);
     std::printf("enemies left %zu\n", app.world().resource<const ew::SimResource>().enemies.size());
     if (const auto* stats = app.world().get_resource<const eng::RenderStats>())
-        std::printf("last frame: %u draw calls, %u shadow draw calls, %u instances\n", stats->draw_calls,
-                    stats->shadow_draw_calls, stats->instances);
+        std::printf("last frame: %u draw calls, %u shadow draw calls, %u instances, %llu corners drawn, "
+                    "%llu shadow corners drawn\n",
+                    stats->draw_calls, stats->shadow_draw_calls, stats->instances,
+                    static_cast<unsigned long long>(stats->corners),
+                    static_cast<unsigned long long>(stats->shadow_corners));
     std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     {
         const struct mallinfo2 heap = mallinfo2();

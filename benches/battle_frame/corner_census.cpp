@@ -16,6 +16,7 @@
 #include "eng/render/frustum.hpp"
 #include "eng/render/mesh_detail.hpp"
 #include "eng/render/render_components.hpp"
+#include "eng/render/render_quality.hpp"
 #include "eng/transform/global_transform.hpp"
 #include "eng/transform/visibility.hpp"
 #include "state/nature_prop.hpp"
@@ -72,14 +73,15 @@ void print_sorted(const char* title, const std::map<std::string, Tally>& tallies
 // The corners of the level the renderer picks for an entity seen from the camera.
 std::size_t chosen_corners(const eng::Assets<eng::Mesh>& meshes, const eng::Mesh& full,
                            const std::vector<eng::MeshDetail>& levels, const glm::mat4& world_from_local,
-                           const eng::CameraView& view) {
+                           const eng::CameraView& view, float render_scale) {
     if (levels.empty())
         return full.corner_count();
     const eng::Sphere sphere = eng::world_bounding_sphere(eng::compute_aabb(full), world_from_local);
     const glm::vec3 eye(view.world_from_view[3]);
     const glm::vec3 forward = -glm::normalize(glm::vec3(view.world_from_view[2]));
-    const float share = eng::projected_height_share(sphere.radius, glm::dot(sphere.center - eye, forward),
-                                                    view.camera.projection.fov_y);
+    const float share =
+        render_scale * eng::projected_height_share(sphere.radius, glm::dot(sphere.center - eye, forward),
+                                                   view.camera.projection.fov_y);
     std::vector<eng::SceneMeshDetail> ids;
     for (std::size_t i = 0; i < levels.size(); ++i)
         ids.push_back({eng::MeshId{static_cast<std::uint32_t>(i + 1)}, levels[i].below});
@@ -107,6 +109,9 @@ void print_corner_census(eng::World& world) {
     const eng::Frustum frustum =
         eng::frustum_from_matrix(eng::projection_matrix(view.camera.projection, 1280.0f / 720.0f) *
                                  glm::inverse(view.world_from_view));
+    // An HDR camera draws at the quality's render scale, which the levels are judged by.
+    const auto* settings = world.get_resource<const eng::RenderSettings>();
+    const float render_scale = settings ? eng::quality_settings(settings->quality).scene_scale : 1.0f;
     std::map<std::string, Tally> by_kind;
     std::map<std::string, Tally> by_owner;
     std::map<std::string, Tally> by_mesh;
@@ -125,11 +130,12 @@ void print_corner_census(eng::World& world) {
                 return;
             static const std::vector<eng::MeshDetail> none;
             const std::size_t corners =
-                chosen_corners(meshes, *mesh, details ? details->seen : none, at.matrix, view);
-            const std::size_t casting = no_cast ? 0
-                                        : details && !details->shadow.empty()
-                                            ? chosen_corners(meshes, *mesh, details->shadow, at.matrix, view)
-                                            : corners;
+                chosen_corners(meshes, *mesh, details ? details->seen : none, at.matrix, view, render_scale);
+            const std::size_t casting =
+                no_cast ? 0
+                : details && !details->shadow.empty()
+                    ? chosen_corners(meshes, *mesh, details->shadow, at.matrix, view, render_scale)
+                    : corners;
             const bool in_view = eng::sphere_in_frustum(
                 frustum, eng::world_bounding_sphere(eng::compute_aabb(*mesh), at.matrix));
             std::string owner = owner_of(world, e);

@@ -7,6 +7,7 @@
 
 #include "eng/render/mesh_detail.hpp"
 #include "eng/render/primitives.hpp"
+#include "eng/render/render_quality.hpp"
 #include "gl_fixture.hpp"
 #include "scene_helpers.hpp"
 
@@ -174,3 +175,38 @@ TEST_F(MeshDetailTest, ShadowsCastWithTheShadowLevelWhileTheBoxShowsWhole) {
 }
 
 } // namespace
+
+// A camera that draws its scene smaller and scales it up has fewer lines for an outline to
+// stray in: its levels are judged by the lines drawn. The box's share is 0.37 of the image
+// at 5.65 units, above the level's 0.3; drawn at two thirds of the lines it counts as 0.25.
+TEST_F(MeshDetailTest, AScaledDownSceneJudgesLevelsByTheLinesItDraws) {
+    const Meshes m = meshes();
+    // A level told apart by its corners alone.
+    const Mesh flat = plane_mesh(glm::vec2(1.0f));
+    const MeshId light = renderer()->add_mesh(flat).value();
+    ASSERT_NE(flat.corner_count(), cuboid_mesh(glm::vec3(1.0f)).corner_count());
+    auto corners_drawn = [&](RenderQuality quality) {
+        renderer()->set_quality(quality);
+        RenderScene scene;
+        scene.detail_levels.push_back({light, 0.3f});
+        MeshInstance box{m.full, m.red, glm::mat4(1.0f)};
+        box.seen_levels = 1;
+        scene.meshes.push_back(box);
+        CameraView view = look_at({0, 0, 5.65f}, {0, 0, 0});
+        make_exact(view);
+        view.camera.hdr = true;
+        const TextureId target = renderer()->create_render_target({96, 96});
+        view.camera.target.texture = target;
+        auto stats = renderer()->render(scene, view, window()->physical_size());
+        renderer()->remove_texture(target);
+        EXPECT_TRUE(stats.ok());
+        return stats.ok() ? stats.value().corners : 0u;
+    };
+    const std::uint64_t whole = corners_drawn(RenderQuality::High);
+    const std::uint64_t scaled = corners_drawn(RenderQuality::Medium);
+    renderer()->set_quality(RenderQuality::High);
+    ASSERT_GT(quality_settings(RenderQuality::High).scene_scale, 0.99f);
+    ASSERT_LT(quality_settings(RenderQuality::Medium).scene_scale, 0.7f);
+    EXPECT_EQ(whole, cuboid_mesh(glm::vec3(1.0f)).corner_count()) << "full lines: the box's own mesh";
+    EXPECT_EQ(scaled, flat.corner_count()) << "two thirds of the lines: the lighter level";
+}

@@ -1,6 +1,10 @@
 // Shadow casters that stand still are kept between frames and only what moves is redrawn: the
 // pictures must be exactly those of a renderer that draws every caster every frame.
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "eng/render/primitives.hpp"
@@ -19,16 +23,21 @@ struct CasterScene {
     MeshId tower_mesh;
 };
 
+// A black sky, dim ambient light and a rough grey material for everything in it.
+MaterialId dim_grey_scene(Renderer& r, RenderScene& s) {
+    s.clear_color = Color::black();
+    s.ambient.brightness = 30.0f;
+    RenderMaterial grey;
+    grey.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
+    grey.perceptual_roughness = 1.0f;
+    return r.add_material(grey);
+}
+
 // A lit plane with a still tower and a walker, each casting a shadow.
 CasterScene caster_scene(Renderer& r, glm::vec3 walker, float tower_height = 2.0f, bool with_tower = true) {
     CasterScene c;
     RenderScene& s = c.scene;
-    s.clear_color = Color::black();
-    s.ambient.brightness = 30.0f;
-    RenderMaterial ground;
-    ground.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
-    ground.perceptual_roughness = 1.0f;
-    const MaterialId mat = r.add_material(ground);
+    const MaterialId mat = dim_grey_scene(r, s);
     c.tower_mesh = r.add_mesh(cuboid_mesh(glm::vec3(0.8f, tower_height, 0.8f))).value();
     s.meshes.push_back({r.add_mesh(plane_mesh(glm::vec2(12.0f))).value(), mat, glm::mat4(1.0f)});
     s.meshes.push_back({c.tower_mesh, mat, at({-1.5f, 1.0f, 0.0f})});
@@ -208,4 +217,98 @@ TEST_F(ShadowCacheTest, CastersSeenOnlyThroughTheNearCascadeSkipTheFarOne) {
     EXPECT_EQ(all, skipped + 1) << "the walker near the viewer is drawn into the far cascade only when its "
                                    "shadow could reach it";
     EXPECT_EQ(differing_pixels(near_only, both), 0);
+}
+
+namespace {
+
+// A lit plane with `posts` posts around the middle, each known by its own source, and `extra`
+// posts at the given places (sources from 100 on).
+RenderScene posts_scene(Renderer& r, int posts, const std::vector<glm::vec3>& extra) {
+    RenderScene s;
+    const MaterialId mat = dim_grey_scene(r, s);
+    const MeshId post = r.add_mesh(cuboid_mesh(glm::vec3(0.3f, 1.2f, 0.3f))).value();
+    s.meshes.push_back({r.add_mesh(plane_mesh(glm::vec2(12.0f))).value(), mat, glm::mat4(1.0f)});
+    s.meshes.back().source = 1;
+    for (int i = 0; i < posts; ++i) {
+        const float a = 0.628f * static_cast<float>(i);
+        s.meshes.push_back({post, mat, at({2.5f * std::cos(a), 0.6f, 2.5f * std::sin(a)})});
+        s.meshes.back().source = static_cast<std::uint64_t>(2 + i);
+    }
+    for (std::size_t i = 0; i < extra.size(); ++i) {
+        s.meshes.push_back({post, mat, at(extra[i] + glm::vec3(0.0f, 0.6f, 0.0f))});
+        s.meshes.back().source = 100 + i;
+    }
+    s.sun = sun_along({0.3f, -1.0f, 0.5f}, 10000.0f, true);
+    return s;
+}
+
+} // namespace
+
+// A caster that settles beside a kept layer of many is drawn with the moving ones: one
+// newcomer is no reason to draw the whole layer again.
+TEST_F(ShadowCacheTest, ANewcomerBesideManyKeptCastersDoesNotRedrawThem) {
+    Renderer& r = *renderer();
+    const RenderScene with_newcomer = posts_scene(r, 10, {{0.0f, 0.0f, 0.0f}});
+    RenderScene scene = with_newcomer;
+    scene.meshes.pop_back();
+    for (int i = 0; i < kSettle; ++i)
+        frame(r, scene);
+    ASSERT_EQ(frame(r, scene), 0u) << "the posts are kept";
+    scene = with_newcomer;
+    std::uint64_t most = 0;
+    for (int i = 0; i < 2 * kSettle; ++i) {
+        auto stats = r.render(scene, view_, window()->physical_size());
+        ASSERT_TRUE(stats.ok());
+        most = std::max(most, stats.value().shadow_corners);
+    }
+    const std::uint64_t post_corners = cuboid_mesh(glm::vec3(1.0f)).corner_count();
+    EXPECT_GT(most, 0u) << "the newcomer is drawn";
+    EXPECT_LT(most, 10 * post_corners) << "only the newcomer, in each cascade at most: the kept posts stay";
+    const PixelImage kept = pixels(r);
+    save(kept, "shadow_cache_newcomer");
+
+    auto made = Renderer::create(RenderQuality::High);
+    ASSERT_TRUE(made.ok());
+    Renderer& fresh = *made.value();
+    CameraView v = view_;
+    v.camera.target.texture = fresh.create_render_target(size_);
+    ASSERT_TRUE(fresh.render(posts_scene(fresh, 10, {{0.0f, 0.0f, 0.0f}}), v, window()->physical_size()).ok());
+    auto whole = fresh.read_pixels(v.camera.target, window()->physical_size());
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(differing_pixels(kept, whole.value()), 0);
+}
+
+// A caster that moves again after it was kept (a turret turning to its next target) is drawn
+// with the moving ones long after it stops; one known only by its shape joins again soon (a
+// newcomer beside a layer this small redraws it).
+TEST_F(ShadowCacheTest, ACasterThatMovesAgainAfterBeingKeptWaitsLongBeforeJoiningAgain) {
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known by its source" : "known by its shape alone");
+        auto made = Renderer::create(RenderQuality::High);
+        ASSERT_TRUE(made.ok());
+        Renderer& r = *made.value();
+        const CameraView kept_view = view_;
+        view_.camera.target.texture = r.create_render_target(size_);
+        RenderScene scene = posts_scene(r, 0, {{0.0f, 0.0f, 0.0f}});
+        if (!known)
+            scene.meshes.back().source = 0;
+        for (int i = 0; i < kSettle; ++i)
+            frame(r, scene);
+        ASSERT_EQ(frame(r, scene), 0u) << "everything is kept";
+        scene.meshes.back().world_from_local = at({0.4f, 0.6f, 0.0f});
+        frame(r, scene);
+        std::uint32_t drawn = 0;
+        int frames_drawn = 0;
+        for (int i = 0; i < 4 * kSettle; ++i) {
+            drawn = frame(r, scene);
+            frames_drawn += drawn > 0 ? 1 : 0;
+        }
+        if (known) {
+            EXPECT_GT(drawn, 0u) << "still drawn with the moving ones";
+            EXPECT_EQ(frames_drawn, 4 * kSettle);
+        } else {
+            EXPECT_EQ(drawn, 0u) << "kept again";
+        }
+        view_ = kept_view;
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -142,5 +143,41 @@ TEST(ShadowCascades, ShadowReachTable) {
         const ShadowReach reach{glm::vec3(0.0f), {0, 0, -1}, k.light, k.lowest};
         EXPECT_EQ(shadow_reaches_beyond(Sphere{k.center, k.radius}, k.margin, reach, 30.0f), k.beyond)
             << k.what;
+    }
+}
+
+// A cascade's box takes in casters well beside the picture; only those whose shadow, run along
+// the light to the lowest receiver, can reach into the view are drawn. Viewer at the origin
+// looking down -z with a 90° square view, so the sides are the planes |x| = -z and |y| = -z;
+// the view ends at depth 30.
+TEST(ShadowCascades, ShadowMeetsViewTable) {
+    const glm::mat4 proj = glm::perspective(glm::half_pi<float>(), 1.0f, 0.1f, 100.0f);
+    const Frustum camera = frustum_from_matrix(proj);
+    const glm::vec3 down_towards_plus_x = glm::normalize(glm::vec3(1.0f, -1.0f, 0.0f));
+    struct Case {
+        const char* what;
+        glm::vec3 center;
+        float radius, margin;
+        glm::vec3 light;
+        float lowest;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"in view", {0, 0, -10}, 1, 0, {0, -1, 0}, -1, true},
+        {"beside the view, light straight down", {-20, 1, -10}, 1, 0, {0, -1, 0}, -1, false},
+        // From x = -14 the shadow runs (1 + 1 + 1) / 0.707 along the light, 3 further in x:
+        // it ends at x = -11, its sphere reaching -10, where the view's side stands at depth 10.
+        {"beside the view, shadow falls into it", {-14, 1, -10}, 1, 0, down_towards_plus_x, -1, true},
+        {"its shadow falls short of the side", {-16, 1, -10}, 1, 0, down_towards_plus_x, -1, false},
+        {"a lower receiver lets it run in", {-16, 1, -10}, 1, 0, down_towards_plus_x, -4, true},
+        {"grown by the filter margin", {-12.5f, 0, -10}, 1, 1.6f, {0, -1, 0}, -1, true},
+        {"behind the viewer", {0, 1, 10}, 1, 0, {0, -1, 0}, -1, false},
+        {"beyond where the cascade ends", {0, 1, -40}, 1, 0, {0, -1, 0}, -1, false},
+        {"light that never descends", {-50, 1, -10}, 1, 0, glm::normalize(glm::vec3(0, 0.1f, -1)), 0, true},
+    };
+    for (const Case& k : cases) {
+        const ShadowReach reach{glm::vec3(0.0f), {0, 0, -1}, k.light, k.lowest};
+        const Frustum slice = frustum_ending_at(camera, reach, 30.0f);
+        EXPECT_EQ(shadow_meets_view(Sphere{k.center, k.radius}, k.margin, reach, slice), k.meets) << k.what;
     }
 }

@@ -37,10 +37,10 @@ void add_detail_levels(World& world, RenderAssetCache& cache, const MeshDetailLe
 RenderScene gather_scene(World& world, RenderAssetCache& cache) {
     RenderScene scene;
     world
-        .query<const Mesh3d, const GlobalTransform, Opt<const MeshMaterial3d>, Opt<const ExtendedMaterial3d>,
-               Opt<const InheritedVisibility>, Opt<const NotShadowCaster>, Opt<const NotShadowReceiver>,
-               Opt<const SkinJoints>, Opt<const MeshDetailLevels>>()
-        .each([&](const Mesh3d& mesh, const GlobalTransform& at, const MeshMaterial3d* standard,
+        .query<Entity, const Mesh3d, const GlobalTransform, Opt<const MeshMaterial3d>,
+               Opt<const ExtendedMaterial3d>, Opt<const InheritedVisibility>, Opt<const NotShadowCaster>,
+               Opt<const NotShadowReceiver>, Opt<const SkinJoints>, Opt<const MeshDetailLevels>>()
+        .each([&](Entity e, const Mesh3d& mesh, const GlobalTransform& at, const MeshMaterial3d* standard,
                   const ExtendedMaterial3d* extended, const InheritedVisibility* visible,
                   const NotShadowCaster* no_cast, const NotShadowReceiver* no_receive, const SkinJoints* skin,
                   const MeshDetailLevels* details) {
@@ -57,6 +57,7 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
             MeshInstance& instance = scene.meshes.emplace_back(
                 MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr, no_receive == nullptr,
                              skin && !skin->matrices.empty() ? &skin->matrices : nullptr});
+            instance.source = e.bits() + 1;
             if (details)
                 add_detail_levels(world, cache, *details, instance, scene.detail_levels);
         });
@@ -147,6 +148,8 @@ void render_world(World& world) {
         stats.draw_calls += r.value().draw_calls;
         stats.shadow_draw_calls += r.value().shadow_draw_calls;
         stats.instances += r.value().instances;
+        stats.corners += r.value().corners;
+        stats.shadow_corners += r.value().shadow_corners;
         if (timings)
             for (std::size_t p = 0; p < kRenderPassCount; ++p)
                 timings->total_ms[p] += r.value().pass_ms[p];

@@ -327,7 +327,8 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     const glm::uvec2 scene_size = cam.hdr ? scaled_size(size, s.settings.scene_scale) : size;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     PassClock clock(impl_->time_passes, stats);
-    PreparedFrame f = prepare_frame(s, scene, view, scene_size, aspect, mode);
+    PreparedFrame f = prepare_frame(s, scene, view, scene_size, aspect, mode,
+                                    static_cast<float>(scene_size.y) / static_cast<float>(size.y));
     stats.point_lights = static_cast<std::uint32_t>(f.block.counts.x);
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &f.block);

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "eng/render/render_quality.hpp"
@@ -42,7 +43,9 @@ struct ShadowMaps {
     // Per layer: the kept layer's digest when the live layer is a plain copy of it, else 0.
     std::vector<std::uint64_t> live_digest;
     std::vector<MatrixAge> matrix_ages; // per layer
-    CasterAges ages;
+    // Per layer: the keys of the casters the kept layer was drawn with.
+    std::vector<std::unordered_set<std::uint64_t>> kept_keys;
+    CasterSettling ages;
 };
 
 // Indexed by kShadowMask | kShadowSkinned bits.

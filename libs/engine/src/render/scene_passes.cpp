@@ -213,6 +213,7 @@ void ensure_shadow_maps(RendererState& s, std::uint32_t size, std::uint32_t laye
     m.static_digest.assign(layers, 0);
     m.live_digest.assign(layers, 0);
     m.matrix_ages.assign(layers, MatrixAge{});
+    m.kept_keys.assign(layers, {});
     if (!m.framebuffer)
         m.framebuffer = make_depth_framebuffer();
 }
@@ -274,7 +275,8 @@ void upload_light_tiles(RendererState& s, const LightTiles& tiles) {
 }
 
 // Draws a list with the shadow programs (depth only); returns the number of draws.
-std::uint32_t draw_depth_only(RendererState& s, const DrawList& list, const glm::mat4& view_proj) {
+std::uint32_t draw_depth_only(RendererState& s, const DrawList& list, const glm::mat4& view_proj,
+                              std::uint64_t& corners) {
     GLuint current = 0;
     std::uint32_t draws = 0;
     for (const DrawBatch& batch : list.batches) {
@@ -303,6 +305,7 @@ std::uint32_t draw_depth_only(RendererState& s, const DrawList& list, const glm:
         bind_mesh_for_instances(mesh, s.instance_buffer.get(),
                                 static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
         draw_mesh_instances(mesh, batch.count);
+        corners += static_cast<std::uint64_t>(mesh.corner_count) * batch.count;
         ++draws;
     }
     return draws;
@@ -316,15 +319,16 @@ struct DetailChoice {
 // The mesh an instance draws with in the main pass or the cascades: the lightest level its
 // size in the image allows, or its own mesh (also when a level's mesh is not uploaded).
 DetailChoice choose_detail(const RendererState& s, const RenderScene& scene, const MeshInstance& inst,
-                           const Sphere& sphere, float depth, float fov_y, bool for_shadow) {
+                           const Sphere& sphere, float depth, float fov_y, float render_scale,
+                           bool for_shadow) {
     const GpuMesh& full = s.meshes.at(inst.mesh.value);
     const std::uint32_t count = for_shadow ? inst.shadow_levels : inst.seen_levels;
     if (count == 0 || inst.detail_first + inst.seen_levels + inst.shadow_levels > scene.detail_levels.size())
         return {inst.mesh, &full};
     const SceneMeshDetail* first =
         scene.detail_levels.data() + inst.detail_first + (for_shadow ? inst.seen_levels : 0u);
-    const MeshId id =
-        pick_mesh_detail(inst.mesh, first, count, projected_height_share(sphere.radius, depth, fov_y));
+    const MeshId id = pick_mesh_detail(inst.mesh, first, count,
+                                       render_scale * projected_height_share(sphere.radius, depth, fov_y));
     const auto it = s.meshes.find(id.value);
     if (it == s.meshes.end() || it->second.corner_count == 0)
         return {inst.mesh, &full};
@@ -334,7 +338,7 @@ DetailChoice choose_detail(const RendererState& s, const RenderScene& scene, con
 } // namespace
 
 PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
-                            glm::uvec2 size, float aspect, OutputMode mode) {
+                            glm::uvec2 size, float aspect, OutputMode mode, float render_scale) {
     PreparedFrame f;
     f.scene = &scene;
     s.joint_scratch.clear();
@@ -401,6 +405,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         maps.ages.begin_frame();
     }
     std::vector<CasterSetDigest> settled(f.cascades.size());
+    // Still casters the kept layer already holds, and those that joined since it was drawn.
+    std::vector<CasterSetDigest> still_kept(f.cascades.size());
+    std::vector<std::vector<DrawItem>> joiners(f.cascades.size());
+    std::vector<std::vector<std::uint64_t>> settled_keys(f.cascades.size());
     // Cascades whose view has stood still long enough to keep what stands still in them.
     std::vector<bool> steady(f.cascades.size(), false);
     for (std::size_t c = 0; c < f.cascades.size(); ++c)
@@ -422,6 +430,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         frame_features |= kFrameAmbientOutput;
 
     const Frustum frustum = frustum_from_matrix(b.view_proj);
+    // What each cascade's pixels are: the picture up to where the next cascade is read.
+    std::vector<Frustum> cascade_views;
+    for (const Cascade& c : f.cascades)
+        cascade_views.push_back(frustum_ending_at(frustum, reach, c.far));
     for (std::uint32_t i = 0; i < scene.meshes.size(); ++i) {
         const MeshInstance& inst = scene.meshes[i];
         auto mesh_it = s.meshes.find(inst.mesh.value);
@@ -438,7 +450,8 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             continue;
         const Sphere sphere = instance_sphere(mesh_it->second, inst, full_skinned);
         const float depth = glm::dot(sphere.center - eye, forward);
-        const DetailChoice seen = choose_detail(s, scene, inst, sphere, depth, cam.projection.fov_y, false);
+        const DetailChoice seen =
+            choose_detail(s, scene, inst, sphere, depth, cam.projection.fov_y, render_scale, false);
         const GpuMesh& mesh = *seen.mesh;
         const bool skinned = is_skinned(mesh, inst);
         // Skinned instances of a mesh share its draws: each reads its own joints.
@@ -461,9 +474,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         }
         if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode) &&
             mesh.topology == MeshTopology::Triangles) {
-            const DetailChoice cast = inst.shadow_levels == 0 ? seen
-                                                              : choose_detail(s, scene, inst, sphere, depth,
-                                                                              cam.projection.fov_y, true);
+            const DetailChoice cast =
+                inst.shadow_levels == 0
+                    ? seen
+                    : choose_detail(s, scene, inst, sphere, depth, cam.projection.fov_y, render_scale, true);
             const bool cast_skinned = is_skinned(*cast.mesh, inst);
             const bool masked = mat.base.alpha_mode == AlphaMode::Mask;
             const std::uint32_t flags = (masked ? kShadowMask : 0u) | (cast_skinned ? kShadowSkinned : 0u) |
@@ -476,18 +490,25 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                 key = caster_key(CasterIdentity{inst.world_from_local, cast.id.value, cast.mesh->revision,
                                                 masked ? inst.material.value : 0u, masked ? mat.revision : 0u,
                                                 flags});
-                still = s.shadows.ages.see(key) >= kCasterSettleFrames;
+                still = s.shadows.ages.still(inst.source, key);
             }
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
                 if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))
                     continue;
+                const float margin = margin_texels * f.cascades[c].texel_world_size;
+                if (!shadow_meets_view(sphere, margin, reach, cascade_views[c]))
+                    continue;
                 // A pixel reads cascade c only beyond where cascade c - 1 ends.
-                if (c > 0 && !shadow_reaches_beyond(sphere, margin_texels * f.cascades[c].texel_world_size,
-                                                    reach, f.cascades[c - 1].far))
+                if (c > 0 && !shadow_reaches_beyond(sphere, margin, reach, f.cascades[c - 1].far))
                     continue;
                 if (still && steady[c]) {
                     f.static_casters[c].items.push_back(item);
                     settled[c].add(key);
+                    settled_keys[c].push_back(key);
+                    if (s.shadows.kept_keys[c].count(key) != 0)
+                        still_kept[c].add(key);
+                    else
+                        joiners[c].push_back(item);
                 } else {
                     f.casters[c].items.push_back(item);
                 }
@@ -496,11 +517,25 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     }
     f.static_digest.assign(f.cascades.size(), 0);
     for (std::size_t c = 0; c < f.cascades.size(); ++c) {
-        f.static_digest[c] =
-            layer_digest(settled[c], f.cascades[c].light_view_proj, s.settings.shadow_map_size);
-        // The kept layer already holds exactly these: nothing of them to draw.
-        if (s.shadows.static_digest[c] == f.static_digest[c])
+        if (f.reuse_cascade[c])
+            continue;
+        const glm::mat4& matrix = f.cascades[c].light_view_proj;
+        const std::uint32_t map_size = s.settings.shadow_map_size;
+        f.static_digest[c] = layer_digest(settled[c], matrix, map_size);
+        const std::uint64_t kept_now = layer_digest(still_kept[c], matrix, map_size);
+        // The kept layer already holds every caster it was drawn with, still in place: nothing
+        // of them to draw. Casters that settled since are drawn with the moving ones while they
+        // are few, rather than redrawing the whole layer for each newcomer.
+        if (kept_now != 0 && kept_now == s.shadows.static_digest[c] &&
+            joiners[c].size() * 8 <= still_kept[c].count) {
+            f.static_digest[c] = kept_now;
             f.static_casters[c].items.clear();
+            f.casters[c].items.insert(f.casters[c].items.end(), joiners[c].begin(), joiners[c].end());
+        } else if (s.shadows.static_digest[c] == f.static_digest[c]) {
+            f.static_casters[c].items.clear();
+        } else {
+            s.shadows.kept_keys[c] = {settled_keys[c].begin(), settled_keys[c].end()};
+        }
     }
     f.opaque.batches = batch_opaque(f.opaque.items);
     f.transparent.batches = batch_transparent(f.transparent.items);
@@ -556,7 +591,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
             ensure_static_layers(maps);
             attach_layer(GL_FRAMEBUFFER, maps.static_framebuffer.get(), maps.static_array.get(), c);
             glClear(GL_DEPTH_BUFFER_BIT);
-            stats.shadow_draw_calls += draw_depth_only(s, f.static_casters[c], matrix);
+            stats.shadow_draw_calls += draw_depth_only(s, f.static_casters[c], matrix, stats.shadow_corners);
             maps.static_digest[c] = kept;
         }
         const DrawList& moving = f.casters[c];
@@ -573,7 +608,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
         }
         maps.live_digest[c] = moving.items.empty() ? kept : 0;
         if (!moving.items.empty())
-            stats.shadow_draw_calls += draw_depth_only(s, moving, matrix);
+            stats.shadow_draw_calls += draw_depth_only(s, moving, matrix, stats.shadow_corners);
     }
     glBindVertexArray(0);
 }
@@ -628,6 +663,7 @@ void draw_list(RendererState& s, const DrawList& list, FrameStats& stats, void (
         }
         ++stats.draw_calls;
         stats.instances += batch.count;
+        stats.corners += static_cast<std::uint64_t>(mesh.corner_count) * batch.count;
     }
 }
 

@@ -39,9 +39,10 @@ struct PreparedFrame {
 };
 
 // Culls, sorts and batches the scene and uploads the instance buffer. `size` is the image the
-// scene is drawn into, `aspect` that of the target it is shown in.
+// scene is drawn into, `aspect` that of the target it is shown in, `render_scale` the share of
+// the target's lines `size` has: lighter levels are judged by the pixels actually drawn.
 PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
-                            glm::uvec2 size, float aspect, OutputMode mode);
+                            glm::uvec2 size, float aspect, OutputMode mode, float render_scale = 1.0f);
 
 void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats);
 

@@ -94,4 +94,28 @@ bool shadow_reaches_beyond(const Sphere& caster, float margin, const ShadowReach
     return deepest > view_depth;
 }
 
+bool shadow_meets_view(const Sphere& caster, float margin, const ShadowReach& reach, const Frustum& view) {
+    if (!(reach.light_dir.y < 0.0f))
+        return true;
+    const float r = caster.radius + margin;
+    // Every point the caster can darken lies within r of the segment from its centre to where
+    // the top of its sphere meets the lowest receiver.
+    const float drop = std::max(caster.center.y + r - reach.lowest_receiver_y, 0.0f);
+    const glm::vec3 a = caster.center;
+    const glm::vec3 b = caster.center + reach.light_dir * (drop / -reach.light_dir.y);
+    for (const glm::vec4& p : view.planes) {
+        const glm::vec3 n(p);
+        if (glm::dot(n, a) + p.w < -r && glm::dot(n, b) + p.w < -r)
+            return false;
+    }
+    return true;
+}
+
+Frustum frustum_ending_at(const Frustum& view, const ShadowReach& reach, float view_depth) {
+    Frustum f = view;
+    // The far plane is the last one frustum_from_matrix makes.
+    f.planes[5] = glm::vec4(-reach.forward, view_depth + glm::dot(reach.forward, reach.eye));
+    return f;
+}
+
 } // namespace eng

@@ -49,6 +49,33 @@ std::uint32_t CasterAges::see(std::uint64_t key) {
     return it->second;
 }
 
+void CasterSettling::begin_frame() {
+    previous_.swap(current_);
+    current_.clear();
+    by_key_.begin_frame();
+}
+
+bool CasterSettling::still(std::uint64_t source, std::uint64_t key) {
+    if (source == 0)
+        return by_key_.see(key) >= kCasterSettleFrames;
+    auto [it, inserted] = current_.try_emplace(source, History{key});
+    if (inserted) {
+        if (const auto before = previous_.find(source); before != previous_.end()) {
+            History h = before->second;
+            if (h.key == key) {
+                h.age = h.age + 1 == 0 ? h.age : h.age + 1;
+            } else {
+                if (h.age >= h.settle)
+                    h.settle = kRestlessCasterSettleFrames;
+                h.key = key;
+                h.age = 1;
+            }
+            it->second = h;
+        }
+    }
+    return it->second.age >= it->second.settle;
+}
+
 std::uint32_t MatrixAge::see(const glm::mat4& m) {
     if (std::memcmp(&matrix[0][0], &m[0][0], sizeof(glm::mat4)) == 0) {
         ++frames;

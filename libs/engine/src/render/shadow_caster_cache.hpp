@@ -41,6 +41,33 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> current_;
 };
 
+// Casters that move now and then (a turret turning to its next target, an arm between
+// throws) would leave and join the kept layer again and again, and each time the whole layer
+// is redrawn. So a caster known across frames by its source (the entity it stands for) that
+// moves again after it stood still long enough to be kept must stand still this many render
+// calls (ten seconds at 60 frames a second) before it may join again.
+inline constexpr std::uint32_t kRestlessCasterSettleFrames = 600;
+
+// Which casters have stood still long enough to join the kept layer.
+class CasterSettling {
+public:
+    // Starts a frame; sources and keys the frame before did not see are forgotten.
+    void begin_frame();
+    // Whether the caster drawn for `source` (0: none known, judged by its key alone) with `key`
+    // this frame may join the kept layer. Counted once a frame however often it is asked.
+    bool still(std::uint64_t source, std::uint64_t key);
+
+private:
+    struct History {
+        std::uint64_t key = 0;
+        std::uint32_t age = 1;                      // render calls in a row with this key
+        std::uint32_t settle = kCasterSettleFrames; // the age it must reach
+    };
+    std::unordered_map<std::uint64_t, History> previous_;
+    std::unordered_map<std::uint64_t, History> current_;
+    CasterAges by_key_;
+};
+
 // Render calls a cascade must keep its matrix before its still casters go into the kept
 // layer. While the view moves every frame a kept layer would be redrawn every frame and
 // copied for nothing; but cascades stand on a coarse grid, so a moving camera mostly keeps a

@@ -98,7 +98,7 @@ struct Camera {
     std::optional<Bloom> bloom;
     std::optional<DistanceFog> fog;
     std::optional<ScreenSpaceAmbientOcclusion> ssao;
-    bool fxaa = false; // where the renderer's quality setting has anti-aliasing
+    bool fxaa = false;                // where the renderer's quality setting has anti-aliasing
     std::optional<Color> clear_color; // none: the scene's clear colour
     RenderTarget target;
     int order = 0; // cameras with a lower order draw first

@@ -14,8 +14,10 @@
 namespace eng {
 
 // A lighter mesh, used while the entity's projected height is below `below` × the image height.
-// The entity's own mesh (Mesh3d) still decides culling and bounds, so it must enclose the
-// levels.
+// The image is the camera's target; a camera drawing its scene smaller and scaling it up (the
+// render scale) has fewer lines to show an outline's stray in, so its share is measured times
+// that scale. The entity's own mesh (Mesh3d) still decides culling and bounds, so it must
+// enclose the levels.
 struct MeshDetail {
     Handle<Mesh> mesh;
     float below = 0.0f;

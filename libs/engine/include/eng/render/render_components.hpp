@@ -81,6 +81,8 @@ struct RenderStats {
     std::uint32_t draw_calls = 0;
     std::uint32_t shadow_draw_calls = 0;
     std::uint32_t instances = 0;
+    std::uint64_t corners = 0;        // main pass and effects, instances counted
+    std::uint64_t shadow_corners = 0; // every cascade redrawn this frame
 };
 
 } // namespace eng

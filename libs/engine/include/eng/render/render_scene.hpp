@@ -27,6 +27,9 @@ struct MeshInstance {
     std::uint32_t detail_first = 0;
     std::uint16_t seen_levels = 0;
     std::uint16_t shadow_levels = 0;
+    // What the instance stands for across frames (an entity; 0 when nothing is known), so a
+    // caster that moves now and then is known as one when its shadow is kept.
+    std::uint64_t source = 0;
 };
 
 inline constexpr std::size_t kMaxJoints = 128;

@@ -39,6 +39,10 @@ struct FrameStats {
     std::uint32_t instances = 0;
     std::uint32_t shadow_draw_calls = 0;
     std::uint32_t point_lights = 0;
+    // Triangle corners (or points) handed to GL, instances counted: what software GL shades
+    // and sets up on one thread.
+    std::uint64_t corners = 0;
+    std::uint64_t shadow_corners = 0;
     // Milliseconds per pass, filled only while pass timing is on.
     std::array<double, kRenderPassCount> pass_ms{};
 };

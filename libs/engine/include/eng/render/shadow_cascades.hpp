@@ -49,4 +49,13 @@ struct ShadowReach {
 // light that never descends it may run anywhere.
 bool shadow_reaches_beyond(const Sphere& caster, float margin, const ShadowReach& reach, float view_depth);
 
+// Whether the caster's shadow, run the same way, can fall inside `view` (the camera's frustum,
+// or a slice of it): a cascade's box is fitted around a sphere holding its slice, so it takes
+// in casters well to the side of the picture whose shadows nothing on screen reads.
+bool shadow_meets_view(const Sphere& caster, float margin, const ShadowReach& reach, const Frustum& view);
+
+// The camera's frustum with its far plane moved to `view_depth` along the view's forward axis:
+// what a cascade ending there serves.
+Frustum frustum_ending_at(const Frustum& view, const ShadowReach& reach, float view_depth);
+
 } // namespace eng

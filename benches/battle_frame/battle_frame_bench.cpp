@@ -10,7 +10,7 @@
 // BATTLE_BENCH_SCREENSHOT=file.png saves the last measured frame's scene, to compare builds by
 // eye. BATTLE_BENCH_CORNERS=1 prints where the frame's triangle corners come from;
 // BATTLE_BENCH_FULL_DETAIL=1 draws every mesh at full detail, to weigh the lighter levels under
-// the same load.
+// the same load; BATTLE_BENCH_ENEMIES=n places n enemies instead of 300, to weigh the crowd.
 //
 // Targets: under 33 ms a frame and under 600 MB resident.
 
@@ -54,11 +54,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// CPU time of every thread of the process: the rasteriser's threads included, and less
-// disturbed than the wall clock when the machine is shared.
-double process_cpu_ms() {
+// CPU time of every thread of the process (the rasteriser's threads included, and less
+// disturbed than the wall clock when the machine is shared) or of this thread alone.
+double cpu_ms(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -75,7 +75,8 @@ std::uint64_t largest_level(const ew::sim::GameConfig& config) {
     return best;
 }
 
-// 40 towers on free cells spread over the board, then 300 enemies spread along the paths.
+// 40 towers on free cells spread over the board, then 300 enemies (or BATTLE_BENCH_ENEMIES)
+// spread along the paths.
 void fill_battle(ew::sim::Sim& battle) {
     battle.gold = 1'000'000'000;
     battle.lives = 1'000'000'000;
@@ -90,7 +91,9 @@ void fill_battle(ew::sim::Sim& battle) {
             ++built;
     }
     const std::size_t paths = std::max<std::size_t>(grid.paths.size(), 1);
-    for (int i = 0; i < 300; ++i)
+    const char* asked = std::getenv("BATTLE_BENCH_ENEMIES");
+    const int enemies = asked ? std::max(0, std::atoi(asked)) : 300;
+    for (int i = 0; i < enemies; ++i)
         battle.spawn_enemy(static_cast<std::uint64_t>(i) % battle.config->enemies.size(), 0,
                            static_cast<std::uint64_t>(i) % paths,
                            0.5f + 0.1f * static_cast<float>(i / paths));
@@ -184,7 +187,8 @@ int main(int argc, char** argv) {
     app.world().insert_resource(eng::SystemTimings{});
     double total = 0.0;
     double slowest = 0.0;
-    const double cpu_start = process_cpu_ms();
+    const double cpu_start = cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
+    const double main_start = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
         app.update();
@@ -192,7 +196,10 @@ int main(int argc, char** argv) {
         total += ms;
         slowest = std::max(slowest, ms);
     }
-    const double cpu_ms = process_cpu_ms() - cpu_start;
+    const double all_cpu = cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_start;
+    // The game, the GL calls and software GL's vertex work and triangle setup run here; the
+    // rasteriser threads shade the pixels. What this thread does not spend, it waits.
+    const double main_cpu = cpu_ms(CLOCK_THREAD_CPUTIME_ID) - main_start;
     if (const char* shot = std::getenv("BATTLE_BENCH_SCREENSHOT")) {
         eng::Handle<eng::Image> image;
         app.world().query<const ew::SceneView>().each([&](const ew::SceneView& v) { image = v.image; });
@@ -207,8 +214,8 @@ int main(int argc, char** argv) {
     std::printf("llvmpipe rasteriser threads: %s\n", bench::raster_threads(threads).c_str());
     std::printf("level %llu (%s), %d frames at 1280x720 medium\n", static_cast<unsigned long long>(level),
                 shipped->levels[level].map.theme.c_str(), frames);
-    std::printf("mean %.2f ms/frame, slowest %.2f ms, %.2f ms CPU/frame (all threads)\n", total / frames,
-                slowest, cpu_ms / frames);
+    std::printf("mean %.2f ms/frame, slowest %.2f ms, %.2f ms CPU/frame (all threads), %.2f on this thread\n",
+                total / frames, slowest, all_cpu / frames, main_cpu / frames);
     std::printf("enemies left %zu\n", app.world().resource<const ew::SimResource>().enemies.size());
     if (const auto* stats = app.world().get_resource<const eng::RenderStats>())
         std::printf("last frame: %u draw calls, %u shadow draw calls, %u instances, %llu corners drawn, "

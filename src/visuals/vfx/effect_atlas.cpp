@@ -1,9 +1,11 @@
 #include "visuals/vfx/effect_atlas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
+#include "eng/render/color.hpp"
 #include "ew/core/arith.hpp"
 #include "ew/terrain/mip_chain.hpp"
 #include "ew/terrain/value_noise.hpp"
@@ -282,11 +284,22 @@ eng::Image build_effect_atlas() {
 
 eng::TextureData effect_atlas_texture(const eng::Image& atlas) {
     terrain::MipChain chain = terrain::build_mip_chain(atlas.width, atlas.height, atlas.pixels, false);
+    // The levels average the sRGB greys as the atlas holds them; the texture holds them linear.
+    // Software GL would decode sRGB at every tap of every effect fragment. The greys the shapes
+    // use lie well above black, where a linear byte still steps by less than the eye sees.
+    if (atlas.format == eng::ImageFormat::Rgba8Srgb) {
+        std::array<std::uint8_t, 256> linear{};
+        for (std::size_t i = 0; i < linear.size(); ++i)
+            linear[i] = encode_unit_byte(eng::srgb_to_linear(static_cast<float>(i) / 255.0f) + 0.5f / 255.0f);
+        for (std::size_t i = 0; i < chain.bytes.size(); ++i)
+            if (i % 4 != 3)
+                chain.bytes[i] = linear[chain.bytes[i]];
+    }
     eng::TextureData t;
     t.width = atlas.width;
     t.height = atlas.height;
     t.mip_levels = chain.levels;
-    t.format = atlas.format;
+    t.format = eng::ImageFormat::Rgba8Unorm;
     t.dimension = eng::TextureDimension::D2;
     t.sampler = atlas.sampler;
     t.sampler.lod_max = static_cast<float>(effect_atlas_clean_levels - 1);

@@ -123,9 +123,27 @@ TEST_F(EffectAtlas, BottomRowIsTransparentBlack) {
 TEST_F(EffectAtlas, MipChainKeepsEveryCellToItselfDownToTheLevelsTheSamplerReads) {
     const eng::TextureData t = effect_atlas_texture(*atlas);
     EXPECT_EQ(t.mip_levels, 11u); // 1280 down to 1
-    EXPECT_EQ(t.format, eng::ImageFormat::Rgba8Srgb);
+    EXPECT_EQ(t.format, eng::ImageFormat::Rgba8Unorm);
     EXPECT_EQ(t.data.size(), eng::mip_chain_bytes(1280, 1280, 11));
-    ASSERT_TRUE(std::equal(atlas->pixels.begin(), atlas->pixels.end(), t.data.begin())) << "level 0";
+    // Level 0 is the atlas with its sRGB greys made linear and its alphas as they are.
+    for (std::size_t i = 3; i < atlas->pixels.size(); i += 4)
+        ASSERT_EQ(t.data[i], atlas->pixels[i]) << "alpha of texel " << i / 4;
+    struct Grey {
+        EffectSprite cell;
+        int srgb;
+        int linear;
+    };
+    const Grey greys[] = {
+        {EffectSprite::GlowDot, 255, 255}, {EffectSprite::Leaf, 155, 84}, {EffectSprite::Splash, 127, 54}};
+    for (const Grey& g : greys) {
+        const auto cell = static_cast<std::uint32_t>(g.cell);
+        const std::size_t at = ((effect_cell_size * (cell / 5) + 128) * effect_atlas_size +
+                                effect_cell_size * (cell % 5) + 128) *
+                               4;
+        ASSERT_EQ(atlas->pixels[at], g.srgb) << "cell " << cell;
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_EQ(t.data[at + c], g.linear) << "cell " << cell;
+    }
     // Level 8 is 5 x 5, one texel per cell: the sampler stops there, where the empty bottom row
     // still reads as empty and no drawn cell takes anything from its neighbours.
     EXPECT_FLOAT_EQ(t.sampler.lod_max, 8.0f);

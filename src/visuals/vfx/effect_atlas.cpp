@@ -1,9 +1,11 @@
 #include "visuals/vfx/effect_atlas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
+#include "eng/render/color.hpp"
 #include "ew/core/arith.hpp"
 #include "ew/terrain/mip_chain.hpp"
 #include "ew/terrain/value_noise.hpp"
@@ -56,6 +58,7 @@ float effect_cell_reach(std::uint8_t cell) {
     switch (static_cast<EffectSprite>(cell)) {
     case EffectSprite::Smoke:
     case EffectSprite::SmokeAlt:
+        return 0.9f;
     case EffectSprite::Flame:
     case EffectSprite::Dust:
     case EffectSprite::SmokeBroad:
@@ -133,7 +136,9 @@ CellTexel effect_cell_texel(std::uint32_t n, std::uint32_t x, std::uint32_t y) {
         const float d = r + 0.7f * (F1 - 0.5f);
         const float P = n == 12 ? 0.55f : 0.35f;
         const float C = n == 12 ? 0.35f : 0.6f;
-        A = clamp01(E2 * (1.0f - S((d - P) / (1.0f - P))) * (C * (0.6f * F1 + 0.4f * F2) + 1.0f - C));
+        // The broad puff keeps its whole window; the others end at 0.9, where little is left.
+        const float end = n == 12 ? 1.0f : 1.0f - S((r - 0.84f) / 0.06f);
+        A = clamp01(end * E2 * (1.0f - S((d - P) / (1.0f - P))) * (C * (0.6f * F1 + 0.4f * F2) + 1.0f - C));
         L = std::clamp(0.72f + 0.28f * F1 - 0.18f * v, 0.4f, 1.0f);
         break;
     }
@@ -282,11 +287,22 @@ eng::Image build_effect_atlas() {
 
 eng::TextureData effect_atlas_texture(const eng::Image& atlas) {
     terrain::MipChain chain = terrain::build_mip_chain(atlas.width, atlas.height, atlas.pixels, false);
+    // The levels average the sRGB greys as the atlas holds them; the texture holds them linear.
+    // Software GL would decode sRGB at every tap of every effect fragment. The greys the shapes
+    // use lie well above black, where a linear byte still steps by less than the eye sees.
+    if (atlas.format == eng::ImageFormat::Rgba8Srgb) {
+        std::array<std::uint8_t, 256> linear{};
+        for (std::size_t i = 0; i < linear.size(); ++i)
+            linear[i] = encode_unit_byte(eng::srgb_to_linear(static_cast<float>(i) / 255.0f) + 0.5f / 255.0f);
+        for (std::size_t i = 0; i < chain.bytes.size(); ++i)
+            if (i % 4 != 3)
+                chain.bytes[i] = linear[chain.bytes[i]];
+    }
     eng::TextureData t;
     t.width = atlas.width;
     t.height = atlas.height;
     t.mip_levels = chain.levels;
-    t.format = atlas.format;
+    t.format = eng::ImageFormat::Rgba8Unorm;
     t.dimension = eng::TextureDimension::D2;
     t.sampler = atlas.sampler;
     t.sampler.lod_max = static_cast<float>(effect_atlas_clean_levels - 1);

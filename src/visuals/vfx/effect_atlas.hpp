@@ -65,9 +65,9 @@ eng::Image build_effect_atlas();
 // last level where no texel averages two cells together.
 inline constexpr std::uint32_t effect_atlas_clean_levels = 9;
 
-// The atlas with its whole mip chain. Particles are a few pixels to a few dozen across while a
-// cell is 256 texels: sampled without mips every fragment reads texels far from its
-// neighbours', which costs software GL more than the rest of an effect's fragment.
+// The atlas with its whole mip chain, its greys linear. Particles are a few pixels to a few dozen across
+// while a cell is 256 texels: sampled without mips every fragment reads texels far from its neighbours',
+// which costs software GL more than the rest of an effect's fragment.
 eng::TextureData effect_atlas_texture(const eng::Image& atlas);
 
 } // namespace ew

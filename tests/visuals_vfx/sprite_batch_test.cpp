@@ -87,7 +87,7 @@ TEST(DrawParticle, RoundShapesAreCutToTheirReach) {
         std::uint8_t mode;
         float want_side;
     };
-    const Case cases[] = {{0, 0.9f}, {2, 0.9f}, {1, 1.0f}};
+    const Case cases[] = {{0, 0.96f}, {2, 0.96f}, {1, 1.0f}};
     for (const Case& c : cases) {
         SpriteBatch batch;
         VfxParticle p = white_particle(c.mode);

@@ -58,7 +58,6 @@ float effect_cell_reach(std::uint8_t cell) {
     switch (static_cast<EffectSprite>(cell)) {
     case EffectSprite::Smoke:
     case EffectSprite::SmokeAlt:
-        return 0.9f;
     case EffectSprite::Flame:
     case EffectSprite::Dust:
     case EffectSprite::SmokeBroad:
@@ -136,9 +135,7 @@ CellTexel effect_cell_texel(std::uint32_t n, std::uint32_t x, std::uint32_t y) {
         const float d = r + 0.7f * (F1 - 0.5f);
         const float P = n == 12 ? 0.55f : 0.35f;
         const float C = n == 12 ? 0.35f : 0.6f;
-        // The broad puff keeps its whole window; the others end at 0.9, where little is left.
-        const float end = n == 12 ? 1.0f : 1.0f - S((r - 0.84f) / 0.06f);
-        A = clamp01(end * E2 * (1.0f - S((d - P) / (1.0f - P))) * (C * (0.6f * F1 + 0.4f * F2) + 1.0f - C));
+        A = clamp01(E2 * (1.0f - S((d - P) / (1.0f - P))) * (C * (0.6f * F1 + 0.4f * F2) + 1.0f - C));
         L = std::clamp(0.72f + 0.28f * F1 - 0.18f * v, 0.4f, 1.0f);
         break;
     }

@@ -496,12 +496,16 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                 if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))
                     continue;
                 const float margin = margin_texels * f.cascades[c].texel_world_size;
-                if (!shadow_meets_view(sphere, margin, reach, cascade_views[c]))
-                    continue;
                 // A pixel reads cascade c only beyond where cascade c - 1 ends.
                 if (c > 0 && !shadow_reaches_beyond(sphere, margin, reach, f.cascades[c - 1].far))
                     continue;
-                if (still && steady[c]) {
+                // The kept layer takes every caster of the cascade's box: it is drawn once while
+                // the cascade holds its matrix, and a panning view must not change what it holds.
+                // What is drawn every frame is left out unless its shadow can reach the picture.
+                const bool kept = still && steady[c];
+                if (!kept && !shadow_meets_view(sphere, margin, reach, cascade_views[c]))
+                    continue;
+                if (kept) {
                     f.static_casters[c].items.push_back(item);
                     settled[c].add(key);
                     settled_keys[c].push_back(key);

@@ -272,30 +272,47 @@ TEST_F(ShadowCacheTest, ANewcomerBesideManyKeptCastersDoesNotRedrawThem) {
     Renderer& fresh = *made.value();
     CameraView v = view_;
     v.camera.target.texture = fresh.create_render_target(size_);
-    ASSERT_TRUE(fresh.render(posts_scene(fresh, 10, {{0.0f, 0.0f, 0.0f}}), v, window()->physical_size()).ok());
+    ASSERT_TRUE(
+        fresh.render(posts_scene(fresh, 10, {{0.0f, 0.0f, 0.0f}}), v, window()->physical_size()).ok());
     auto whole = fresh.read_pixels(v.camera.target, window()->physical_size());
     ASSERT_TRUE(whole.ok());
     EXPECT_EQ(differing_pixels(kept, whole.value()), 0);
 }
 
 // A caster that moves again after it was kept (a turret turning to its next target) is drawn
-// with the moving ones long after it stops; one known only by its shape joins again soon (a
-// newcomer beside a layer this small redraws it).
+// with the moving ones long after it stops; one known only by its shape, or one that only
+// changes its shape in place, joins again soon (a newcomer beside a layer this small redraws
+// it).
 TEST_F(ShadowCacheTest, ACasterThatMovesAgainAfterBeingKeptWaitsLongBeforeJoiningAgain) {
-    for (const bool known : {true, false}) {
-        SCOPED_TRACE(known ? "known by its source" : "known by its shape alone");
+    struct Case {
+        const char* what;
+        bool known;
+        bool moves; // else its mesh is replaced where it stands
+        bool waits;
+    };
+    const Case cases[] = {
+        {"moved, known by its source", true, true, true},
+        {"moved, known by its shape alone", false, true, false},
+        {"reshaped in place, known by its source", true, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
         auto made = Renderer::create(RenderQuality::High);
         ASSERT_TRUE(made.ok());
         Renderer& r = *made.value();
         const CameraView kept_view = view_;
         view_.camera.target.texture = r.create_render_target(size_);
         RenderScene scene = posts_scene(r, 0, {{0.0f, 0.0f, 0.0f}});
-        if (!known)
+        if (!k.known)
             scene.meshes.back().source = 0;
         for (int i = 0; i < kSettle; ++i)
             frame(r, scene);
         ASSERT_EQ(frame(r, scene), 0u) << "everything is kept";
-        scene.meshes.back().world_from_local = at({0.4f, 0.6f, 0.0f});
+        if (k.moves)
+            scene.meshes.back().world_from_local = at({0.4f, 0.6f, 0.0f});
+        else
+            ASSERT_TRUE(
+                r.update_mesh(scene.meshes.back().mesh, cuboid_mesh(glm::vec3(0.3f, 2.0f, 0.3f))).ok());
         frame(r, scene);
         std::uint32_t drawn = 0;
         int frames_drawn = 0;
@@ -303,7 +320,7 @@ TEST_F(ShadowCacheTest, ACasterThatMovesAgainAfterBeingKeptWaitsLongBeforeJoinin
             drawn = frame(r, scene);
             frames_drawn += drawn > 0 ? 1 : 0;
         }
-        if (known) {
+        if (k.waits) {
             EXPECT_GT(drawn, 0u) << "still drawn with the moving ones";
             EXPECT_EQ(frames_drawn, 4 * kSettle);
         } else {

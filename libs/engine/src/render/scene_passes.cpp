@@ -490,7 +490,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                 key = caster_key(CasterIdentity{inst.world_from_local, cast.id.value, cast.mesh->revision,
                                                 masked ? inst.material.value : 0u, masked ? mat.revision : 0u,
                                                 flags});
-                still = s.shadows.ages.still(inst.source, key);
+                still = s.shadows.ages.still(inst.source, key, placement_key(inst.world_from_local));
             }
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
                 if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))

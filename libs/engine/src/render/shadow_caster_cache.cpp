@@ -27,6 +27,10 @@ std::uint64_t hash_matrix(std::uint64_t h, const glm::mat4& m) {
 
 } // namespace
 
+std::uint64_t placement_key(const glm::mat4& world_from_local) {
+    return hash_matrix(0, world_from_local);
+}
+
 std::uint64_t caster_key(const CasterIdentity& c) {
     std::uint64_t h = combine(0, (static_cast<std::uint64_t>(c.mesh) << 32) | c.mesh_revision);
     h = combine(h, (static_cast<std::uint64_t>(c.material) << 32) | c.material_revision);
@@ -55,19 +59,20 @@ void CasterSettling::begin_frame() {
     by_key_.begin_frame();
 }
 
-bool CasterSettling::still(std::uint64_t source, std::uint64_t key) {
+bool CasterSettling::still(std::uint64_t source, std::uint64_t key, std::uint64_t placement) {
     if (source == 0)
         return by_key_.see(key) >= kCasterSettleFrames;
-    auto [it, inserted] = current_.try_emplace(source, History{key});
+    auto [it, inserted] = current_.try_emplace(source, History{key, placement});
     if (inserted) {
         if (const auto before = previous_.find(source); before != previous_.end()) {
             History h = before->second;
             if (h.key == key) {
                 h.age = h.age + 1 == 0 ? h.age : h.age + 1;
             } else {
-                if (h.age >= h.settle)
+                if (h.placement != placement && h.age >= h.settle)
                     h.settle = kRestlessCasterSettleFrames;
                 h.key = key;
+                h.placement = placement;
                 h.age = 1;
             }
             it->second = h;

@@ -26,6 +26,8 @@ struct CasterIdentity {
 };
 
 std::uint64_t caster_key(const CasterIdentity& caster);
+// The part of the key that says where the caster stands.
+std::uint64_t placement_key(const glm::mat4& world_from_local);
 
 // How many render calls in a row each key has been seen.
 class CasterAges {
@@ -45,7 +47,8 @@ private:
 // throws) would leave and join the kept layer again and again, and each time the whole layer
 // is redrawn. So a caster known across frames by its source (the entity it stands for) that
 // moves again after it stood still long enough to be kept must stand still this many render
-// calls (ten seconds at 60 frames a second) before it may join again.
+// calls (ten seconds at 60 frames a second) before it may join again. A caster that only
+// changes its shape in place (a lighter level as the camera zooms, an upgrade) is no mover.
 inline constexpr std::uint32_t kRestlessCasterSettleFrames = 600;
 
 // Which casters have stood still long enough to join the kept layer.
@@ -54,12 +57,14 @@ public:
     // Starts a frame; sources and keys the frame before did not see are forgotten.
     void begin_frame();
     // Whether the caster drawn for `source` (0: none known, judged by its key alone) with `key`
-    // this frame may join the kept layer. Counted once a frame however often it is asked.
-    bool still(std::uint64_t source, std::uint64_t key);
+    // at `placement` this frame may join the kept layer. Counted once a frame however often it
+    // is asked.
+    bool still(std::uint64_t source, std::uint64_t key, std::uint64_t placement);
 
 private:
     struct History {
         std::uint64_t key = 0;
+        std::uint64_t placement = 0;
         std::uint32_t age = 1;                      // render calls in a row with this key
         std::uint32_t settle = kCasterSettleFrames; // the age it must reach
     };

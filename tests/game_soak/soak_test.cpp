@@ -7,9 +7,13 @@
 // across level changes: what a level builds goes when the next one replaces it, and the
 // renderer's compiled programs of looks no longer drawn go too), and the last visit must hold
 // what the one before it held: the same number of meshes, materials and images in every asset
-// store and resident memory within a tenth. What the session keeps for good as it meets them
-// (each enemy kind's model and its tinted materials, the level select's marks for the levels
-// won) is small beside that tenth.
+// store and resident memory within a tenth.
+//
+// What the session keeps for good as it meets it stays after the first level, but is bounded:
+// each enemy kind's model and its tinted materials, the towers' parts and the icons once drawn,
+// the level select's marks for the levels won, the entity tables' widest extent. Played after a
+// whole session, the same sixteen levels add well under one percent. A level that leaked would
+// add its share after each of the many levels that follow the first measurement.
 //
 // By default every level is played at normal and the first level at every difficulty;
 // EW_SOAK_FULL=1 plays every level at every difficulty.
@@ -110,6 +114,47 @@ TEST(SessionMemory, ReadsTheResidentPagesOfAStatmLine) {
     EXPECT_FALSE(soak::within_fraction(1000, 899, 0.1));
 }
 
+TEST(SessionMemory, SplitsAnSmapsListingByWhatEachMappingHolds) {
+    struct Case {
+        const char* name;
+        const char* smaps;
+        soak::ResidentParts parts;
+    };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"one of each kind",
+         "55b1-55b2 r-xp 00000000 08:01 1234   /usr/bin/game\n"
+         "Size:   8 kB\n"
+         "Rss:    4 kB\n"
+         "55c0-55c8 rw-p 00000000 00:00 0      [heap]\n"
+         "Rss:   16 kB\n"
+         "7f00-7f10 rw-p 00000000 00:00 0 \n"
+         "Rss:   32 kB\n"
+         "7ffd-7ffe rw-p 00000000 00:00 0      [stack]\n"
+         "Rss:    8 kB\n",
+         {16 * 1024, 32 * 1024, 4 * 1024}},
+        // Fields other than Rss (Pss counts the same pages again) and unreadable values add nothing.
+        {"other fields",
+         "7f00-7f10 rw-p 00000000 00:00 0\n"
+         "Pss:   32 kB\n"
+         "Rss:   x kB\n"
+         "Rss:   12 kB\n",
+         {0, 12 * 1024, 0}},
+        {"names with spaces",
+         "7f00-7f10 r--p 00000000 08:01 99 /tmp/a b (deleted)\nRss: 2 kB\n",
+         {0, 0, 2048}},
+        {"no trailing newline", "55c0-55c8 rw-p 00000000 00:00 0 [heap]\nRss: 1 kB", {1024, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const soak::ResidentParts got = soak::resident_parts_of_smaps(c.smaps);
+        EXPECT_EQ(got.heap, c.parts.heap) << c.name;
+        EXPECT_EQ(got.anonymous, c.parts.anonymous) << c.name;
+        EXPECT_EQ(got.files, c.parts.files) << c.name;
+    }
+    const soak::ResidentParts now = soak::resident_parts();
+    EXPECT_GT(now.files, 0u) << "the test program itself is a mapped file";
+}
+
 // The level select, shown as after a result screen; a level left while its ground was still
 // baking finishes that first.
 void to_level_select(eng::App& app) {
@@ -202,10 +247,14 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         // chosen and where every level leaves the session alike, so memory is compared there.
         for (int k = 0; k < 5; ++k)
             app.update();
-        if (i + 1 == runs.size()) {
+        // The first result screen is saved as well as the last: the software GL driver keeps
+        // some twenty-five megabytes after the first time the window is read back, so both
+        // measurements stand after a read.
+        if (i == 0 || i + 1 == runs.size()) {
             const auto shown = real_game::window_pixels(w);
             ASSERT_TRUE(shown.ok()) << shown.error();
-            EXPECT_TRUE(real_game::save_png(shown.value(), "game_soak", "last_result_320x180.png"));
+            EXPECT_TRUE(real_game::save_png(shown.value(), "game_soak",
+                                            i == 0 ? "first_result_320x180.png" : "last_result_320x180.png"));
         }
         to_level_select(app);
 
@@ -215,12 +264,13 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         const std::uint64_t rss = soak::resident_bytes();
         const struct mallinfo2 heap = mallinfo2();
         const asset_counts::StoreBytes held = asset_counts::store_bytes(w);
-        std::printf(
-            "soak-heap: in use %.1f MB, free %.1f MB, mmapped %.1f MB; meshes %.1f MB, images %.1f MB; "
-            "%zu programs\n",
-            megabytes(heap.uordblks), megabytes(heap.fordblks), megabytes(heap.hblkhd),
-            megabytes(held.meshes), megabytes(held.images),
-            w.resource<const eng::RenderDevice>().renderer->program_count());
+        const soak::ResidentParts parts = soak::resident_parts();
+        std::printf("soak-heap: in use %.1f MB, free %.1f MB, mmapped %.1f MB; resident in the heap %.1f MB, "
+                    "anonymous %.1f MB, files %.1f MB; meshes %.1f MB, images %.1f MB; %zu programs\n",
+                    megabytes(heap.uordblks), megabytes(heap.fordblks), megabytes(heap.hblkhd),
+                    megabytes(parts.heap), megabytes(parts.anonymous), megabytes(parts.files),
+                    megabytes(held.meshes), megabytes(held.images),
+                    w.resource<const eng::RenderDevice>().renderer->program_count());
         if (i == 0)
             first_rss = rss;
         const StoreCounts assets = asset_counts::store_counts(w);
@@ -254,12 +304,11 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     std::printf("soak: %zu levels; resident %.1f MB after the first, %.1f MB after the whole session and "
                 "%.1f MB after the first once more\n",
                 runs.size(), megabytes(first_rss), megabytes(settled_rss), megabytes(last_rss));
-    // Not a check yet: the software GL driver's own memory still grows over the first pass by
-    // some thirty megabytes (what it keeps from drawing the largest scenes, and its uploads of
-    // each enemy kind's model as it first shows), more than a tenth once the stores' copies of
-    // uploaded meshes and images are gone.
     std::printf("soak: resident after the last level is %+.1f %% of after the first\n",
                 100.0 * (static_cast<double>(last_rss) / static_cast<double>(first_rss) - 1.0));
+    EXPECT_TRUE(soak::within_fraction(first_rss, last_rss, 0.1))
+        << "resident memory went from " << megabytes(first_rss) << " MB after the first level to "
+        << megabytes(last_rss) << " MB after the last";
     EXPECT_EQ(last_assets, settled_assets)
         << "the first level played again holds " << asset_counts::describe(last_assets) << " where it held "
         << asset_counts::describe(settled_assets);

@@ -9,11 +9,13 @@
 // what the one before it held: the same number of meshes, materials and images in every asset
 // store and resident memory within a tenth.
 //
-// What the session keeps for good as it meets it stays after the first level, but is bounded:
-// each enemy kind's model and its tinted materials, the towers' parts and the icons once drawn,
-// the level select's marks for the levels won, the entity tables' widest extent. Played after a
-// whole session, the same sixteen levels add well under one percent. A level that leaked would
-// add its share after each of the many levels that follow the first measurement.
+// Every level is played once at normal before memory is first measured (a warm-up at longer
+// frames), so what the session keeps for good as it first meets a level's enemies, towers and
+// looks is made by then: each enemy kind's model and its tinted materials, the towers' parts and
+// the icons once drawn, the level select's marks for the levels won, the entity tables' widest
+// extent. Without the warm-up that is some twenty megabytes over the first pass. A level that
+// leaked would still add its share after each of the many levels that follow the first
+// measurement.
 //
 // By default every level is played at normal and the first level at every difficulty;
 // EW_SOAK_FULL=1 plays every level at every difficulty.
@@ -64,18 +66,24 @@ void follow_build_script(eng::Res<eng::State<ew::GameState>> state, eng::ResMut<
 struct SoakRun {
     std::uint64_t level = 0;
     Difficulty difficulty = 1;
+    bool warm_up = false; // played before memory is first measured
 };
 
 std::vector<SoakRun> soak_runs(std::uint64_t levels, bool full) {
+    // Every level once at normal before anything is measured, so what the session keeps for good
+    // as it first meets a level's enemies, towers and looks is made by then.
     std::vector<SoakRun> runs;
+    for (std::uint64_t level = 0; level < levels; ++level)
+        runs.push_back(SoakRun{level, 1, true});
+    const std::size_t first = runs.size();
     for (std::uint64_t level = 0; level < levels; ++level)
         for (Difficulty d = 0; d < 3; ++d)
             if (full || d == 1 || level == 0)
                 runs.push_back(SoakRun{level, d});
     // The first twice again, so memory is compared between visits of the same scene once the
     // whole session has been played.
-    runs.push_back(runs.front());
-    runs.push_back(runs.front());
+    runs.push_back(runs[first]);
+    runs.push_back(runs[first]);
     return runs;
 }
 
@@ -166,19 +174,17 @@ void to_level_select(eng::App& app) {
         app.update();
 }
 
-// Opens every level once and leaves it at once: whatever the game keeps for good once it has
-// shown a level (its models, materials, textures) is made before memory is first measured.
-void visit_every_level(eng::App& app, std::uint64_t levels) {
-    eng::World& w = app.world();
-    for (std::uint64_t level = 0; level < levels; ++level) {
-        ew::apply_ui_action(w, ew::UiAction::PlayLevel{level});
-        for (int k = 0; k < 5; ++k)
-            app.update();
-        to_level_select(app);
-    }
+// How much real time each frame stands for (the clock's longest step widened to match): the
+// battle moves four times as far at the top game speed.
+void set_frame_length(eng::World& w, eng::Duration length) {
+    w.resource<eng::VirtualTime>().max_delta = length;
+    w.insert_resource(eng::TimeSource::manual(length));
 }
 
 constexpr eng::Duration frame_seconds = std::chrono::seconds(1);
+// The warm-up's frames are four times as long: it has only to show every level's battle once,
+// and the fixed battle steps are the same whatever a frame stands for.
+constexpr eng::Duration warm_up_frame_seconds = std::chrono::seconds(4);
 
 TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     std::string error;
@@ -193,20 +199,17 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     w.insert_resource(SoakScript{});
     app.add_systems(eng::FixedUpdate, ENG_SYSTEM(follow_build_script)).after(ew::step_simulation);
     // The top game speed, chosen as a player does. Each frame then stands for a whole second of
-    // real time (the clock's longest step widened to match), so the battle moves four seconds a
-    // frame whatever the renderer costs: a player on a very slow machine, and a soak that fits in
-    // a few minutes.
+    // real time, so the battle moves four seconds a frame whatever the renderer costs: a player
+    // on a very slow machine, and a soak that fits in a few minutes.
     while (w.resource<const ew::GameSpeed>().value != 4.0f)
         ew::apply_ui_action(w, ew::UiAction::CycleSpeed{});
-    w.resource<eng::VirtualTime>().max_delta = frame_seconds;
-    w.insert_resource(eng::TimeSource::manual(frame_seconds));
+    set_frame_length(w, frame_seconds);
     app.update();
 
     const bool full = std::getenv("EW_SOAK_FULL") != nullptr;
     to_level_select(app);
     const std::vector<SoakRun> runs = soak_runs(levels, full);
-    visit_every_level(app, levels);
-    const int frame_limit = static_cast<int>(ew::sim::balance::battle_time_limit / 4.0f) + 150;
+    const std::size_t first_measured = levels;
     std::uint64_t first_rss = 0;
     std::uint64_t settled_rss = 0;
     std::uint64_t last_rss = 0;
@@ -221,6 +224,11 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         const auto predicted =
             ew::sim::balance::play_level(config, run.level, run.difficulty, script.value());
 
+        const eng::Duration frame_length = run.warm_up ? warm_up_frame_seconds : frame_seconds;
+        set_frame_length(w, frame_length);
+        const float battle_per_frame = 4.0f * std::chrono::duration<float>(frame_length).count();
+        const int frame_limit =
+            static_cast<int>(ew::sim::balance::battle_time_limit / battle_per_frame) + 150;
         ew::apply_ui_action(w, ew::UiAction::SetDifficulty{run.difficulty});
         ew::apply_ui_action(w, ew::UiAction::PlayLevel{run.level});
         ASSERT_EQ(w.resource<const ew::SimResource>().level, run.level);
@@ -250,16 +258,19 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         // The first result screen is saved as well as the last: the software GL driver keeps
         // some twenty-five megabytes after the first time the window is read back, so both
         // measurements stand after a read.
-        if (i == 0 || i + 1 == runs.size()) {
+        if (i == first_measured || i + 1 == runs.size()) {
             const auto shown = real_game::window_pixels(w);
             ASSERT_TRUE(shown.ok()) << shown.error();
             EXPECT_TRUE(real_game::save_png(shown.value(), "game_soak",
-                                            i == 0 ? "first_result_320x180.png" : "last_result_320x180.png"));
+                                            i == first_measured ? "first_result_320x180.png"
+                                                                : "last_result_320x180.png"));
         }
         to_level_select(app);
 
-        // Freed memory handed back first: what is measured is what the session still holds,
-        // not the heap's high-water mark.
+        // The frame drawn last is finished first (the software driver's threads free what they
+        // drew it with only then), and freed memory handed back: what is measured is what the
+        // session still holds, not the work in flight nor the heap's high-water mark.
+        w.resource<const eng::RenderDevice>().renderer->finish();
         malloc_trim(0);
         const std::uint64_t rss = soak::resident_bytes();
         const struct mallinfo2 heap = mallinfo2();
@@ -271,7 +282,7 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
                     megabytes(parts.heap), megabytes(parts.anonymous), megabytes(parts.files),
                     megabytes(held.meshes), megabytes(held.images),
                     w.resource<const eng::RenderDevice>().renderer->program_count());
-        if (i == 0)
+        if (i == first_measured)
             first_rss = rss;
         const StoreCounts assets = asset_counts::store_counts(w);
         if (i + 2 == runs.size()) {
@@ -282,18 +293,19 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         last_assets = assets;
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_start).count();
-        std::printf("soak: level %2llu difficulty %u: %-7s (harness %-7s) lives %d (harness %d), "
+        std::printf("soak:%s level %2llu difficulty %u: %-7s (harness %-7s) lives %d (harness %d), "
                     "%.0f s of battle in %d frames, %.1f s wall, %.1f MB resident, %s, %zu entities "
                     "(%zu UI nodes, %zu meshes drawn)\n",
-                    static_cast<unsigned long long>(run.level + 1), unsigned{run.difficulty},
-                    outcome_name(played), outcome_name(predicted.outcome), lives, predicted.lives,
-                    static_cast<double>(seconds), frames, wall, megabytes(rss),
+                    run.warm_up ? " warm-up," : "", static_cast<unsigned long long>(run.level + 1),
+                    unsigned{run.difficulty}, outcome_name(played), outcome_name(predicted.outcome), lives,
+                    predicted.lives, static_cast<double>(seconds), frames, wall, megabytes(rss),
                     asset_counts::describe(assets).c_str(), w.entity_count(),
                     w.query<eng::Entity, eng::With<eng::ui::ComputedNode>>().count(),
                     w.query<eng::Entity, eng::With<eng::Mesh3d>>().count());
         std::fflush(stdout);
 
-        const std::string which = name + " at difficulty " + std::to_string(run.difficulty);
+        const std::string which =
+            name + " at difficulty " + std::to_string(run.difficulty) + (run.warm_up ? " (warm-up)" : "");
         EXPECT_NE(played, BattleOutcome::Running) << which << ": undecided after " << frames << " frames";
         EXPECT_EQ(played, predicted.outcome) << which;
         EXPECT_EQ(lives, predicted.lives) << which;
@@ -301,9 +313,10 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         EXPECT_EQ(script_errors, predicted.script_errors) << which;
     }
 
-    std::printf("soak: %zu levels; resident %.1f MB after the first, %.1f MB after the whole session and "
-                "%.1f MB after the first once more\n",
-                runs.size(), megabytes(first_rss), megabytes(settled_rss), megabytes(last_rss));
+    std::printf(
+        "soak: %zu levels measured; resident %.1f MB after the first, %.1f MB after the whole session and "
+        "%.1f MB after the first once more\n",
+        runs.size() - first_measured, megabytes(first_rss), megabytes(settled_rss), megabytes(last_rss));
     std::printf("soak: resident after the last level is %+.1f %% of after the first\n",
                 100.0 * (static_cast<double>(last_rss) / static_cast<double>(first_rss) - 1.0));
     EXPECT_TRUE(soak::within_fraction(first_rss, last_rss, 0.1))

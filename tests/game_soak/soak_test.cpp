@@ -7,7 +7,8 @@
 // across level changes: what a level builds goes when the next one replaces it, and the
 // renderer's compiled programs of looks no longer drawn go too), and the last visit must hold
 // what the one before it held: the same number of meshes, materials and images in every asset
-// store and resident memory within a tenth.
+// store and resident memory within a tenth. Each reading is the least over a few frames of the
+// level select (see least_memory_over_frames).
 //
 // Every level is played once at normal before memory is first measured (a warm-up at longer
 // frames), so what the session keeps for good as it first meets a level's enemies, towers and
@@ -174,6 +175,37 @@ void to_level_select(eng::App& app) {
         app.update();
 }
 
+struct MemoryReading {
+    std::uint64_t rss = 0;
+    struct mallinfo2 heap {};
+    soak::ResidentParts parts;
+};
+
+// The least resident memory over `frames` frames of the screen now shown, each frame finished
+// and the memory freed handed back (what is measured is what the session still holds, not the
+// heap's high-water mark). The software GL driver keeps what it binned for a large frame, some
+// thirty megabytes for the battle standing behind the menu, in one of its slots for frames in
+// flight until it reuses that slot: a single reading swings by that much from one frame to the
+// next. What the session holds, a leak among it, is in every reading.
+MemoryReading least_memory_over_frames(eng::App& app, int frames) {
+    eng::World& w = app.world();
+    MemoryReading least;
+    for (int k = 0; k < frames; ++k) {
+        if (k > 0)
+            app.update();
+        w.resource<const eng::RenderDevice>().renderer->finish();
+        malloc_trim(0);
+        const std::uint64_t rss = soak::resident_bytes();
+        if (k == 0 || rss < least.rss)
+            least = MemoryReading{rss, mallinfo2(), soak::resident_parts()};
+    }
+    return least;
+}
+
+// Nearly three frames in four find a slot holding: sixteen find them all free at least once in
+// all but about one reading in two hundred.
+constexpr int readings_per_level = 16;
+
 // How much real time each frame stands for (the clock's longest step widened to match): the
 // battle moves four times as far at the top game speed.
 void set_frame_length(eng::World& w, eng::Duration length) {
@@ -255,27 +287,18 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         // chosen and where every level leaves the session alike, so memory is compared there.
         for (int k = 0; k < 5; ++k)
             app.update();
-        // The first result screen is saved as well as the last: the software GL driver keeps
-        // some twenty-five megabytes after the first time the window is read back, so both
-        // measurements stand after a read.
-        if (i == first_measured || i + 1 == runs.size()) {
+        if (i + 1 == runs.size()) {
             const auto shown = real_game::window_pixels(w);
             ASSERT_TRUE(shown.ok()) << shown.error();
-            EXPECT_TRUE(real_game::save_png(shown.value(), "game_soak",
-                                            i == first_measured ? "first_result_320x180.png"
-                                                                : "last_result_320x180.png"));
+            EXPECT_TRUE(real_game::save_png(shown.value(), "game_soak", "last_result_320x180.png"));
         }
         to_level_select(app);
 
-        // The frame drawn last is finished first (the software driver's threads free what they
-        // drew it with only then), and freed memory handed back: what is measured is what the
-        // session still holds, not the work in flight nor the heap's high-water mark.
-        w.resource<const eng::RenderDevice>().renderer->finish();
-        malloc_trim(0);
-        const std::uint64_t rss = soak::resident_bytes();
-        const struct mallinfo2 heap = mallinfo2();
+        const MemoryReading reading = least_memory_over_frames(app, run.warm_up ? 1 : readings_per_level);
+        const std::uint64_t rss = reading.rss;
+        const struct mallinfo2& heap = reading.heap;
+        const soak::ResidentParts& parts = reading.parts;
         const asset_counts::StoreBytes held = asset_counts::store_bytes(w);
-        const soak::ResidentParts parts = soak::resident_parts();
         std::printf("soak-heap: in use %.1f MB, free %.1f MB, mmapped %.1f MB; resident in the heap %.1f MB, "
                     "anonymous %.1f MB, files %.1f MB; meshes %.1f MB, images %.1f MB; %zu programs\n",
                     megabytes(heap.uordblks), megabytes(heap.fordblks), megabytes(heap.hblkhd),

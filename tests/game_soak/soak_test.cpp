@@ -23,6 +23,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -202,8 +203,8 @@ MemoryReading least_memory_over_frames(eng::App& app, int frames) {
     return least;
 }
 
-// Nearly three frames in four find a slot holding: sixteen find them all free at least once in
-// all but about one reading in two hundred.
+// Nearly three frames in four find a slot holding: sixteen frames find the slots free at least
+// once in all but about one reading in two hundred.
 constexpr int readings_per_level = 16;
 
 // How much real time each frame stands for (the clock's longest step widened to match): the
@@ -241,7 +242,8 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     const bool full = std::getenv("EW_SOAK_FULL") != nullptr;
     to_level_select(app);
     const std::vector<SoakRun> runs = soak_runs(levels, full);
-    const std::size_t first_measured = levels;
+    const std::size_t first_measured = static_cast<std::size_t>(
+        std::find_if(runs.begin(), runs.end(), [](const SoakRun& r) { return !r.warm_up; }) - runs.begin());
     std::uint64_t first_rss = 0;
     std::uint64_t settled_rss = 0;
     std::uint64_t last_rss = 0;

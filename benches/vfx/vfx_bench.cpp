@@ -16,9 +16,9 @@
 // renderer's work on this thread (LP_NUM_THREADS=0) and two frames, a run under
 // `valgrind --tool=callgrind` takes a few minutes; the inclusive counts of frame_with_effects
 // and frame_without_effects over their two calls each are two frames' instructions. Each GL
-// call's work is counted where the renderer waits for it: the smoke layer's pixels under the
-// lay-over's draw (it reads the layer), the scene's opaque and additive pixels under the depth
-// copy into the layer.
+// call's work is counted where the renderer waits for it: the scene's opaque pixels under the
+// depth copy into the smoke layer, the smoke layer's pixels under the lay-over's draw (it reads
+// the layer), the additive glows' pixels under the first bloom pass.
 
 #include <algorithm>
 #include <chrono>

@@ -14,9 +14,11 @@
 //
 // On a busy machine even CPU times wander by a third; instruction counts do not. With the
 // renderer's work on this thread (LP_NUM_THREADS=0) and two frames, a run under
-// `valgrind --tool=callgrind` takes a few minutes and counts each GL call's work where the
-// renderer waits for it: the smoke layer's pixels under the lay-over's draw (it reads the
-// layer), the scene's opaque and additive pixels under the depth copy into the layer.
+// `valgrind --tool=callgrind` takes a few minutes; the inclusive counts of frame_with_effects
+// and frame_without_effects over their two calls each are two frames' instructions. Each GL
+// call's work is counted where the renderer waits for it: the scene's opaque pixels under the
+// depth copy into the smoke layer, the smoke layer's pixels under the lay-over's draw (it reads
+// the layer), the additive glows' pixels under the first bloom pass.
 
 #include <algorithm>
 #include <chrono>
@@ -106,6 +108,16 @@ void fill(ew::Vfx& vfx) {
     }
 }
 
+// The timed frames (after the warm-up ones, which compile shaders), one function for each load:
+// under callgrind each one's inclusive count over its calls is the instructions of a frame, and
+// the two differ by what the effects cost.
+[[gnu::noipa]] void frame_without_effects(eng::App& app) {
+    app.update();
+}
+[[gnu::noipa]] void frame_with_effects(eng::App& app) {
+    app.update();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -175,7 +187,7 @@ int main(int argc, char** argv) {
         double main_cpu = 0.0; // ms per frame
         double all_cpu = 0.0;
     };
-    const auto run = [&](const char* label) {
+    const auto run = [&](const char* label, void (*frame_of)(eng::App&)) {
         for (int i = 0; i < 10; ++i)
             app.update();
         Timing t{0.0, 1e9};
@@ -184,7 +196,7 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         for (int i = 0; i < frames; ++i) {
             const auto frame = Clock::now();
-            app.update();
+            frame_of(app);
             t.fastest = std::min(t.fastest, ms_since(frame));
         }
         t.mean = ms_since(start) / frames;
@@ -217,10 +229,10 @@ int main(int argc, char** argv) {
         w.remove_resource<eng::SystemTimings>();
     };
     app.update();
-    const Timing empty = run("frame without effects");
+    const Timing empty = run("frame without effects", frame_without_effects);
     profile("without effects");
     fill(w.resource<ew::Vfx>());
-    const Timing full = run("frame with 12,000 particles");
+    const Timing full = run("frame with 12,000 particles", frame_with_effects);
     profile("with 12,000 particles");
     std::printf("whole effects draw %.3f ms/frame (fastest frames %.3f) at %ux%u medium (target: under 8 "
                 "ms on 8 cores)\n",

@@ -19,8 +19,9 @@ int srgb_byte(float linear) {
 }
 
 // Far wall, an opaque grey quad over the left half of the view, and between them an additive
-// and a half-transparent layer over the whole view (the additive one drawn first).
-RenderScene layered_scene(Renderer& r, bool half_resolution) {
+// and a half-transparent layer over the whole view (the additive one drawn first); each at half
+// size or not.
+RenderScene layered_scene(Renderer& r, bool half_glow, bool half_veil) {
     RenderScene scene;
     scene.clear_color = Color::black();
     const MeshId quad = r.add_mesh(plane_mesh(glm::vec2(1.0f))).value();
@@ -30,7 +31,8 @@ RenderScene layered_scene(Renderer& r, bool half_resolution) {
         {quad, r.add_material(unlit(Color::linear(0.5f, 0.5f, 0.5f))), facing_camera({-5, 0, -2}, 10.0f)});
     RenderMaterial glow = unlit(Color::linear(0.0f, 0.2f, 0.6f, 0.8f), AlphaMode::Add);
     RenderMaterial veil = unlit(Color::linear(0.8f, 0.2f, 0.1f, 0.5f), AlphaMode::Blend);
-    glow.half_resolution = veil.half_resolution = half_resolution;
+    glow.half_resolution = half_glow;
+    veil.half_resolution = half_veil;
     scene.meshes.push_back({quad, r.add_material(glow), facing_camera({0, 0, -4}, 40.0f)});
     scene.meshes.push_back({quad, r.add_material(veil), facing_camera({0, 0, -3}, 40.0f)});
     return scene;
@@ -46,8 +48,9 @@ TEST_F(GlTest, HalfSizeLayersMatchLayersDrawnOntoTheScene) {
         view.camera.hdr = hdr;
         view.camera.tonemapping = Tonemapping::None;
         const std::string name = hdr ? "layers_hdr" : "layers_ldr";
-        const PixelImage full = render_to_image(layered_scene(*renderer(), false), view, name, size);
-        const PixelImage half = render_to_image(layered_scene(*renderer(), true), view, name + "_half", size);
+        const PixelImage full = render_to_image(layered_scene(*renderer(), false, false), view, name, size);
+        const PixelImage half =
+            render_to_image(layered_scene(*renderer(), true, true), view, name + "_half", size);
         for (std::uint32_t y : {2u, size.y / 2, size.y - 3}) {
             for (std::uint32_t x : {2u, size.x / 4, 3 * size.x / 4, size.x - 3}) {
                 const auto a = full.at(x, y);
@@ -71,7 +74,7 @@ TEST_F(GlTest, HalfSizeLayersMatchLayersDrawnOntoTheScene) {
 TEST_F(GlTest, HalfSizeLayersLieOverFullSizeBlendedSurfacesWhateverTheirDepth) {
     // A full-size blue veil in front of both half-size layers: they are laid over it all the
     // same, as if drawn last.
-    RenderScene scene = layered_scene(*renderer(), true);
+    RenderScene scene = layered_scene(*renderer(), true, true);
     const MeshId quad = renderer()->add_mesh(plane_mesh(glm::vec2(1.0f))).value();
     scene.meshes.push_back(
         {quad, renderer()->add_material(unlit(Color::linear(0.1f, 0.2f, 0.9f, 0.5f), AlphaMode::Blend)),
@@ -86,6 +89,31 @@ TEST_F(GlTest, HalfSizeLayersLieOverFullSizeBlendedSurfacesWhateverTheirDepth) {
     const auto seen = img.at(3 * size.x / 4, size.y / 2);
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(seen[i], srgb_byte(expected[i]), 1) << "channel " << i;
+}
+
+// Full-size blended surfaces beside a half-size layer cover the whole view at full size, behind
+// what stands in front of them, with and without the scene's second output.
+TEST_F(GlTest, FullSizeSurfacesBesideAHalfSizeLayerDrawAsWithoutIt) {
+    const glm::uvec2 size{160, 90};
+    for (bool ssao : {false, true}) {
+        CameraView view;
+        view.world_from_view = glm::mat4(1.0f);
+        view.camera.tonemapping = Tonemapping::None;
+        if (ssao)
+            view.camera.ssao = ScreenSpaceAmbientOcclusion{};
+        const std::string name = ssao ? "mixed_layers_ssao" : "mixed_layers";
+        const PixelImage full = render_to_image(layered_scene(*renderer(), false, false), view, name, size);
+        const PixelImage mixed =
+            render_to_image(layered_scene(*renderer(), false, true), view, name + "_half_veil", size);
+        for (std::uint32_t y : {2u, size.y / 2, size.y - 3}) {
+            for (std::uint32_t x : {2u, size.x / 4, 3 * size.x / 4, size.x - 3}) {
+                const auto a = full.at(x, y);
+                const auto b = mixed.at(x, y);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(b[i], a[i], 1) << name << " at " << x << ", " << y << " channel " << i;
+            }
+        }
+    }
 }
 
 // A dynamic mesh with nothing to show is left as one triangle at a point: drawing it would still

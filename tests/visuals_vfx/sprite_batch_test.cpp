@@ -329,6 +329,74 @@ TEST(DrawPointParticle, ShowsTheSpriteItsQuadShows) {
     EXPECT_TRUE(none.positions.empty());
 }
 
+// The batches of a frame hold exactly what the per-particle functions give, particle by
+// particle: whatever is shared between the view test, the choice of points and the drawing must
+// come out the same for every mode, sprite, age and place.
+TEST(EffectBatches, HoldWhatEachParticleDrawsAlone) {
+    const std::optional<EffectView> view = effect_view(wide_camera(), camera_at_ten, glm::vec2(200, 100));
+    ASSERT_TRUE(view.has_value());
+    std::vector<VfxParticle> particles;
+    for (std::uint32_t i = 0; i < 600; ++i) {
+        VfxParticle p = white_particle(static_cast<std::uint8_t>(i % 3));
+        const float k = static_cast<float>(i);
+        p.pos =
+            glm::vec3(std::fmod(k * 7.3f, 50.0f) - 25.0f, std::fmod(k * 3.1f, 26.0f) - 13.0f,
+                      std::fmod(k * 1.7f, 14.0f) - 4.0f); // some beyond the edges, behind, at the near plane
+        p.vel = glm::vec3(std::sin(k), std::cos(k * 0.3f), 0.5f) * 3.0f;
+        p.stretch = 0.05f * static_cast<float>(i % 4);
+        p.sprite = static_cast<std::uint8_t>(i % 25);
+        p.angle = 0.37f * k;
+        p.size = 0.2f + std::fmod(k * 0.61f, 30.0f); // up to wider than points go
+        p.size_end = i % 2 == 0 ? p.size : 0.5f * p.size;
+        p.life = 2.0f;
+        p.age = std::fmod(k * 0.13f, 2.2f); // past its life too
+        p.ramp.end.a = 0.0f;
+        particles.push_back(p);
+    }
+    Vfx vfx;
+    vfx.glow = particles;
+    vfx.smoke = particles;
+    EffectBatches out;
+    build_effect_batches(out, vfx, right, up, camera, {}, &*view);
+
+    EffectBatches expected;
+    const auto draw = [&](SpriteBatch& quads, PointBatch& points, const VfxParticle& p) {
+        if (draws_as_point(p, &*view))
+            draw_point_particle(points, p);
+        else
+            draw_particle(quads, p, right, up, camera, {});
+    };
+    std::vector<std::pair<float, std::size_t>> far_first;
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        if (!particle_may_show(particles[i], &view->frustum, false))
+            continue;
+        draw(expected.glow, expected.glow_points, particles[i]);
+        const glm::vec3 d = particles[i].pos - camera;
+        far_first.emplace_back(-glm::dot(d, d), i);
+    }
+    std::sort(far_first.begin(), far_first.end());
+    for (const auto& [distance, i] : far_first)
+        draw(expected.smoke, expected.smoke_points, particles[i]);
+
+    EXPECT_GT(expected.glow_points.positions.size(), 50u);
+    EXPECT_GT(expected.glow.indices.size(), 600u);
+    EXPECT_LT(expected.glow_points.positions.size() + expected.glow.positions.size() / 4, particles.size());
+    for (const auto& [batch, want] :
+         {std::pair{&out.glow, &expected.glow}, std::pair{&out.smoke, &expected.smoke}}) {
+        EXPECT_EQ(batch->positions, want->positions);
+        EXPECT_EQ(batch->uvs, want->uvs);
+        EXPECT_EQ(batch->colors, want->colors);
+        EXPECT_EQ(batch->indices, want->indices);
+    }
+    for (const auto& [batch, want] : {std::pair{&out.glow_points, &expected.glow_points},
+                                      std::pair{&out.smoke_points, &expected.smoke_points}}) {
+        EXPECT_EQ(batch->positions, want->positions);
+        EXPECT_EQ(batch->sprites, want->sprites);
+        EXPECT_EQ(batch->rects, want->rects);
+        EXPECT_EQ(batch->colors, want->colors);
+    }
+}
+
 TEST(FarFirstKey, OrdersByDistanceThenListIndex) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();

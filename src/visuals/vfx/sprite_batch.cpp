@@ -309,40 +309,114 @@ void sort_far_first(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>
     }
 }
 
+namespace {
+
+// What a sprite draws as a point, looked up once a frame rather than for every particle.
+struct SpriteLook {
+    AtlasRect rect; // cut to the reach
+    float reach;
+    float point_reach; // 1 for a round shape, else 1.5
+};
+using SpriteLooks = std::array<SpriteLook, 256>;
+
+void look_up_sprites(SpriteLooks& looks) {
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const auto sprite = static_cast<std::uint8_t>(i);
+        const float reach = effect_cell_reach(sprite);
+        looks[i] = {atlas_cell_rect(sprite, reach), reach, effect_cell_is_round(sprite) ? 1.0f : 1.5f};
+    }
+}
+
+// A particle's place in its life and its size there, worked out once for every step below.
+struct ParticleNow {
+    float t;
+    float size;
+};
+
+ParticleNow particle_now(const VfxParticle& p) {
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return {t, particle_size(p.size, p.size_end, t)};
+}
+
+// particle_may_show, from the particle's size at t.
+bool may_show_now(const VfxParticle& p, ParticleNow now, const eng::Frustum* view, bool hugs_ground) {
+    if (view == nullptr || (hugs_ground && p.mode == static_cast<std::uint8_t>(SpriteMode::Ground)))
+        return true;
+    const float s = now.size;
+    const float reach = p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)
+                            ? std::fabs(s + glm::length(p.vel) * p.stretch) / 2.0f + std::fabs(s) / 4.0f
+                            : std::fabs(s) * 0.70710678f;
+    return eng::sphere_in_frustum(*view, eng::Sphere{p.pos, reach});
+}
+
+// draws_as_point, then draw_point_particle or draw_particle, from the particle's size at t.
+struct ParticleDrawer {
+    const EffectView* view;
+    const SpriteLooks& looks;
+    glm::vec3 right, up, camera;
+    const GroundHeight& ground;
+
+    void operator()(SpriteBatch& quads, PointBatch& points, const VfxParticle& p, ParticleNow now) const {
+        if (view != nullptr && p.mode == static_cast<std::uint8_t>(SpriteMode::Billboard)) {
+            const SpriteLook& look = looks[p.sprite];
+            const glm::vec4 clip = view->clip_from_world * glm::vec4(p.pos, 1.0f);
+            if (clip.w > 0.0f && clip.z > -clip.w &&
+                std::fabs(now.size) * look.reach * 1.41421356f * view->pixel_scale / clip.w <=
+                    eng::max_point_sprite_pixels) {
+                const glm::vec4 color = ramp_color(p.ramp, now.t);
+                if (!(color.a > 0.002f))
+                    return;
+                points.positions.push_back(p.pos);
+                points.sprites.emplace_back(now.size * look.reach, p.angle, look.point_reach);
+                points.rects.emplace_back(look.rect.u_min, look.rect.v_min, look.rect.u_max, look.rect.v_max);
+                points.colors.push_back(color);
+                return;
+            }
+        }
+        draw_particle(quads, p, right, up, camera, ground);
+    }
+};
+
+} // namespace
+
 void build_effect_batches(EffectBatches& out, const Vfx& vfx, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
                           const GroundHeight& ground, const EffectView* view) {
     const bool hugs = static_cast<bool>(ground);
     const eng::Frustum* frustum = view != nullptr ? &view->frustum : nullptr;
+    SpriteLooks looks;
+    look_up_sprites(looks);
+    const ParticleDrawer draw{view, looks, right, up, camera, ground};
     // Emptied, not freed: a steady effect load then builds its meshes without reallocating.
     clear_batch(out.glow, 4 * (vfx.glow.size() + vfx.frame_glow.size() + vfx.beams.size()));
     clear_batch(out.smoke, 4 * (vfx.smoke.size() + vfx.frame_smoke.size()));
     clear_batch(out.glow_points, view != nullptr ? vfx.glow.size() + vfx.frame_glow.size() : 0);
     clear_batch(out.smoke_points, view != nullptr ? vfx.smoke.size() + vfx.frame_smoke.size() : 0);
-    const auto draw = [&](SpriteBatch& quads, PointBatch& points, const VfxParticle& p) {
-        if (draws_as_point(p, view))
-            draw_point_particle(points, p);
-        else
-            draw_particle(quads, p, right, up, camera, ground);
-    };
-    for (const auto* list : {&vfx.glow, &vfx.frame_glow})
-        for (const VfxParticle& p : *list)
-            if (particle_may_show(p, frustum, hugs))
-                draw(out.glow, out.glow_points, p);
-    for (const VfxParticle& p : vfx.frame_smoke)
-        if (particle_may_show(p, frustum, hugs))
-            draw(out.smoke, out.smoke_points, p);
+    for (const auto* list : {&vfx.glow, &vfx.frame_glow}) {
+        for (const VfxParticle& p : *list) {
+            const ParticleNow now = particle_now(p);
+            if (may_show_now(p, now, frustum, hugs))
+                draw(out.glow, out.glow_points, p, now);
+        }
+    }
+    for (const VfxParticle& p : vfx.frame_smoke) {
+        const ParticleNow now = particle_now(p);
+        if (may_show_now(p, now, frustum, hugs))
+            draw(out.smoke, out.smoke_points, p, now);
+    }
     // Far to near, so nearer smoke covers farther; ties keep list order.
     std::vector<std::uint64_t>& order = out.smoke_order;
     order.clear();
     for (std::size_t i = 0; i < vfx.smoke.size(); ++i) {
-        if (!particle_may_show(vfx.smoke[i], frustum, hugs))
+        if (!may_show_now(vfx.smoke[i], particle_now(vfx.smoke[i]), frustum, hugs))
             continue;
         const glm::vec3 d = vfx.smoke[i].pos - camera;
         order.push_back(far_first_key(glm::dot(d, d), static_cast<std::uint32_t>(i)));
     }
     sort_far_first(order, out.sort_scratch);
-    for (const std::uint64_t key : order)
-        draw(out.smoke, out.smoke_points, vfx.smoke[key & 0xffffffffu]);
+    for (const std::uint64_t key : order) {
+        const VfxParticle& p = vfx.smoke[key & 0xffffffffu];
+        draw(out.smoke, out.smoke_points, p, particle_now(p));
+    }
     for (const VfxBeam& beam : vfx.beams)
         draw_beam(out.glow, beam, camera);
     for (const auto& [id, trail] : vfx.trails)

@@ -54,19 +54,25 @@ void scissor(const PixelRect& r) {
 
 } // namespace
 
-ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, const PreparedFrame& f,
-                                                              ViewTargets& t, FrameStats& stats) {
+ew::Result<PixelRect, std::string> draw_half_resolution_layers(RendererState& s, const PreparedFrame& f,
+                                                               ViewTargets& t, FrameStats& stats) {
     if (f.half_resolution.batches.empty())
-        return ew::Unit{};
+        return PixelRect{};
     // All the work stays within where the surfaces can be: laid over, the layer reaches two
     // pixels beyond them (its texels are two pixels wide and filtered), and it is cleared one
     // texel beyond that, so the filter never reads texels of an earlier frame.
     const PixelRect over = widened(layer_rect(s, f, t.size), 2, 2, t.size);
     if (over.empty())
-        return ew::Unit{};
+        return PixelRect{};
     GLint ambient_output = GL_NONE;
     glGetIntegerv(GL_DRAW_BUFFER1, &ambient_output);
-    EW_TRY(prepare_half_layer(t));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (auto ready = prepare_half_layer(t); !ready.ok()) {
+        // The main pass goes on into the scene all the same.
+        glBindFramebuffer(GL_FRAMEBUFFER, t.main.get());
+        return ew::err(std::move(ready).error());
+    }
     const glm::uvec2 half = t.half_layer.size;
     const auto full_w = static_cast<GLint>(t.size.x), full_h = static_cast<GLint>(t.size.y);
     const PixelRect inside = widened(PixelRect{over.min / 2, (over.max + 1) / 2}, 1, 1, half);
@@ -86,11 +92,27 @@ ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, 
     glDepthFunc(GL_LEQUAL);
     draw_list(s, f.half_resolution, stats, blend_into_layer);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
 
+    // Back to the scene, where the main pass goes on.
+    glBindFramebuffer(GL_FRAMEBUFFER, t.main.get());
+    const GLenum outputs[2] = {GL_COLOR_ATTACHMENT0, static_cast<GLenum>(ambient_output)};
+    glDrawBuffers(2, outputs);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return over;
+}
+
+void lay_over_half_resolution_layers(RendererState& s, ViewTargets& t, const PixelRect& over,
+                                     FrameStats& stats) {
+    if (over.empty())
+        return;
     // Laid over: scene × share showing through + what the layer adds; the scene's alpha kept.
+    GLint ambient_output = GL_NONE;
+    glGetIntegerv(GL_DRAW_BUFFER1, &ambient_output);
     glBindFramebuffer(GL_FRAMEBUFFER, t.main.get());
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glViewport(0, 0, full_w, full_h);
+    glViewport(0, 0, static_cast<GLsizei>(t.size.x), static_cast<GLsizei>(t.size.y));
+    glEnable(GL_SCISSOR_TEST);
     scissor(over);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -110,7 +132,6 @@ ew::Result<ew::Unit, std::string> draw_half_resolution_layers(RendererState& s, 
     const GLenum outputs[2] = {GL_COLOR_ATTACHMENT0, static_cast<GLenum>(ambient_output)};
     glDrawBuffers(2, outputs);
     ++stats.draw_calls;
-    return ew::Unit{};
 }
 
 } // namespace eng

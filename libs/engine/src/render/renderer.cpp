@@ -365,9 +365,15 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
         const float zero[4] = {0, 0, 0, 0};
         glClearBufferfv(GL_COLOR, 1, zero);
     }
-    draw_main_pass(s, f, stats, [&clock] { clock.mark(RenderPass::Opaque); });
+    // The half-size layer is drawn between the opaque and the blended surfaces, laid over after.
+    ew::Result<PixelRect, std::string> half_layer = PixelRect{};
+    draw_main_pass(s, f, stats, [&] {
+        clock.mark(RenderPass::Opaque);
+        if (targets)
+            half_layer = draw_half_resolution_layers(s, f, *targets, stats);
+    });
     if (targets)
-        EW_TRY(draw_half_resolution_layers(s, f, *targets, stats));
+        lay_over_half_resolution_layers(s, *targets, EW_TRY(std::move(half_layer)), stats);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     clock.mark(RenderPass::Effects);

@@ -15,7 +15,11 @@ layout(std140) uniform Material {
 in vec3 v_world_pos;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef POINT_SPRITES
+flat in vec4 v_color;
+#else
 in vec4 v_color;
+#endif
 in vec4 v_tangent;
 flat in uint v_flags; // bit 0: receives shadows
 #ifdef SUN_SHADOWS

@@ -47,7 +47,13 @@ layout(location = 14) in uint i_flags;
 out vec3 v_world_pos;
 out vec3 v_normal;
 out vec2 v_uv;
+#ifdef POINT_SPRITES
+// A point has one vertex: its colour is the same over all of it, and software GL interpolates
+// a flat input at no cost per pixel.
+flat out vec4 v_color;
+#else
 out vec4 v_color;
+#endif
 out vec4 v_tangent;
 flat out uint v_flags;
 #ifdef SUN_SHADOWS

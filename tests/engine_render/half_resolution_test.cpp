@@ -38,6 +38,19 @@ RenderScene layered_scene(Renderer& r, bool half_glow, bool half_veil) {
     return scene;
 }
 
+// The two pictures agree, within a step of 8-bit rounding, at a spread of points over the view.
+void expect_same_at_probes(const PixelImage& want, const PixelImage& got, glm::uvec2 size,
+                           const std::string& name) {
+    for (std::uint32_t y : {2u, size.y / 2, size.y - 3}) {
+        for (std::uint32_t x : {2u, size.x / 4, 3 * size.x / 4, size.x - 3}) {
+            const auto a = want.at(x, y);
+            const auto b = got.at(x, y);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(b[i], a[i], 1) << name << " at " << x << ", " << y << " channel " << i;
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(GlTest, HalfSizeLayersMatchLayersDrawnOntoTheScene) {
@@ -51,14 +64,7 @@ TEST_F(GlTest, HalfSizeLayersMatchLayersDrawnOntoTheScene) {
         const PixelImage full = render_to_image(layered_scene(*renderer(), false, false), view, name, size);
         const PixelImage half =
             render_to_image(layered_scene(*renderer(), true, true), view, name + "_half", size);
-        for (std::uint32_t y : {2u, size.y / 2, size.y - 3}) {
-            for (std::uint32_t x : {2u, size.x / 4, 3 * size.x / 4, size.x - 3}) {
-                const auto a = full.at(x, y);
-                const auto b = half.at(x, y);
-                for (int i = 0; i < 3; ++i)
-                    EXPECT_NEAR(b[i], a[i], 1) << name << " at " << x << ", " << y << " channel " << i;
-            }
-        }
+        expect_same_at_probes(full, half, size, name);
         // Behind the grey quad the layers leave it as it is; beside it, the wall plus the glow
         // (0.1, 0.46, 0.58), half veiled in red.
         const auto hidden = half.at(size.x / 4, size.y / 2);
@@ -105,14 +111,7 @@ TEST_F(GlTest, FullSizeSurfacesBesideAHalfSizeLayerDrawAsWithoutIt) {
         const PixelImage full = render_to_image(layered_scene(*renderer(), false, false), view, name, size);
         const PixelImage mixed =
             render_to_image(layered_scene(*renderer(), false, true), view, name + "_half_veil", size);
-        for (std::uint32_t y : {2u, size.y / 2, size.y - 3}) {
-            for (std::uint32_t x : {2u, size.x / 4, 3 * size.x / 4, size.x - 3}) {
-                const auto a = full.at(x, y);
-                const auto b = mixed.at(x, y);
-                for (int i = 0; i < 3; ++i)
-                    EXPECT_NEAR(b[i], a[i], 1) << name << " at " << x << ", " << y << " channel " << i;
-            }
-        }
+        expect_same_at_probes(full, mixed, size, name);
     }
 }
 

@@ -134,18 +134,75 @@ std::uint32_t push_sprite_quad(SpriteBatch& batch, const std::array<glm::vec3, 4
     return i + 3;
 }
 
-float particle_reach(const VfxParticle& p, float t) {
-    const float s = particle_size(p.size, p.size_end, t);
+namespace {
+
+// A particle's place in its life and its size there, worked out once for its view test, its
+// choice of point or quad and its drawing.
+struct ParticleNow {
+    float t;
+    float size;
+};
+
+ParticleNow particle_now(const VfxParticle& p) {
+    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+    return {t, particle_size(p.size, p.size_end, t)};
+}
+
+float reach_at_size(const VfxParticle& p, float s) {
     if (p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)) // half its length plus half its width
         return std::fabs(s + glm::length(p.vel) * p.stretch) / 2.0f + std::fabs(s) / 4.0f;
     return std::fabs(s) * 0.70710678f; // half the diagonal of a square of side s, at any turn
 }
 
-bool particle_may_show(const VfxParticle& p, const eng::Frustum* view, bool hugs_ground) {
+bool may_show_now(const VfxParticle& p, ParticleNow now, const eng::Frustum* view, bool hugs_ground) {
     if (view == nullptr || (hugs_ground && p.mode == static_cast<std::uint8_t>(SpriteMode::Ground)))
         return true;
-    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
-    return eng::sphere_in_frustum(*view, eng::Sphere{p.pos, particle_reach(p, t)});
+    return eng::sphere_in_frustum(*view, eng::Sphere{p.pos, reach_at_size(p, now.size)});
+}
+
+// What a sprite draws as a point: its cell cut to the shape's reach, and how far the point
+// grows to hold a turned square's corners (a round shape never reaches them).
+struct SpriteLook {
+    AtlasRect rect;
+    float reach;
+    float point_reach;
+};
+
+SpriteLook sprite_look(std::uint8_t sprite) {
+    const float reach = effect_cell_reach(sprite);
+    return {atlas_cell_rect(sprite, reach), reach, effect_cell_is_round(sprite) ? 1.0f : 1.5f};
+}
+
+bool draws_as_point_now(const VfxParticle& p, ParticleNow now, const SpriteLook& look,
+                        const EffectView* view) {
+    if (view == nullptr || p.mode != static_cast<std::uint8_t>(SpriteMode::Billboard))
+        return false;
+    const glm::vec4 clip = view->clip_from_world * glm::vec4(p.pos, 1.0f);
+    if (!(clip.w > 0.0f) || !(clip.z > -clip.w))
+        return false;
+    // A turned square's point is up to its diagonal across.
+    return std::fabs(now.size) * look.reach * 1.41421356f * view->pixel_scale / clip.w <=
+           eng::max_point_sprite_pixels;
+}
+
+void draw_point_now(PointBatch& batch, const VfxParticle& p, ParticleNow now, const SpriteLook& look) {
+    const glm::vec4 color = ramp_color(p.ramp, now.t);
+    if (!(color.a > 0.002f))
+        return;
+    batch.positions.push_back(p.pos);
+    batch.sprites.emplace_back(now.size * look.reach, p.angle, look.point_reach);
+    batch.rects.emplace_back(look.rect.u_min, look.rect.v_min, look.rect.u_max, look.rect.v_max);
+    batch.colors.push_back(color);
+}
+
+} // namespace
+
+float particle_reach(const VfxParticle& p, float t) {
+    return reach_at_size(p, particle_size(p.size, p.size_end, t));
+}
+
+bool particle_may_show(const VfxParticle& p, const eng::Frustum* view, bool hugs_ground) {
+    return may_show_now(p, particle_now(p), view, hugs_ground);
 }
 
 void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, glm::vec3 up, glm::vec3 camera,
@@ -191,30 +248,11 @@ void draw_particle(SpriteBatch& batch, const VfxParticle& p, glm::vec3 right, gl
 }
 
 bool draws_as_point(const VfxParticle& p, const EffectView* view) {
-    if (view == nullptr || p.mode != static_cast<std::uint8_t>(SpriteMode::Billboard))
-        return false;
-    const glm::vec4 clip = view->clip_from_world * glm::vec4(p.pos, 1.0f);
-    if (!(clip.w > 0.0f) || !(clip.z > -clip.w))
-        return false;
-    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
-    const float side = std::fabs(particle_size(p.size, p.size_end, t)) * effect_cell_reach(p.sprite);
-    // A turned square's point is up to its diagonal across.
-    return side * 1.41421356f * view->pixel_scale / clip.w <= eng::max_point_sprite_pixels;
+    return draws_as_point_now(p, particle_now(p), sprite_look(p.sprite), view);
 }
 
 void draw_point_particle(PointBatch& batch, const VfxParticle& p) {
-    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
-    const glm::vec4 color = ramp_color(p.ramp, t);
-    if (!(color.a > 0.002f))
-        return;
-    const float reach = effect_cell_reach(p.sprite);
-    const AtlasRect r = atlas_cell_rect(p.sprite, reach);
-    batch.positions.push_back(p.pos);
-    // A shape that is not round may reach the turned square's corners: its point grows to hold them.
-    batch.sprites.emplace_back(particle_size(p.size, p.size_end, t) * reach, p.angle,
-                               effect_cell_is_round(p.sprite) ? 1.0f : 1.5f);
-    batch.rects.emplace_back(r.u_min, r.v_min, r.u_max, r.v_max);
-    batch.colors.push_back(color);
+    draw_point_now(batch, p, particle_now(p), sprite_look(p.sprite));
 }
 
 void draw_beam(SpriteBatch& batch, const VfxBeam& beam, glm::vec3 camera) {
@@ -311,45 +349,15 @@ void sort_far_first(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>
 
 namespace {
 
-// What a sprite draws as a point, looked up once a frame rather than for every particle.
-struct SpriteLook {
-    AtlasRect rect; // cut to the reach
-    float reach;
-    float point_reach; // 1 for a round shape, else 1.5
-};
+// Every sprite's look, once a frame rather than once a particle.
 using SpriteLooks = std::array<SpriteLook, 256>;
 
 void look_up_sprites(SpriteLooks& looks) {
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        const auto sprite = static_cast<std::uint8_t>(i);
-        const float reach = effect_cell_reach(sprite);
-        looks[i] = {atlas_cell_rect(sprite, reach), reach, effect_cell_is_round(sprite) ? 1.0f : 1.5f};
-    }
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        looks[i] = sprite_look(static_cast<std::uint8_t>(i));
 }
 
-// A particle's place in its life and its size there, worked out once for every step below.
-struct ParticleNow {
-    float t;
-    float size;
-};
-
-ParticleNow particle_now(const VfxParticle& p) {
-    const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
-    return {t, particle_size(p.size, p.size_end, t)};
-}
-
-// particle_may_show, from the particle's size at t.
-bool may_show_now(const VfxParticle& p, ParticleNow now, const eng::Frustum* view, bool hugs_ground) {
-    if (view == nullptr || (hugs_ground && p.mode == static_cast<std::uint8_t>(SpriteMode::Ground)))
-        return true;
-    const float s = now.size;
-    const float reach = p.mode == static_cast<std::uint8_t>(SpriteMode::Stretched)
-                            ? std::fabs(s + glm::length(p.vel) * p.stretch) / 2.0f + std::fabs(s) / 4.0f
-                            : std::fabs(s) * 0.70710678f;
-    return eng::sphere_in_frustum(*view, eng::Sphere{p.pos, reach});
-}
-
-// draws_as_point, then draw_point_particle or draw_particle, from the particle's size at t.
+// draws_as_point, then draw_point_particle or draw_particle.
 struct ParticleDrawer {
     const EffectView* view;
     const SpriteLooks& looks;
@@ -357,23 +365,11 @@ struct ParticleDrawer {
     const GroundHeight& ground;
 
     void operator()(SpriteBatch& quads, PointBatch& points, const VfxParticle& p, ParticleNow now) const {
-        if (view != nullptr && p.mode == static_cast<std::uint8_t>(SpriteMode::Billboard)) {
-            const SpriteLook& look = looks[p.sprite];
-            const glm::vec4 clip = view->clip_from_world * glm::vec4(p.pos, 1.0f);
-            if (clip.w > 0.0f && clip.z > -clip.w &&
-                std::fabs(now.size) * look.reach * 1.41421356f * view->pixel_scale / clip.w <=
-                    eng::max_point_sprite_pixels) {
-                const glm::vec4 color = ramp_color(p.ramp, now.t);
-                if (!(color.a > 0.002f))
-                    return;
-                points.positions.push_back(p.pos);
-                points.sprites.emplace_back(now.size * look.reach, p.angle, look.point_reach);
-                points.rects.emplace_back(look.rect.u_min, look.rect.v_min, look.rect.u_max, look.rect.v_max);
-                points.colors.push_back(color);
-                return;
-            }
-        }
-        draw_particle(quads, p, right, up, camera, ground);
+        const SpriteLook& look = looks[p.sprite];
+        if (draws_as_point_now(p, now, look, view))
+            draw_point_now(points, p, now, look);
+        else
+            draw_particle(quads, p, right, up, camera, ground);
     }
 };
 

@@ -96,7 +96,10 @@ eng::MeshDetailLevels model_levels(eng::Assets<eng::Mesh>& meshes, const eng::Me
     for (SeenCopy& copy : seen_copies(mesh)) {
         const std::size_t corners = copy.mesh.corner_count();
         copy.mesh.keep_data_after_upload = false;
-        levels.seen.push_back(eng::MeshDetail{meshes.add(std::move(copy.mesh)), copy.below});
+        // The renderer measures a figure by its wider skinned bounds: each copy must switch in
+        // where the figure itself is as small as the copy was made for, not its bounds.
+        levels.seen.push_back(
+            eng::MeshDetail{meshes.add(std::move(copy.mesh)), copy.below * eng::kSkinnedBoundsScale});
         // A small figure casts a small shadow: it may cast with a seen copy lighter still.
         if (corners < shadow_corners)
             levels.shadow.push_back(levels.seen.back());

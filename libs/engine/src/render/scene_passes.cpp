@@ -10,6 +10,7 @@
 
 #include "eng/render/frustum.hpp"
 #include "eng/render/light_selection.hpp"
+#include "eng/render/mesh_detail.hpp"
 #include "render_log.hpp"
 
 namespace eng {
@@ -29,7 +30,7 @@ Sphere instance_sphere(const GpuMesh& mesh, const MeshInstance& inst, bool skinn
     if (!skinned || inst.joints->empty())
         return world_bounding_sphere(mesh.bounds, inst.world_from_local);
     Sphere sphere = world_bounding_sphere(mesh.bounds, (*inst.joints)[0]);
-    sphere.radius *= 2.0f;
+    sphere.radius *= kSkinnedBoundsScale;
     return sphere;
 }
 

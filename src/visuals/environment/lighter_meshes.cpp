@@ -50,7 +50,8 @@ std::vector<SeenCopy> seen_copies(const eng::Mesh& mesh) {
     // halving each step either saves little or jumps a long way at once.
     constexpr float lines = 720.0f;
     constexpr float cell_pixels = 1.5f;
-    constexpr float shares[] = {0.1f, 0.0707f, 0.05f, 0.0354f, 0.025f, 0.0177f, 0.0125f};
+    // Down to a few pixels: a figure's horns, eyes and claws are parts of their own.
+    constexpr float shares[] = {0.1f, 0.0707f, 0.05f, 0.0354f, 0.025f, 0.0177f, 0.0125f, 0.0088f, 0.0063f};
     // A copy must save a fifth of the corners of the one it follows to be worth its own draw.
     constexpr std::size_t keep_num = 4, keep_den = 5;
     const eng::Aabb box = eng::compute_aabb(mesh);

@@ -151,10 +151,12 @@ void print_corner_census(eng::World& world) {
             if (owner.empty())
                 owner = "other " + mesh_name + (mesh->usage == eng::MeshUsage::Dynamic ? ", dynamic" : "");
             const std::string kind = owner.rfind("other", 0) == 0 ? owner : owner.substr(0, owner.find(' '));
+            // A still twin that only casts is not seen.
+            const std::size_t seen = world.get<const eng::ShadowCasterOnly>(e) ? 0 : corners;
             for (Tally* t : {&by_kind[kind], &by_owner[owner], &by_mesh[owner + " / " + mesh_name], &all}) {
-                t->corners += corners;
+                t->corners += seen;
                 t->shadow_corners += casting;
-                t->in_view += in_view ? corners : 0;
+                t->in_view += in_view ? seen : 0;
                 ++t->meshes;
             }
         });

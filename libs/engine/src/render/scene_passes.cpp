@@ -458,7 +458,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         // Skinned instances of a mesh share its draws: each reads its own joints.
         if (full_skinned || skinned)
             place_joints(s, f, *inst.joints);
-        if (sphere_in_frustum(frustum, sphere)) {
+        if (inst.seen && sphere_in_frustum(frustum, sphere)) {
             const std::uint32_t features =
                 material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features |
                 (skinned ? kFeatSkinned : 0u) |

@@ -10,7 +10,9 @@
 // BATTLE_BENCH_SCREENSHOT=file.png saves the last measured frame's scene, to compare builds by
 // eye. BATTLE_BENCH_CORNERS=1 prints where the frame's triangle corners come from;
 // BATTLE_BENCH_FULL_DETAIL=1 draws every mesh at full detail, to weigh the lighter levels under
-// the same load; BATTLE_BENCH_ENEMIES=n places n enemies instead of 300, to weigh the crowd.
+// the same load; BATTLE_BENCH_ENEMIES=n places n enemies instead of 300, to weigh the crowd;
+// BATTLE_BENCH_HIDE and BATTLE_BENCH_NO_SHADOW take one owner's meshes out of the picture or out
+// of the shadows (see subsystem_switches.hpp).
 //
 // Targets: under 33 ms a frame and under 600 MB resident.
 
@@ -47,6 +49,7 @@
 #include "state/battle_resources.hpp"
 #include "state/cinematics.hpp"
 #include "state/game_state.hpp"
+#include "subsystem_switches.hpp"
 #include "ui/level_start.hpp"
 #include "visuals/terrain/terrain_bake_systems.hpp"
 
@@ -159,6 +162,8 @@ int main(int argc, char** argv) {
         app.add_systems(eng::Last, keep_mesh_data).before(eng::RenderSet{});
     if (std::getenv("BATTLE_BENCH_FULL_DETAIL"))
         app.add_systems(eng::Last, draw_full_detail).before(eng::RenderSet{});
+    if (bench::subsystem_switches_set())
+        app.add_systems(eng::Last, bench::apply_subsystem_switches).before(eng::RenderSet{});
     app.update();
 
     const std::uint64_t level = largest_level(*shipped);
@@ -189,12 +194,19 @@ int main(int argc, char** argv) {
     double slowest = 0.0;
     const double cpu_start = cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
     const double main_start = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
+    // One frame's counts say little: the kept shadow layers are redrawn now and then.
+    double corners = 0.0;
+    double shadow_corners = 0.0;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
         app.update();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         total += ms;
         slowest = std::max(slowest, ms);
+        if (const auto* stats = app.world().get_resource<const eng::RenderStats>()) {
+            corners += static_cast<double>(stats->corners);
+            shadow_corners += static_cast<double>(stats->shadow_corners);
+        }
     }
     const double all_cpu = cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - cpu_start;
     // The game, the GL calls and software GL's vertex work and triangle setup run here; the
@@ -223,6 +235,8 @@ int main(int argc, char** argv) {
                     stats->draw_calls, stats->shadow_draw_calls, stats->instances,
                     static_cast<unsigned long long>(stats->corners),
                     static_cast<unsigned long long>(stats->shadow_corners));
+    std::printf("mean per frame: %.0f corners drawn, %.0f shadow corners drawn\n", corners / frames,
+                shadow_corners / frames);
     std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
     {
         const struct mallinfo2 heap = mallinfo2();

@@ -27,16 +27,8 @@
 #include "visuals/vfx/vfx_assets.hpp"
 
 namespace bench {
-namespace {
 
-struct Tally {
-    std::size_t corners = 0;
-    std::size_t shadow_corners = 0; // of the meshes that cast
-    std::size_t in_view = 0;        // of the meshes inside the camera's frustum
-    std::size_t meshes = 0;
-};
-
-std::string owner_of(eng::World& world, eng::Entity e) {
+std::string owner_of(eng::World& world, eng::Entity e, const eng::Mesh3d& m) {
     for (eng::Entity at = e; at != eng::Entity{}; at = eng::parent_of(world, at)) {
         if (const auto* tower = world.get<const ew::Tower>(at))
             return "tower " + tower->id + " stage " + std::to_string(tower->stage);
@@ -57,8 +49,21 @@ std::string owner_of(eng::World& world, eng::Entity e) {
         if (world.get<const ew::BackdropRing>(at))
             return "backdrop ring";
     }
+    if (const auto* fx = world.get_resource<const ew::VfxAssets>())
+        return m.mesh == fx->glow_mesh    ? "effects glow layer"
+               : m.mesh == fx->smoke_mesh ? "effects smoke layer"
+                                          : "";
     return {};
 }
+
+namespace {
+
+struct Tally {
+    std::size_t corners = 0;
+    std::size_t shadow_corners = 0; // of the meshes that cast
+    std::size_t in_view = 0;        // of the meshes inside the camera's frustum
+    std::size_t meshes = 0;
+};
 
 void print_sorted(const char* title, const std::map<std::string, Tally>& tallies, std::size_t rows) {
     std::vector<std::pair<std::string, Tally>> sorted(tallies.begin(), tallies.end());
@@ -76,7 +81,9 @@ std::size_t chosen_corners(const eng::Assets<eng::Mesh>& meshes, const eng::Mesh
                            const eng::CameraView& view, float render_scale) {
     if (levels.empty())
         return full.corner_count();
-    const eng::Sphere sphere = eng::world_bounding_sphere(eng::compute_aabb(full), world_from_local);
+    eng::Sphere sphere = eng::world_bounding_sphere(eng::compute_aabb(full), world_from_local);
+    if (!full.joints.empty())
+        sphere.radius *= eng::kSkinnedBoundsScale; // as the renderer bounds a figure
     const glm::vec3 eye(view.world_from_view[3]);
     const glm::vec3 forward = -glm::normalize(glm::vec3(view.world_from_view[2]));
     const float share =
@@ -138,20 +145,18 @@ void print_corner_census(eng::World& world) {
                     : corners;
             const bool in_view = eng::sphere_in_frustum(
                 frustum, eng::world_bounding_sphere(eng::compute_aabb(*mesh), at.matrix));
-            std::string owner = owner_of(world, e);
+            std::string owner = owner_of(world, e, m);
             const std::string mesh_name =
                 "mesh of " + std::to_string(corners) + " corners" + (mesh->joints.empty() ? "" : ", skinned");
-            if (const auto* fx = world.get_resource<const ew::VfxAssets>(); owner.empty() && fx)
-                owner = m.mesh == fx->glow_mesh    ? "effects glow layer"
-                        : m.mesh == fx->smoke_mesh ? "effects smoke layer"
-                                                   : "";
             if (owner.empty())
                 owner = "other " + mesh_name + (mesh->usage == eng::MeshUsage::Dynamic ? ", dynamic" : "");
             const std::string kind = owner.rfind("other", 0) == 0 ? owner : owner.substr(0, owner.find(' '));
+            // A still twin that only casts is not seen.
+            const std::size_t seen = world.get<const eng::ShadowCasterOnly>(e) ? 0 : corners;
             for (Tally* t : {&by_kind[kind], &by_owner[owner], &by_mesh[owner + " / " + mesh_name], &all}) {
-                t->corners += corners;
+                t->corners += seen;
                 t->shadow_corners += casting;
-                t->in_view += in_view ? corners : 0;
+                t->in_view += in_view ? seen : 0;
                 ++t->meshes;
             }
         });

@@ -5,11 +5,20 @@
 // any culling. Software GL shades every corner on one thread, so this is the order in which
 // geometry is worth lightening.
 
+#include <string>
+
+#include "eng/ecs/entity.hpp"
+
 namespace eng {
 class World;
-}
+struct Mesh3d;
+} // namespace eng
 
 namespace bench {
+
+// What a drawn mesh belongs to ("enemy imp", "nature props", "effects glow layer", ...), or
+// nothing for a mesh of no known owner.
+std::string owner_of(eng::World& world, eng::Entity e, const eng::Mesh3d& mesh);
 
 // Prints the groups, heaviest first, and the heaviest single meshes.
 void print_corner_census(eng::World& world);

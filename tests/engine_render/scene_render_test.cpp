@@ -2,6 +2,7 @@
 // the test output folder.
 
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,13 @@ TEST_F(GlTest, CubeShadowsThePlane) {
     scene.meshes[1].casts_shadows = false;
     scene.sun->light.shadows_enabled = true;
     const PixelImage no_caster = render_to_image(scene, view, "shadowed_plane_no_caster");
+    // A still stand-in that only casts: its shadow falls, but the cube itself is not drawn.
+    scene.meshes[1].casts_shadows = true;
+    scene.meshes[1].seen = false;
+    const PixelImage only_casting = render_to_image(scene, view, "shadowed_plane_only_casting");
+    scene.meshes.pop_back();
+    const PixelImage plane_alone = render_to_image(scene, view, "shadowed_plane_alone");
+    const glm::vec3 cube_front(0.0f, 1.0f, 0.5f);
 
     const int dark = brightness(pixel_at(shadowed, view, in_shadow));
     const int lit = brightness(pixel_at(shadowed, view, in_light));
@@ -191,6 +199,14 @@ TEST_F(GlTest, CubeShadowsThePlane) {
     EXPECT_NEAR(brightness(pixel_at(shadowed, view, in_light)),
                 brightness(pixel_at(unshadowed, view, in_light)), 12)
         << "lit ground does not shadow itself";
+    EXPECT_NEAR(brightness(pixel_at(only_casting, view, in_shadow)), dark, 12) << "a mesh that only casts";
+    EXPECT_NEAR(brightness(pixel_at(only_casting, view, cube_front)),
+                brightness(pixel_at(plane_alone, view, cube_front)), 12)
+        << "is not seen itself";
+    EXPECT_GT(std::abs(brightness(pixel_at(shadowed, view, cube_front)) -
+                       brightness(pixel_at(plane_alone, view, cube_front))),
+              12)
+        << "where the seen cube shows";
 }
 
 TEST_F(GlTest, EveryCascadeCountShadowsWhatLiesInItsLastCascade) {

@@ -2,6 +2,7 @@
 // levels, pads on pools, the same dressing for the same level, and the assets of one level
 // dropped when the next is dressed.
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -140,6 +141,66 @@ TEST(LevelDressing, NaturePropsCastShadowsOnlyWhenTheSettingSaysSo) {
         EXPECT_GT(nature, 0);
         EXPECT_GT(reeds_or_glow, 0);
         EXPECT_GT(shadow_copies, 0u) << "the swamp's trees cast with rough copies";
+    }
+}
+
+// A bare tree leans by about a degree: its shadow would move by under a texel, so a still twin
+// at rest casts it (the renderer keeps a still shadow) while the tree itself sways and casts
+// nothing. A conifer leans further and casts its own swaying shadow.
+TEST(LevelDressing, PropsSwayingTooLittleForTheirShadowCastFromAStillTwin) {
+    for (bool shadows : {true, false}) {
+        SCOPED_TRACE(shadows);
+        DressWorld w;
+        ew::GameSettings settings;
+        settings.nature_shadows_enabled = shadows;
+        ew::scatter_decor_props(w.world, shape_with(0), ew::terrain::theme_palette("graveyard"), "graveyard",
+                                2, settings);
+        struct Placed {
+            eng::Transform at;
+            eng::AssetId mesh;
+        };
+        std::vector<Placed> twins;
+        std::vector<Placed> still_swayers;
+        int swaying_casters = 0;
+        w.world.query<eng::Entity, const eng::Transform, const eng::Mesh3d>().each(
+            [&](eng::Entity e, const eng::Transform& at, const eng::Mesh3d& m) {
+                const bool casts = w.world.get<eng::NotShadowCaster>(e) == nullptr;
+                const bool nature = w.world.get<ew::NatureProp>(e) != nullptr;
+                if (w.world.get<eng::ShadowCasterOnly>(e)) {
+                    EXPECT_TRUE(nature) << "the shadow setting reaches the twin";
+                    EXPECT_EQ(casts, shadows);
+                    EXPECT_EQ(w.world.get<ew::Sway>(e), nullptr);
+                    twins.push_back({at, m.mesh.id});
+                    return;
+                }
+                const auto* sway = w.world.get<ew::Sway>(e);
+                if (sway == nullptr || !(sway->amplitude > 0.0f))
+                    return;
+                if (sway->amplitude <= 0.025f) {
+                    EXPECT_FALSE(casts);
+                    EXPECT_FALSE(nature) << "the setting must not give the swaying tree a shadow too";
+                    if (const auto* levels = w.world.get<eng::MeshDetailLevels>(e))
+                        EXPECT_TRUE(levels->shadow.empty());
+                    eng::Transform rest = at;
+                    rest.rotation = sway->rest_rotation;
+                    still_swayers.push_back({rest, m.mesh.id});
+                } else {
+                    EXPECT_TRUE(nature);
+                    EXPECT_EQ(casts, shadows);
+                    ++swaying_casters;
+                }
+            });
+        ASSERT_GT(twins.size(), 0u) << "the graveyard's bare trees";
+        EXPECT_GT(swaying_casters, 0) << "the graveyard's conifers";
+        ASSERT_EQ(twins.size(), still_swayers.size());
+        for (const Placed& tree : still_swayers) {
+            const auto twin = std::find_if(twins.begin(), twins.end(), [&](const Placed& t) {
+                return t.mesh == tree.mesh && t.at.translation == tree.at.translation;
+            });
+            ASSERT_NE(twin, twins.end());
+            EXPECT_EQ(twin->at.rotation, tree.at.rotation) << "the twin stands at the tree's rest";
+            EXPECT_EQ(twin->at.scale, tree.at.scale);
+        }
     }
 }
 

@@ -87,6 +87,12 @@ TEST(LighterMeshes, SkinnedModelsShareOneRoughShadowCopyAndOthersGetNone) {
         EXPECT_FALSE(copy.joints.empty()) << "a seen copy bends with the model";
         finer = copy.corner_count();
     }
+    // The renderer bounds a figure by its wider skinned sphere: each copy switches in where the
+    // figure itself is as small as the copy was made for.
+    const std::vector<ew::SeenCopy> made = ew::seen_copies(a.mesh(model));
+    ASSERT_EQ(one->seen.size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_FLOAT_EQ(one->seen[i].below, made[i].below * eng::kSkinnedBoundsScale);
     ASSERT_FALSE(one->shadow.empty());
     EXPECT_TRUE(std::isinf(one->shadow[0].below));
     EXPECT_EQ(one->shadow[0].mesh, two->shadow[0].mesh);

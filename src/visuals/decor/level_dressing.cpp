@@ -60,6 +60,11 @@ DressedMesh add_dressed(eng::World& world, eng::Mesh mesh, bool casts,
     return DressedMesh{add_listed(store, listed.assets.meshes, std::move(mesh)), std::move(levels)};
 }
 
+// A prop swaying by at most this many radians moves its top by under a pixel at the battle's
+// framing, and its shadow by under a texel of the nearest shadow map: it casts from a still
+// twin at rest, whose shadow the renderer keeps instead of redrawing it every frame.
+constexpr float kStillShadowSway = 0.025f;
+
 void give_levels(eng::World& world, eng::Entity e, const DressedMesh& dressed) {
     if (!dressed.levels.seen.empty() || !dressed.levels.shadow.empty())
         world.insert(e, dressed.levels);
@@ -157,16 +162,30 @@ void scatter_decor_props(eng::World& world, const terrain::TerrainShape& shape,
     for (const decor::DecorPlacement& p : decor::place_decor(kinds, board, level, settings.high_graphics)) {
         const decor::DecorKind& kind = kinds[p.kind];
         const DressedMesh& dressed = meshes[p.kind][p.variant];
-        const eng::Entity e = world.spawn(eng::Mesh3d{dressed.mesh},
-                                          eng::MeshMaterial3d{kind.glow ? glow_material : plain_material},
+        const auto material = eng::MeshMaterial3d{kind.glow ? glow_material : plain_material};
+        const eng::Entity e = world.spawn(eng::Mesh3d{dressed.mesh}, material,
                                           placed(p.translation, p.rotation, p.scale), MapTile{});
-        give_levels(world, e, dressed);
+        // The nature prop that casts: the prop itself, or its still twin while it sways too little
+        // for its shadow to show it.
+        eng::Entity caster = e;
+        if (kind.nature && p.wind && p.wind->x <= kStillShadowSway) {
+            caster =
+                world.spawn(eng::Mesh3d{dressed.mesh}, material, placed(p.translation, p.rotation, p.scale),
+                            MapTile{}, eng::ShadowCasterOnly{});
+            give_levels(world, caster, dressed);
+            world.insert(e, eng::NotShadowCaster{});
+            eng::MeshDetailLevels seen_only = dressed.levels;
+            seen_only.shadow.clear();
+            give_levels(world, e, DressedMesh{dressed.mesh, std::move(seen_only)});
+        } else {
+            give_levels(world, e, dressed);
+        }
         if (!kind.glow && !kind.floating)
             world.insert(e, PropSurface{0});
         if (kind.nature)
-            world.insert(e, NatureProp{});
+            world.insert(caster, NatureProp{});
         if (!kind.nature || !settings.nature_shadows_enabled)
-            world.insert(e, eng::NotShadowCaster{});
+            world.insert(caster, eng::NotShadowCaster{});
         if (p.wind)
             world.insert(e, Sway{p.rotation, p.wind->x, p.wind->y});
         if (p.bob)

@@ -50,7 +50,8 @@ std::vector<SeenCopy> seen_copies(const eng::Mesh& mesh) {
     // halving each step either saves little or jumps a long way at once.
     constexpr float lines = 720.0f;
     constexpr float cell_pixels = 1.5f;
-    constexpr float shares[] = {0.1f, 0.0707f, 0.05f, 0.0354f, 0.025f, 0.0177f, 0.0125f};
+    // Down to a few pixels: a figure's horns, eyes and claws are parts of their own.
+    constexpr float shares[] = {0.1f, 0.0707f, 0.05f, 0.0354f, 0.025f, 0.0177f, 0.0125f, 0.0088f, 0.0063f};
     // A copy must save a fifth of the corners of the one it follows to be worth its own draw.
     constexpr std::size_t keep_num = 4, keep_den = 5;
     const eng::Aabb box = eng::compute_aabb(mesh);
@@ -96,7 +97,10 @@ eng::MeshDetailLevels model_levels(eng::Assets<eng::Mesh>& meshes, const eng::Me
     for (SeenCopy& copy : seen_copies(mesh)) {
         const std::size_t corners = copy.mesh.corner_count();
         copy.mesh.keep_data_after_upload = false;
-        levels.seen.push_back(eng::MeshDetail{meshes.add(std::move(copy.mesh)), copy.below});
+        // The renderer measures a figure by its wider skinned bounds: each copy must switch in
+        // where the figure itself is as small as the copy was made for, not its bounds.
+        levels.seen.push_back(
+            eng::MeshDetail{meshes.add(std::move(copy.mesh)), copy.below * eng::kSkinnedBoundsScale});
         // A small figure casts a small shadow: it may cast with a seen copy lighter still.
         if (corners < shadow_corners)
             levels.shadow.push_back(levels.seen.back());

@@ -39,11 +39,12 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
     world
         .query<Entity, const Mesh3d, const GlobalTransform, Opt<const MeshMaterial3d>,
                Opt<const ExtendedMaterial3d>, Opt<const InheritedVisibility>, Opt<const NotShadowCaster>,
-               Opt<const NotShadowReceiver>, Opt<const SkinJoints>, Opt<const MeshDetailLevels>>()
+               Opt<const NotShadowReceiver>, Opt<const SkinJoints>, Opt<const MeshDetailLevels>,
+               Opt<const ShadowCasterOnly>>()
         .each([&](Entity e, const Mesh3d& mesh, const GlobalTransform& at, const MeshMaterial3d* standard,
                   const ExtendedMaterial3d* extended, const InheritedVisibility* visible,
                   const NotShadowCaster* no_cast, const NotShadowReceiver* no_receive, const SkinJoints* skin,
-                  const MeshDetailLevels* details) {
+                  const MeshDetailLevels* details, const ShadowCasterOnly* only_casts) {
             if (visible && !visible->visible)
                 return;
             const auto mesh_id = cache.mesh(world, mesh.mesh);
@@ -58,6 +59,7 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
                 MeshInstance{*mesh_id, *material, at.matrix, no_cast == nullptr, no_receive == nullptr,
                              skin && !skin->matrices.empty() ? &skin->matrices : nullptr});
             instance.source = e.bits() + 1;
+            instance.seen = only_casts == nullptr;
             if (details)
                 add_detail_levels(world, cache, *details, instance, scene.detail_levels);
         });

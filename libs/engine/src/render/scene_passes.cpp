@@ -10,6 +10,7 @@
 
 #include "eng/render/frustum.hpp"
 #include "eng/render/light_selection.hpp"
+#include "eng/render/mesh_detail.hpp"
 #include "render_log.hpp"
 
 namespace eng {
@@ -29,7 +30,7 @@ Sphere instance_sphere(const GpuMesh& mesh, const MeshInstance& inst, bool skinn
     if (!skinned || inst.joints->empty())
         return world_bounding_sphere(mesh.bounds, inst.world_from_local);
     Sphere sphere = world_bounding_sphere(mesh.bounds, (*inst.joints)[0]);
-    sphere.radius *= 2.0f;
+    sphere.radius *= kSkinnedBoundsScale;
     return sphere;
 }
 
@@ -457,7 +458,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         // Skinned instances of a mesh share its draws: each reads its own joints.
         if (full_skinned || skinned)
             place_joints(s, f, *inst.joints);
-        if (sphere_in_frustum(frustum, sphere)) {
+        if (inst.seen && sphere_in_frustum(frustum, sphere)) {
             const std::uint32_t features =
                 material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features |
                 (skinned ? kFeatSkinned : 0u) |

@@ -37,6 +37,12 @@ struct SceneMeshDetail {
     float below = 0.0f;
 };
 
+// A skinned instance is bounded by this many times the sphere around its mesh's rest-pose box,
+// placed by its first joint: a limb may reach that far in some pose. Its levels are chosen by
+// that sphere too, so a level meant for a figure of a given size is given a `below` this many
+// times the share the figure itself covers.
+inline constexpr float kSkinnedBoundsScale = 2.0f;
+
 // The share of the image height a sphere of `radius` covers at `depth` along the view, for a
 // vertical field of view `fov_y`; a sphere around or behind the eye covers it all (a huge
 // number).

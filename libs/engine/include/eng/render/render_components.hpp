@@ -54,6 +54,9 @@ struct SkinJoints {
 // Markers: the mesh casts no shadow / receives none.
 struct NotShadowCaster {};
 struct NotShadowReceiver {};
+// Marker: the mesh only casts (a still stand-in casting for a mesh that sways too little for
+// its shadow to show it, so the shadow can be kept rather than redrawn every frame).
+struct ShadowCasterOnly {};
 
 // A 3-D camera entity (with a GlobalTransform). Without RenderToImage it draws into the window.
 struct Camera3d {

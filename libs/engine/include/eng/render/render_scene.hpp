@@ -30,6 +30,7 @@ struct MeshInstance {
     // What the instance stands for across frames (an entity; 0 when nothing is known), so a
     // caster that moves now and then is known as one when its shadow is kept.
     std::uint64_t source = 0;
+    bool seen = true; // false: drawn into the shadow maps only
 };
 
 inline constexpr std::size_t kMaxJoints = 128;

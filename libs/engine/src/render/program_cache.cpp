@@ -42,6 +42,40 @@ std::uint32_t material_features(const RenderMaterial& m, bool mesh_has_tangents)
     return f;
 }
 
+std::string feature_defines(std::uint32_t features) {
+    std::string defines = shaders::limit_defines();
+    const std::pair<std::uint32_t, const char*> names[] = {
+        {kFeatBaseTex, "HAS_BASE_TEX"},
+        {kFeatEmissiveTex, "HAS_EMISSIVE_TEX"},
+        {kFeatMetallicRoughnessTex, "HAS_MR_TEX"},
+        {kFeatNormalTex, "HAS_NORMAL_TEX"},
+        {kFeatOcclusionTex, "HAS_OCC_TEX"},
+        {kFeatMask, "ALPHA_MASK"},
+        {kFeatBlend, "ALPHA_BLEND"},
+        {kFeatAdd, "ALPHA_ADD"},
+        {kFeatUnlit, "UNLIT"},
+        {kFeatTangents, "HAS_TANGENTS"},
+        {kFeatSkinned, "SKINNED"},
+        {kFeatVertexColors, "VERTEX_COLORS"},
+        {kFeatPointSprites, "POINT_SPRITES"},
+        {kFeatEmits, "EMITS"},
+        {kFrameSun, "HAS_SUN"},
+        {kFrameShadows, "SUN_SHADOWS"},
+        {kFrameFog, "HAS_FOG"},
+        {kFramePointLights, "POINT_LIGHTS"},
+        {kFrameAmbientOutput, "AMBIENT_OUTPUT"},
+        {kFramePointLightsDiffuse, "POINT_LIGHTS_DIFFUSE"},
+        {kFrameGbuffer, "GBUFFER_OUTPUT"},
+    };
+    for (const auto& [bit, name] : names)
+        if (features & bit)
+            defines += std::string("#define ") + name + "\n";
+    defines += std::string("#define SHADOW_TAPS ") + ((features & kFrameShadowTaps4) ? "4" : "1") + "\n";
+    defines += "#define CASCADE_COUNT " + std::to_string(((features >> kFrameCascadeShift) & 3u) + 1) + "\n";
+    defines += "#define OUTPUT_MODE " + std::to_string((features >> kFrameOutputShift) & 3u) + "\n";
+    return defines;
+}
+
 std::uint32_t ProgramCache::register_extension(const MaterialExtension& ext) {
     for (std::uint32_t i = 0; i < extensions_.size(); ++i)
         if (extensions_[i].source == ext.fragment_source)
@@ -73,38 +107,14 @@ ew::Result<std::uint32_t, std::string> ProgramCache::get(std::uint32_t features,
     if (auto it = failures_.find(key); it != failures_.end())
         return ew::err(it->second);
 
-    std::string defines = shaders::limit_defines();
-    const std::pair<std::uint32_t, const char*> names[] = {
-        {kFeatBaseTex, "HAS_BASE_TEX"},
-        {kFeatEmissiveTex, "HAS_EMISSIVE_TEX"},
-        {kFeatMetallicRoughnessTex, "HAS_MR_TEX"},
-        {kFeatNormalTex, "HAS_NORMAL_TEX"},
-        {kFeatOcclusionTex, "HAS_OCC_TEX"},
-        {kFeatMask, "ALPHA_MASK"},
-        {kFeatBlend, "ALPHA_BLEND"},
-        {kFeatAdd, "ALPHA_ADD"},
-        {kFeatUnlit, "UNLIT"},
-        {kFeatTangents, "HAS_TANGENTS"},
-        {kFeatSkinned, "SKINNED"},
-        {kFeatVertexColors, "VERTEX_COLORS"},
-        {kFeatPointSprites, "POINT_SPRITES"},
-        {kFrameSun, "HAS_SUN"},
-        {kFrameShadows, "SUN_SHADOWS"},
-        {kFrameFog, "HAS_FOG"},
-        {kFramePointLights, "POINT_LIGHTS"},
-        {kFrameAmbientOutput, "AMBIENT_OUTPUT"},
-        {kFramePointLightsDiffuse, "POINT_LIGHTS_DIFFUSE"},
-    };
-    for (const auto& [bit, name] : names)
-        if (features & bit)
-            defines += std::string("#define ") + name + "\n";
-    defines += std::string("#define SHADOW_TAPS ") + ((features & kFrameShadowTaps4) ? "4" : "1") + "\n";
-    defines += "#define CASCADE_COUNT " + std::to_string(((features >> kFrameCascadeShift) & 3u) + 1) + "\n";
-    defines += "#define OUTPUT_MODE " + std::to_string((features >> kFrameOutputShift) & 3u) + "\n";
+    const std::string defines = feature_defines(features);
     const Extension* ext = extension ? &extensions_[extension - 1] : nullptr;
-    const std::string vertex = defines + shaders::kFrameBlock + shaders::kSkinning + shaders::kStandardVertex;
+    const std::string vertex = defines + "#define SURFACE_VARYING out\n" + shaders::kFrameBlock +
+                               shaders::kSurfaceVaryings + shaders::kSurfaceTerms + shaders::kSkinning +
+                               shaders::kStandardVertex;
     const std::string fragment =
-        defines + shaders::kFrameBlock + shaders::kColorFunctions + shaders::kStandardFragmentPrelude +
+        defines + "#define SURFACE_VARYING in\n" + shaders::kFrameBlock + shaders::kColorFunctions +
+        shaders::kSurfaceVaryings + shaders::kStandardFragmentPrelude +
         (ext ? "#line 1 1\n" + ext->source : std::string(shaders::kStandardFragmentMain));
     auto built = gl::build_program(ext ? ext->name : std::string("standard material"), vertex, fragment);
     if (!built.ok()) {

@@ -28,6 +28,7 @@ enum ProgramFeature : std::uint32_t {
     kFeatSkinned = 1u << 10,
     kFeatVertexColors = 1u << 11, // the mesh has its own colours (without, they are all white)
     kFeatPointSprites = 1u << 12, // the mesh is points (MeshTopology::Points)
+    kFeatEmits = 1u << 13,        // the material glows (G-buffer programs only: packing it costs)
     // What the frame has; software GL runs both sides of a branch, so these are compiled in
     // rather than tested at run time.
     kFrameSun = 1u << 16,
@@ -39,9 +40,13 @@ enum ProgramFeature : std::uint32_t {
     kFrameCascadeShift = 23,             // two bits: cascade count - 1
     kFrameAmbientOutput = 1u << 25,      // a second output with the ambient share (occlusion)
     kFramePointLightsDiffuse = 1u << 26, // point lights without their specular highlight
+    kFrameGbuffer = 1u << 27,            // the surface goes to the G-buffer, lit later
 };
 
 std::uint32_t material_features(const RenderMaterial& m, bool mesh_has_tangents);
+
+// The defines that say what a program is built with, for `features`.
+std::string feature_defines(std::uint32_t features);
 
 // Texture units of the main pass.
 enum TextureUnit : GLint {

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include <glm/common.hpp>
+#include <glm/matrix.hpp>
 
 #include "half_resolution_layers.hpp"
 #include "render_log.hpp"
@@ -178,6 +179,12 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
 void Renderer::set_quality(RenderQuality quality) {
     impl_->s.quality = quality;
     impl_->s.settings = quality_settings(quality);
+}
+void Renderer::set_quality_settings(const QualitySettings& settings) {
+    impl_->s.settings = settings;
+}
+const QualitySettings& Renderer::settings() const {
+    return impl_->s.settings;
 }
 void Renderer::set_pass_timing(bool on) {
     impl_->time_passes = on;
@@ -367,11 +374,26 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     }
     // The half-size layer is drawn between the opaque and the blended surfaces, laid over after.
     ew::Result<PixelRect, std::string> half_layer = PixelRect{};
-    draw_main_pass(s, f, stats, [&] {
-        clock.mark(RenderPass::Opaque);
-        if (targets)
-            half_layer = draw_half_resolution_layers(s, f, *targets, stats);
-    });
+    const bool deferred = targets && f.lighting && !f.gbuffer.items.empty();
+    if (deferred) {
+        EW_TRY(prepare_gbuffer_targets(*targets));
+        for (const DrawBatch& b : f.gbuffer.batches)
+            stats.deferred_instances += b.count;
+        glBindFramebuffer(GL_FRAMEBUFFER, targets->gbuffer.get());
+    }
+    const auto light = [&] {
+        light_gbuffer(*f.lighting, *targets, glm::inverse(f.block.view_proj), cam.ssao.has_value(),
+                      s.post.empty_vao.get(), s.post.nearest.get());
+        glBindFramebuffer(GL_FRAMEBUFFER, targets->main.get());
+    };
+    draw_main_pass(
+        s, f, stats,
+        [&] {
+            clock.mark(RenderPass::Opaque);
+            if (targets)
+                half_layer = draw_half_resolution_layers(s, f, *targets, stats);
+        },
+        deferred ? std::function<void()>(light) : std::function<void()>());
     if (targets)
         lay_over_half_resolution_layers(s, *targets, EW_TRY(std::move(half_layer)), stats);
     glDisable(GL_CULL_FACE);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "deferred_lighting.hpp"
 #include "eng/render/render_quality.hpp"
 #include "frame_data.hpp"
 #include "gpu_mesh.hpp"
@@ -76,6 +77,7 @@ struct RendererState {
     ProgramCache programs;
     PostPrograms post;
     ShadowPrograms shadow_programs;
+    DeferredPrograms deferred;
     ShadowMaps shadows;
     gl::Texture no_shadow; // a 1 × 1 lit depth array for frames without shadows
 

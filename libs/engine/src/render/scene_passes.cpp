@@ -429,6 +429,11 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             kFramePointLights | (s.settings.point_light_specular ? 0u : kFramePointLightsDiffuse);
     if (mode == OutputMode::Hdr && cam.ssao)
         frame_features |= kFrameAmbientOutput;
+    // Surfaces lit later need none of the frame's lighting to be drawn.
+    const std::uint32_t gbuffer_features =
+        (static_cast<std::uint32_t>(mode) << kFrameOutputShift) | kFrameGbuffer;
+    if (s.settings.deferred_lighting && mode == OutputMode::Hdr)
+        f.lighting = lighting_program(s.deferred, frame_features);
 
     const Frustum frustum = frustum_from_matrix(b.view_proj);
     // What each cascade's pixels are: the picture up to where the next cascade is read.
@@ -459,15 +464,18 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         if (full_skinned || skinned)
             place_joints(s, f, *inst.joints);
         if (inst.seen && sphere_in_frustum(frustum, sphere)) {
+            const bool deferred = f.lighting != nullptr && lit_from_gbuffer(mat.base, mat.extension, mesh);
             const std::uint32_t features =
-                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) | frame_features |
+                material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) |
+                (deferred ? gbuffer_features | gbuffer_emission_feature(mat.base) : frame_features) |
                 (skinned ? kFeatSkinned : 0u) |
                 ((mesh.present & (1u << kAttrColor)) != 0 ? kFeatVertexColors : 0u) |
                 (mesh.topology == MeshTopology::Points ? kFeatPointSprites : 0u);
             auto program = s.programs.get(features, mat.extension);
             if (program.ok()) {
                 const DrawItem item{i, seen.id, inst.material, program.value(), depth, false};
-                DrawList& list = !is_blended(mat.base.alpha_mode)                      ? f.opaque
+                DrawList& list = deferred                                              ? f.gbuffer
+                                 : !is_blended(mat.base.alpha_mode)                    ? f.opaque
                                  : mat.base.half_resolution && mode == OutputMode::Hdr ? f.half_resolution
                                                                                        : f.transparent;
                 list.items.push_back(item);
@@ -543,6 +551,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         }
     }
     f.opaque.batches = batch_opaque(f.opaque.items);
+    f.gbuffer.batches = batch_opaque(f.gbuffer.items);
     f.transparent.batches = batch_transparent(f.transparent.items);
     f.half_resolution.batches = batch_transparent(f.half_resolution.items);
     for (DrawList& c : f.casters)
@@ -552,6 +561,7 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
 
     s.instance_scratch.clear();
     append_records(s, f, f.opaque);
+    append_records(s, f, f.gbuffer);
     append_records(s, f, f.transparent);
     append_records(s, f, f.half_resolution);
     for (DrawList& c : f.casters)
@@ -619,7 +629,7 @@ void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stat
 }
 
 void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats,
-                    const std::function<void()>& after_opaque) {
+                    const std::function<void()>& after_opaque, const std::function<void()>& light_gbuffer) {
     glBindBufferBase(GL_UNIFORM_BUFFER, kBlockFrame, s.frame_ubo.get());
     bind_texture_unit(kUnitShadow, GL_TEXTURE_2D_ARRAY,
                       f.cascades.empty() ? s.no_shadow.get() : s.shadows.depth_array.get());
@@ -628,6 +638,12 @@ void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats,
     bind_texture_unit(kUnitJointPalettes, GL_TEXTURE_2D, s.joint_palettes.get());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    if (!f.gbuffer.items.empty() && light_gbuffer) {
+        draw_list(s, f.gbuffer, stats);
+        light_gbuffer();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
     draw_list(s, f.opaque, stats);
     if (after_opaque)
         after_opaque();

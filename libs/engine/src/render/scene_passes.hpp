@@ -23,6 +23,9 @@ struct DrawList {
 struct PreparedFrame {
     FrameBlock block;
     DrawList opaque;
+    // Opaque surfaces lit after they are drawn (see deferred_lighting.hpp), drawn first.
+    DrawList gbuffer;
+    const gl::Program* lighting = nullptr; // the lighting pass's program, when gbuffer has any
     DrawList transparent;
     DrawList half_resolution;      // blended surfaces drawn at half size, after the rest
     std::vector<DrawList> casters; // one per cascade: those drawn every frame
@@ -47,9 +50,12 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
 void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats);
 
 // Draws into the bound framebuffer (already cleared) at the given viewport; `after_opaque`
-// runs between the opaque meshes and the blended ones (to time them apart).
+// runs between the opaque meshes and the blended ones (to time them apart). Surfaces lit from
+// the G-buffer are drawn first, into the framebuffer `light_gbuffer` finds bound; it lights
+// them and binds the main framebuffer back.
 void draw_main_pass(RendererState& s, const PreparedFrame& f, FrameStats& stats,
-                    const std::function<void()>& after_opaque = {});
+                    const std::function<void()>& after_opaque = {},
+                    const std::function<void()>& light_gbuffer = {});
 
 // Draws a list's batches with each material's state; `blend`, when given, sets the blending
 // after the material has (for lists drawn somewhere other than the scene's image).

@@ -37,6 +37,36 @@ ew::Result<ew::Unit, std::string> prepare_main_targets(ViewTargets& t, glm::uvec
     return status;
 }
 
+ew::Result<ew::Unit, std::string> prepare_gbuffer_targets(ViewTargets& t) {
+    if (t.gbuffer)
+        return ew::Unit{};
+    const auto w = static_cast<int>(t.size.x), h = static_cast<int>(t.size.y);
+    // Integer words: written and read as they are, with no conversion in software GL.
+    t.gbuffer_words = gl::make_texture();
+    glBindTexture(GL_TEXTURE_2D, t.gbuffer_words.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, w, h, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    t.gbuffer = gl::make_framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, t.gbuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.gbuffer_words.get(), 0);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth.get(), 0);
+    auto status = gl::check_framebuffer("G-buffer");
+    if (status.ok()) {
+        // No depth: the lighting pass reads it.
+        t.lit = gl::make_framebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, t.lit.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.hdr.get(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, t.ambient.get(), 0);
+        status = gl::check_framebuffer("deferred lighting");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!status.ok())
+        t.gbuffer = gl::Framebuffer{};
+    return status;
+}
+
 ColorTarget& ensure_color_target(ColorTarget& c, glm::uvec2 size, GLenum internal_format, GLenum type) {
     if (c.framebuffer && c.size == size)
         return c;

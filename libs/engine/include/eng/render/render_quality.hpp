@@ -32,6 +32,10 @@ struct QualitySettings {
     // composite scales it up. Software GL's cost follows the pixel count, and below full size
     // the scaling softens edges much as anti-aliasing would.
     float scene_scale = 1.0f;
+    // Opaque surfaces of HDR cameras go to a G-buffer and are lit in one pass over the image,
+    // rather than as they are drawn: software GL lights a whole 4 × 4 block for each small
+    // triangle touching it, several times the pixels there are in a scene of many small meshes.
+    bool deferred_lighting = false;
 };
 
 QualitySettings quality_settings(RenderQuality quality);

@@ -43,6 +43,8 @@ struct FrameStats {
     // and sets up on one thread.
     std::uint64_t corners = 0;
     std::uint64_t shadow_corners = 0;
+    // Instances drawn into the G-buffer and lit after (QualitySettings::deferred_lighting).
+    std::uint32_t deferred_instances = 0;
     // Milliseconds per pass, filled only while pass timing is on.
     std::array<double, kRenderPassCount> pass_ms{};
 };
@@ -63,6 +65,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void set_quality(RenderQuality quality);
+    // Replaces the settings the quality chose, to weigh one setting against the rest.
+    void set_quality_settings(const QualitySettings& settings);
+    const QualitySettings& settings() const;
     // Waits for the GPU after every pass to time each one apart (FrameStats::pass_ms). The
     // waits serialise the work, so the frame gets slower: for profiling only.
     void set_pass_timing(bool on);

@@ -34,6 +34,71 @@ layout(std140) uniform Frame {
 };
 )GLSL";
 
+// The shadow-map coordinates, view depth and fog terms of a surface point. The vertex stage
+// writes them as outputs for the fragments to interpolate (SURFACE_VARYING out, then in);
+// deferred lighting keeps them as plain globals it fills per pixel (SURFACE_VARYING empty).
+const char* const kSurfaceVaryings = R"GLSL(
+#ifdef SUN_SHADOWS
+SURFACE_VARYING vec3 v_shadow0;
+#if CASCADE_COUNT > 1
+SURFACE_VARYING vec3 v_shadow1;
+#endif
+#if CASCADE_COUNT > 2
+SURFACE_VARYING vec3 v_shadow2;
+#endif
+#if CASCADE_COUNT > 3
+SURFACE_VARYING vec3 v_shadow3;
+#endif
+SURFACE_VARYING float v_view_depth;
+#endif
+#ifdef HAS_FOG
+// x the fog's share, y how far its colour leans to the sun's: the colour is linear in the
+// lean, so the fragment mixes it from two scalars rather than four interpolated values.
+SURFACE_VARYING vec2 v_fog;
+#endif
+)GLSL";
+
+const char* const kSurfaceTerms = R"GLSL(
+#ifdef SUN_SHADOWS
+vec3 cascade_coords(mat4 cascade, float texel, vec3 biased, vec3 n, float slope) {
+    return (cascade * vec4(biased + n * (slope * texel), 1.0)).xyz * 0.5 + 0.5;
+}
+#endif
+
+// Fills the surface terms for a world position with unit normal n. Shadow-map coordinates
+// are affine in the position, so the vertex stage's interpolate exactly.
+void place_surface(vec3 world, vec3 n) {
+#ifdef SUN_SHADOWS
+    // Push the lookup off the surface: along the normal by whole texels, towards the light by
+    // the depth bias, so flat ground does not shadow itself.
+    float slope = u_shadow_params.y * (1.0 - clamp(dot(n, u_sun_dir.xyz), 0.0, 1.0));
+    vec3 biased = world + u_sun_dir.xyz * u_shadow_params.x;
+    v_shadow0 = cascade_coords(u_cascade_matrices[0], u_cascade_texel[0], biased, n, slope);
+#if CASCADE_COUNT > 1
+    v_shadow1 = cascade_coords(u_cascade_matrices[1], u_cascade_texel[1], biased, n, slope);
+#endif
+#if CASCADE_COUNT > 2
+    v_shadow2 = cascade_coords(u_cascade_matrices[2], u_cascade_texel[2], biased, n, slope);
+#endif
+#if CASCADE_COUNT > 3
+    v_shadow3 = cascade_coords(u_cascade_matrices[3], u_cascade_texel[3], biased, n, slope);
+#endif
+    v_view_depth = -(u_view * vec4(world, 1.0)).z;
+#endif
+#ifdef HAS_FOG
+    vec3 to_point = world - u_camera_pos.xyz;
+    float dist = length(to_point);
+    float visibility = clamp((u_fog_params.y - dist) / max(u_fog_params.y - u_fog_params.x, 1e-4), 0.0, 1.0);
+    float lean = 0.0;
+#ifdef HAS_SUN
+    float glare = pow(max(dot(to_point / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
+    lean = glare * u_fog_sun_color.a;
+#endif
+    v_fog = vec2(1.0 - visibility, lean);
+#endif
+}
+)GLSL";
+
 const char* const kColorFunctions = R"GLSL(
 float luminance(vec3 c) { return dot(c, vec3(0.2126, 0.7152, 0.0722)); }
 

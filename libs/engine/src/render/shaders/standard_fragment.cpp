@@ -3,6 +3,7 @@
 namespace eng::shaders {
 
 const char* const kStandardFragmentPrelude = R"GLSL(
+#ifndef DEFERRED_LIGHTING
 layout(std140) uniform Material {
     vec4 m_base_color;
     vec4 m_emissive;
@@ -11,6 +12,7 @@ layout(std140) uniform Material {
     vec4 m_uv_row0;
     vec4 m_uv_row1;
 };
+#define material_fog m_params2.w
 
 in vec3 v_world_pos;
 in vec3 v_normal;
@@ -22,24 +24,16 @@ in vec4 v_color;
 #endif
 in vec4 v_tangent;
 flat in uint v_flags; // bit 0: receives shadows
-#ifdef SUN_SHADOWS
-in vec3 v_shadow0;
-#if CASCADE_COUNT > 1
-in vec3 v_shadow1;
-#endif
-#if CASCADE_COUNT > 2
-in vec3 v_shadow2;
-#endif
-#if CASCADE_COUNT > 3
-in vec3 v_shadow3;
-#endif
-in float v_view_depth;
-#endif
-#ifdef HAS_FOG
-in vec2 v_fog; // share, lean towards the sun's colour
+#else
+float material_fog = 1.0; // the surface's fog switch, read from the G-buffer
 #endif
 
+#ifdef GBUFFER_OUTPUT
+// The surface for deferred lighting, in one image of four words (see write_lit_output).
+layout(location = 0) out uvec4 out_gbuffer;
+#else
 layout(location = 0) out vec4 out_color;
+#endif
 #ifdef AMBIENT_OUTPUT
 layout(location = 1) out vec4 out_ambient; // the ambient share, for ambient occlusion
 #endif
@@ -55,6 +49,40 @@ uniform sampler2D u_light_data;   // per slot: position and 1 / range², colour 
 
 const float PI = 3.14159265;
 
+// The G-buffer's words: four values of 0 to 1 as bytes; a unit normal folded onto an
+// octahedron, in two halves of 16 bits; an HDR colour as three bytes under a shared power of two.
+uint pack_bytes(vec4 v) {
+    uvec4 b = uvec4(round(clamp(v, 0.0, 1.0) * 255.0));
+    return b.x | (b.y << 8) | (b.z << 16) | (b.w << 24);
+}
+vec4 unpack_bytes(uint w) {
+    return vec4(uvec4(w, w >> 8, w >> 16, w >> 24) & 255u) * (1.0 / 255.0);
+}
+uint pack_normal(vec3 n) {
+    vec2 o = n.xy / (abs(n.x) + abs(n.y) + abs(n.z));
+    vec2 away = (1.0 - abs(o.yx)) * vec2(o.x >= 0.0 ? 1.0 : -1.0, o.y >= 0.0 ? 1.0 : -1.0);
+    o = n.z < 0.0 ? away : o;
+    uvec2 h = uvec2(round(clamp(o * 0.5 + 0.5, 0.0, 1.0) * 65535.0));
+    return h.x | (h.y << 16);
+}
+vec3 unpack_normal(uint w) {
+    vec2 o = vec2(uvec2(w, w >> 16) & 65535u) * (2.0 / 65535.0) - 1.0;
+    vec3 n = vec3(o, 1.0 - abs(o.x) - abs(o.y));
+    float t = max(-n.z, 0.0);
+    n.xy += vec2(n.x >= 0.0 ? -t : t, n.y >= 0.0 ? -t : t);
+    return normalize(n);
+}
+uint pack_hdr(vec3 c) {
+    c = max(c, vec3(0.0));
+    float peak = max(c.r, max(c.g, c.b));
+    int e = clamp(int(ceil(log2(max(peak, 1e-20)))), -100, 100);
+    uint w = pack_bytes(vec4(c * exp2(float(-e)), 0.0)) | (uint(e + 128) << 24);
+    return peak > 0.0 ? w : 0u;
+}
+vec3 unpack_hdr(uint w) {
+    return unpack_bytes(w).rgb * exp2(float(int(w >> 24) - 128));
+}
+
 struct PbrInput {
     vec4 base_color;     // linear, alpha included
     vec3 emissive;       // already weighted for exposure
@@ -68,6 +96,7 @@ struct PbrInput {
     bool receives_shadows;
 };
 
+#ifndef DEFERRED_LIGHTING
 #ifdef POINT_SPRITES
 flat in vec4 v_sprite_rect;
 flat in vec3 v_sprite_turn;
@@ -148,6 +177,8 @@ PbrInput standard_pbr_input() {
     return p;
 }
 
+#endif
+
 // GGX normal distribution, Smith visibility (the joint approximation without square roots,
 // which software GL pays for per light), Schlick Fresnel.
 float d_ggx(float NoH, float a) {
@@ -220,12 +251,21 @@ float sun_shadow() {
 }
 #endif
 
+// How much of the surface's colour the fog takes.
+float fog_share() {
+#ifdef HAS_FOG
+    return v_fog.x * material_fog;
+#else
+    return 0.0;
+#endif
+}
+
 // The fog's colour and share come from the vertex stage; additive surfaces fade to nothing.
 vec3 apply_fog(vec3 color, bool additive) {
 #ifndef HAS_FOG
     return color;
 #else
-    float share = v_fog.x * m_params2.w;
+    float share = fog_share();
     if (additive) return color * (1.0 - share);
     return mix(color, mix(u_fog_color.rgb, u_fog_sun_color.rgb, v_fog.y), share);
 #endif
@@ -319,6 +359,7 @@ LitColor standard_lighting(PbrInput p) {
 #endif
 }
 
+#ifndef GBUFFER_OUTPUT
 void write_output(vec3 color, vec3 ambient, float alpha) {
 #if OUTPUT_MODE != 0
     color = apply_tonemap(color, u_counts.z);
@@ -332,6 +373,7 @@ void write_output(vec3 color, vec3 ambient, float alpha) {
     out_ambient = vec4(ambient * u_ambient.w, alpha);
 #endif
 }
+#endif
 
 // Lights the input, applies fog and the material's alpha mode, and writes the outputs.
 void write_lit_output(PbrInput p) {
@@ -343,11 +385,23 @@ void write_lit_output(PbrInput p) {
 #if !defined(ALPHA_BLEND) && !defined(ALPHA_MASK)
     alpha = 1.0;
 #endif
+#ifdef GBUFFER_OUTPUT
+    // The base colour's bytes hold its square root: dark colours keep their steps, as with sRGB.
+    out_gbuffer = uvec4(pack_normal(p.N), pack_bytes(vec4(sqrt(clamp(p.base_color.rgb, 0.0, 1.0)), p.roughness)),
+                        pack_bytes(vec4(p.metallic, p.reflectance, p.occlusion,
+                                        ((p.receives_shadows ? 1.0 : 0.0) + 2.0 * step(0.5, material_fog)) / 255.0)),
+#ifdef EMITS
+                        pack_hdr(p.emissive));
+#else
+                        0u);
+#endif
+#else
     LitColor lit = standard_lighting(p);
 #ifdef ALPHA_ADD
     write_output(apply_fog(lit.total, true), vec3(0.0), alpha);
 #else
     write_output(apply_fog(lit.total, false), lit.ambient, alpha);
+#endif
 #endif
 }
 )GLSL";
@@ -355,6 +409,41 @@ void write_lit_output(PbrInput p) {
 const char* const kStandardFragmentMain = R"GLSL(
 void main() {
     write_lit_output(standard_pbr_input());
+}
+)GLSL";
+
+// One pass over the image lights every pixel the G-buffer holds a surface for: software GL
+// shades a whole block of pixels for every small triangle that touches it, so lighting here
+// costs a fraction of lighting while the meshes are drawn.
+const char* const kDeferredLightingMain = R"GLSL(
+in vec2 v_uv;
+uniform sampler2D u_depth;
+uniform usampler2D u_gbuffer;
+uniform mat4 u_world_from_clip;
+
+void main() {
+    float depth = texture(u_depth, v_uv).r;
+    if (depth >= 1.0) discard; // no surface: the clear colour stays
+    vec4 world = u_world_from_clip * vec4(v_uv * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+    uvec4 g = texture(u_gbuffer, v_uv);
+    vec4 albedo_roughness = unpack_bytes(g.y);
+    vec4 material = unpack_bytes(g.z);
+    PbrInput p;
+    p.base_color = vec4(albedo_roughness.rgb * albedo_roughness.rgb, 1.0);
+    p.emissive = unpack_hdr(g.w);
+    p.roughness = albedo_roughness.a;
+    p.metallic = material.r;
+    p.reflectance = material.g;
+    p.occlusion = material.b;
+    p.world_position = world.xyz / world.w;
+    p.N = unpack_normal(g.x);
+    p.V = normalize(u_camera_pos.xyz - p.world_position);
+    uint flags = g.z >> 24; // bit 0: receives shadows, bit 1: fogged
+    p.receives_shadows = (flags & 1u) != 0u;
+    material_fog = float((flags >> 1) & 1u);
+    place_surface(p.world_position, p.N);
+    LitColor lit = standard_lighting(p);
+    write_output(apply_fog(lit.total, false), lit.ambient, 1.0);
 }
 )GLSL";
 

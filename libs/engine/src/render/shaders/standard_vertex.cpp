@@ -56,26 +56,6 @@ out vec4 v_color;
 #endif
 out vec4 v_tangent;
 flat out uint v_flags;
-#ifdef SUN_SHADOWS
-// Shadow-map coordinates are affine in the position, so they interpolate exactly; computing
-// them here spares every fragment two matrix products.
-out vec3 v_shadow0;
-#if CASCADE_COUNT > 1
-out vec3 v_shadow1;
-#endif
-#if CASCADE_COUNT > 2
-out vec3 v_shadow2;
-#endif
-#if CASCADE_COUNT > 3
-out vec3 v_shadow3;
-#endif
-out float v_view_depth;
-#endif
-#ifdef HAS_FOG
-// x the fog's share, y how far its colour leans to the sun's: the colour is linear in the
-// lean, so the fragment mixes it from two scalars rather than four interpolated values.
-out vec2 v_fog;
-#endif
 #ifdef POINT_SPRITES
 // xy the squeeze into the viewport widened for the sprites, z half the viewport's height in
 // pixels, w how far the material's depth bias pulls a sprite nearer per unit of clip w
@@ -114,34 +94,8 @@ void main() {
     gl_Position.z -= u_point_frame.w * gl_Position.w;
     gl_Position.xy *= u_point_frame.xy;
 #endif
-#ifdef SUN_SHADOWS
-    // Push the lookup off the surface: along the normal by whole texels, towards the light by
-    // the depth bias, so flat ground does not shadow itself.
-    vec3 n = normalize(v_normal);
-    float slope = u_shadow_params.y * (1.0 - clamp(dot(n, u_sun_dir.xyz), 0.0, 1.0));
-    vec3 biased = world.xyz + u_sun_dir.xyz * u_shadow_params.x;
-    v_shadow0 = (u_cascade_matrices[0] * vec4(biased + n * (slope * u_cascade_texel[0]), 1.0)).xyz * 0.5 + 0.5;
-#if CASCADE_COUNT > 1
-    v_shadow1 = (u_cascade_matrices[1] * vec4(biased + n * (slope * u_cascade_texel[1]), 1.0)).xyz * 0.5 + 0.5;
-#endif
-#if CASCADE_COUNT > 2
-    v_shadow2 = (u_cascade_matrices[2] * vec4(biased + n * (slope * u_cascade_texel[2]), 1.0)).xyz * 0.5 + 0.5;
-#endif
-#if CASCADE_COUNT > 3
-    v_shadow3 = (u_cascade_matrices[3] * vec4(biased + n * (slope * u_cascade_texel[3]), 1.0)).xyz * 0.5 + 0.5;
-#endif
-    v_view_depth = -(u_view * world).z;
-#endif
-#ifdef HAS_FOG
-    vec3 to_vertex = world.xyz - u_camera_pos.xyz;
-    float dist = length(to_vertex);
-    float visibility = clamp((u_fog_params.y - dist) / max(u_fog_params.y - u_fog_params.x, 1e-4), 0.0, 1.0);
-    float lean = 0.0;
-#ifdef HAS_SUN
-    float glare = pow(max(dot(to_vertex / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
-    lean = glare * u_fog_sun_color.a;
-#endif
-    v_fog = vec2(1.0 - visibility, lean);
+#if defined(SUN_SHADOWS) || defined(HAS_FOG)
+    place_surface(world.xyz, normalize(v_normal));
 #endif
 }
 )GLSL";

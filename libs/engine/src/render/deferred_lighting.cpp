@@ -1,0 +1,90 @@
+#include "deferred_lighting.hpp"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "program_cache.hpp"
+#include "render_log.hpp"
+#include "shaders/shader_sources.hpp"
+
+namespace eng {
+
+namespace {
+
+// Where the lighting pass reads the G-buffer; the main pass's material units are free then.
+enum GbufferUnit : GLint { kGbufferDepthUnit = 0, kGbufferWordsUnit = 1 };
+
+void bind_sampler_names(GLuint program) {
+    const std::pair<const char*, GLint> samplers[] = {
+        {"u_depth", kGbufferDepthUnit},     {"u_gbuffer", kGbufferWordsUnit}, {"u_shadow_map", kUnitShadow},
+        {"u_light_tiles", kUnitLightTiles}, {"u_light_data", kUnitLightData},
+    };
+    glUseProgram(program);
+    for (const auto& [name, unit] : samplers)
+        if (const GLint loc = glGetUniformLocation(program, name); loc >= 0)
+            glUniform1i(loc, unit);
+    if (const GLuint index = glGetUniformBlockIndex(program, "Frame"); index != GL_INVALID_INDEX)
+        glUniformBlockBinding(program, index, kBlockFrame);
+    glUseProgram(0);
+}
+
+} // namespace
+
+bool lit_from_gbuffer(const RenderMaterial& material, std::uint32_t extension, const GpuMesh& mesh) {
+    return extension == 0 && !material.unlit && mesh.topology == MeshTopology::Triangles &&
+           (material.alpha_mode == AlphaMode::Opaque || material.alpha_mode == AlphaMode::Mask);
+}
+
+std::uint32_t gbuffer_emission_feature(const RenderMaterial& material) {
+    const Color& e = material.emissive;
+    return material.emissive_texture || e.r > 0.0f || e.g > 0.0f || e.b > 0.0f ? kFeatEmits : 0u;
+}
+
+const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features) {
+    auto it = programs.by_features.find(frame_features);
+    if (it == programs.by_features.end()) {
+        const std::string fragment =
+            feature_defines(frame_features) + "#define DEFERRED_LIGHTING\n#define SURFACE_VARYING\n" +
+            shaders::kFrameBlock + shaders::kColorFunctions + shaders::kSurfaceVaryings +
+            shaders::kSurfaceTerms + shaders::kStandardFragmentPrelude + shaders::kDeferredLightingMain;
+        auto built = gl::build_program("deferred lighting", shaders::kFullscreenVertex, fragment);
+        if (!built.ok())
+            render_warning(built.error());
+        it = programs.by_features
+                 .emplace(frame_features, built.ok() ? std::move(built).value() : gl::Program{})
+                 .first;
+        if (it->second)
+            bind_sampler_names(it->second.get());
+    }
+    return it->second ? &it->second : nullptr;
+}
+
+void light_gbuffer(const gl::Program& program, const ViewTargets& t, const glm::mat4& world_from_clip,
+                   bool ambient_output, GLuint empty_vao, GLuint nearest_sampler) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.lit.get());
+    const GLenum buffers[2] = {GL_COLOR_ATTACHMENT0,
+                               ambient_output ? GLenum{GL_COLOR_ATTACHMENT1} : GLenum{GL_NONE}};
+    glDrawBuffers(2, buffers);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glUseProgram(program.get());
+    glUniformMatrix4fv(glGetUniformLocation(program.get(), "u_world_from_clip"), 1, GL_FALSE,
+                       glm::value_ptr(world_from_clip));
+    const std::pair<GLint, GLuint> inputs[] = {{kGbufferDepthUnit, t.depth.get()},
+                                               {kGbufferWordsUnit, t.gbuffer_words.get()}};
+    // Read texel for texel: through the nearest-texel sampler, which software GL runs faster
+    // than texelFetch.
+    for (const auto& [unit, texture] : inputs) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(static_cast<GLuint>(unit), nearest_sampler);
+    }
+    glBindVertexArray(empty_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    for (const auto& [unit, texture] : inputs)
+        glBindSampler(static_cast<GLuint>(unit), 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+} // namespace eng

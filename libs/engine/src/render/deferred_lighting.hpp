@@ -1,0 +1,41 @@
+#pragma once
+// Deferred lighting of opaque surfaces: the main pass writes what lighting needs of each
+// surface to a G-buffer, and one full-screen pass lights every pixel once. Software GL shades
+// whole 4 × 4 blocks for each triangle that touches them, so a scene of many small meshes pays
+// for several blocks of lighting per pixel when it lights as it draws.
+
+#include <cstdint>
+#include <map>
+
+#include <glm/mat4x4.hpp>
+
+#include "eng/render/material.hpp"
+#include "gl_objects.hpp"
+#include "gpu_mesh.hpp"
+#include "view_targets.hpp"
+
+namespace eng {
+
+// Lighting programs by the frame's lighting features; an empty one failed to build (reported
+// once).
+struct DeferredPrograms {
+    std::map<std::uint32_t, gl::Program> by_features;
+};
+
+// Whether surfaces of this material and mesh can be lit from the G-buffer: standard opaque
+// (or masked) lit triangles. Extensions, sprites and blended surfaces light as they draw.
+bool lit_from_gbuffer(const RenderMaterial& material, std::uint32_t extension, const GpuMesh& mesh);
+
+// The G-buffer program's feature for the material's glow, when it has one.
+std::uint32_t gbuffer_emission_feature(const RenderMaterial& material);
+
+// The lighting program for a frame's lighting features (the main pass's frame bits), built on
+// first use; nullptr when it does not build.
+const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features);
+
+// Lights the G-buffer into the HDR image (and the ambient share when `ambient_output`). Expects
+// the frame's uniform block, shadow map and light lists bound as for the main pass.
+void light_gbuffer(const gl::Program& program, const ViewTargets& t, const glm::mat4& world_from_clip,
+                   bool ambient_output, GLuint empty_vao, GLuint nearest_sampler);
+
+} // namespace eng

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -179,11 +180,13 @@ int main(int argc, char** argv) {
             eng::MeshMaterial3d{w.resource<eng::Assets<eng::StandardMaterial>>().add(ground)},
             eng::Transform::from_xyz(0.0f, 0.15f, 0.0f));
 
-    // The mean, and the fastest frame: on a shared machine the fastest is the one least
-    // delayed by other work, so differences between fastest frames are the steadier figure.
+    // The mean, the median and the fastest frame: on a shared machine the fastest is the one
+    // least delayed by other work, and the median leaves out the frames another program held
+    // up, so differences between them are the steadier figures.
     struct Timing {
         double mean = 0.0;
         double fastest = 0.0;
+        double median = 0.0;
         double main_cpu = 0.0; // ms per frame
         double all_cpu = 0.0;
     };
@@ -191,19 +194,24 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 10; ++i)
             app.update();
         Timing t{0.0, 1e9};
+        std::vector<double> each(static_cast<std::size_t>(frames));
         const double main_start = cpu_ms(CLOCK_THREAD_CPUTIME_ID);
         const double all_start = cpu_ms(CLOCK_PROCESS_CPUTIME_ID);
         const auto start = Clock::now();
-        for (int i = 0; i < frames; ++i) {
+        for (double& ms : each) {
             const auto frame = Clock::now();
             frame_of(app);
-            t.fastest = std::min(t.fastest, ms_since(frame));
+            ms = ms_since(frame);
         }
         t.mean = ms_since(start) / frames;
+        t.fastest = *std::min_element(each.begin(), each.end());
+        std::nth_element(each.begin(), each.begin() + frames / 2, each.end());
+        t.median = each[static_cast<std::size_t>(frames / 2)];
         t.main_cpu = (cpu_ms(CLOCK_THREAD_CPUTIME_ID) - main_start) / frames;
         t.all_cpu = (cpu_ms(CLOCK_PROCESS_CPUTIME_ID) - all_start) / frames;
-        std::printf("%s: %.3f ms/frame (fastest %.3f; CPU: this thread %.3f, all threads %.3f)\n", label,
-                    t.mean, t.fastest, t.main_cpu, t.all_cpu);
+        std::printf(
+            "%s: %.3f ms/frame (median %.3f, fastest %.3f; CPU: this thread %.3f, all threads %.3f)\n", label,
+            t.mean, t.median, t.fastest, t.main_cpu, t.all_cpu);
         return t;
     };
     // Where a frame goes: the renderer waits after each pass to time it, so these frames are
@@ -234,9 +242,11 @@ int main(int argc, char** argv) {
     fill(w.resource<ew::Vfx>());
     const Timing full = run("frame with 12,000 particles", frame_with_effects);
     profile("with 12,000 particles");
-    std::printf("whole effects draw %.3f ms/frame (fastest frames %.3f) at %ux%u medium (target: under 8 "
+    std::printf("whole effects draw %.3f ms/frame (median frames %.3f, fastest frames %.3f) at %ux%u medium "
+                "(target: under 8 "
                 "ms on 8 cores)\n",
-                full.mean - empty.mean, full.fastest - empty.fastest, kWidth, kHeight);
+                full.mean - empty.mean, full.median - empty.median, full.fastest - empty.fastest, kWidth,
+                kHeight);
     std::printf("effects CPU time %.3f ms/frame on this thread, %.3f ms/frame on all threads\n",
                 full.main_cpu - empty.main_cpu, full.all_cpu - empty.all_cpu);
     if (const char* file = std::getenv("VFX_BENCH_SCREENSHOT")) {

@@ -119,6 +119,8 @@ void lay_over_half_resolution_layers(RendererState& s, ViewTargets& t, const Pix
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
+    // The alpha it keeps is left unwritten too: software GL then blends three channels, not four.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glUseProgram(s.post.blit[0].get());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t.half_layer.texture.get());
@@ -127,6 +129,7 @@ void lay_over_half_resolution_layers(RendererState& s, ViewTargets& t, const Pix
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     const GLenum outputs[2] = {GL_COLOR_ATTACHMENT0, static_cast<GLenum>(ambient_output)};

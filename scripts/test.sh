@@ -10,10 +10,9 @@ bash scripts/setup-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_AUDIODRIVER=dummy
 
-# The test and bench programs are linked without their debug sections: with them the build
-# needs about 14 GB, without about 4 GB, and a full disk fails the run. Objects keep theirs, so
-# the compiler cache is shared with a developer's build; rebuild without the flag to debug.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Built without debug information (a third less compile time, and a full disk fails the run:
+# with it the programs need about 14 GB); configure with -DEW_DEBUG_INFO=ON to debug.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_DEBUG_INFO=OFF \
     -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug >/dev/null
 cmake --build build -j "$jobs"
 (cd build && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs")

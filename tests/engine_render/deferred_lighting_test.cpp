@@ -106,7 +106,9 @@ TEST_F(GlTest, SurfacesLitFromTheGbufferLookAsLitWhileDrawn) {
         r.set_quality(q);
         const char* name = q == RenderQuality::Low ? "low" : "medium";
         QualitySettings settings = r.settings();
-        ASSERT_TRUE(settings.deferred_lighting) << name;
+        // Only low lights from the G-buffer unless asked: its programs come on top of the
+        // forward ones, which a full battle at medium has no memory to spare for.
+        EXPECT_EQ(settings.deferred_lighting, q == RenderQuality::Low) << name;
         const TextureId target = r.create_render_target({192, 128});
         view.camera.target.texture = target;
         auto draw = [&](bool deferred, const std::string& file) {

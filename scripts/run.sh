@@ -5,11 +5,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_DEBUG_INFO=OFF >/dev/null
-cmake --build build -j "$jobs"
-game="$root/build/src/emberwall"
-if [ ! -x "$game" ]; then
-    echo "run.sh: the libraries are built, but the game program is not built yet."
-    exit 0
-fi
-exec "$game"
+# The same configuration as scripts/test.sh, so that the two share one build; only the game
+# itself is built here.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_DEBUG_INFO=OFF -DEW_UNITY_BUILD=ON \
+    -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug >/dev/null
+cmake --build build -j "$jobs" --target emberwall
+exec "$root/build/src/emberwall"

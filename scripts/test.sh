@@ -11,13 +11,15 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_AUDIODRIVER=dummy
 
 # Built without debug information (a third less compile time, and a full disk fails the run:
-# with it the programs need about 14 GB); configure with -DEW_DEBUG_INFO=ON to debug.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_DEBUG_INFO=OFF \
+# with it the programs need about 14 GB); configure with -DEW_DEBUG_INFO=ON to debug. Each
+# target compiles its sources in batches of 16 to one unit (EW_UNITY_BUILD): the headers are
+# read once a batch, well under half the compile time of file by file on a small machine.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_DEBUG_INFO=OFF -DEW_UNITY_BUILD=ON \
     -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug >/dev/null
 cmake --build build -j "$jobs"
 (cd build && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEW_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEW_SANITIZE=ON -DEW_UNITY_BUILD=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

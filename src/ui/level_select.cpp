@@ -165,14 +165,14 @@ StripColors level_strip_colors(std::string_view theme, bool open) {
 
 namespace {
 
-Node row(float gap) {
+Node select_row(float gap) {
     Node n;
     n.align_items = eng::ui::AlignItems::Center;
     n.column_gap = px(gap);
     return n;
 }
 
-Node column(float gap) {
+Node select_column(float gap) {
     Node n;
     n.flex_direction = eng::ui::FlexDirection::Column;
     n.row_gap = px(gap);
@@ -181,7 +181,7 @@ Node column(float gap) {
 
 void spawn_difficulty_row(eng::World& world, eng::Entity parent, const UiAssets& assets, const SaveData& save,
                           const sim::GameConfig& config, sim::Difficulty chosen) {
-    const eng::Entity r = spawn_node(world, parent, row(8.0f));
+    const eng::Entity r = spawn_node(world, parent, select_row(8.0f));
     for (sim::Difficulty d = 0; d < 3; ++d) {
         Node n;
         n.width = px(130.0f);
@@ -198,7 +198,7 @@ void spawn_difficulty_row(eng::World& world, eng::Entity parent, const UiAssets&
     spawn_node(world, r, spacer);
 
     const std::uint32_t stars = save.codex_stars_available(config);
-    Node codex = row(10.0f);
+    Node codex = select_row(10.0f);
     codex.padding = UiRect::axes(px(14.0f), px(6.0f));
     const eng::Entity b = spawn_button(
         world, r,
@@ -208,7 +208,7 @@ void spawn_difficulty_row(eng::World& world, eng::Entity parent, const UiAssets&
                                                : eng::ui::kTransparent});
     spawn_icon(world, b, assets, "codex", 24.0f, ui_colors::gold);
     spawn_text(world, b, "Codex", {assets.heading_font, 17.0f, ui_colors::cream});
-    Node badge = row(4.0f);
+    Node badge = select_row(4.0f);
     badge.padding = UiRect::axes(px(8.0f), px(2.0f));
     const eng::Entity badge_node = spawn_node(world, b, badge);
     world.insert(badge_node, eng::ui::BorderRadius::all(px(10.0f)),
@@ -251,12 +251,12 @@ void spawn_level_card(eng::World& world, eng::Entity column_node, const UiAssets
     else
         spawn_icon(world, s, assets, "lock", 20.0f, ui_colors::muted);
 
-    Node text_block = column(2.0f);
+    Node text_block = select_column(2.0f);
     text_block.padding = UiRect::axes(px(8.0f), px(3.0f));
     const eng::Entity t = spawn_node(world, b, text_block);
     spawn_text(world, t, std::string(level_display_name(record.name)),
                {assets.heading_font, 15.0f, open ? ui_colors::cream : ui_colors::muted});
-    const eng::Entity stars = spawn_node(world, t, row(2.1f));
+    const eng::Entity stars = spawn_node(world, t, select_row(2.1f));
     spawn_star_row(world, stars, assets, save.level_stars(level, difficulty), 14.0f);
     const std::string unlocks = new_unlocks_line(config, level);
     if (!unlocks.empty())
@@ -265,7 +265,7 @@ void spawn_level_card(eng::World& world, eng::Entity column_node, const UiAssets
 
 void spawn_acts(eng::World& world, eng::Entity parent, const UiAssets& assets, const SaveData& save,
                 const sim::GameConfig& config, sim::Difficulty difficulty) {
-    const eng::Entity acts = spawn_node(world, parent, column(5.0f));
+    const eng::Entity acts = spawn_node(world, parent, select_column(5.0f));
     const std::size_t count = act_count(config.levels.size());
     for (std::size_t act = 0; act < count; ++act) {
         const std::size_t first = act * levels_per_act;
@@ -274,8 +274,8 @@ void spawn_acts(eng::World& world, eng::Entity parent, const UiAssets& assets, c
         for (std::size_t i = first; i < last; ++i)
             any_beaten = any_beaten || save.level_beaten(i);
 
-        const eng::Entity act_row = spawn_node(world, acts, row(14.0f));
-        Node title = column(0.0f);
+        const eng::Entity act_row = spawn_node(world, acts, select_row(14.0f));
+        Node title = select_column(0.0f);
         title.width = px(130.0f);
         title.align_items = eng::ui::AlignItems::End;
         const eng::Entity title_node = spawn_node(world, act_row, title);
@@ -285,9 +285,9 @@ void spawn_acts(eng::World& world, eng::Entity parent, const UiAssets& assets, c
                    {assets.heading_font, 13.0f, ui_colors::muted, false, eng::text::Justify::Right});
 
         for (std::size_t i = first; i < last; ++i) {
-            const eng::Entity level_column = spawn_node(world, act_row, column(3.0f));
+            const eng::Entity level_column = spawn_node(world, act_row, select_column(3.0f));
             spawn_level_card(world, level_column, assets, save, config, i, difficulty);
-            Node challenges = row(4.0f);
+            Node challenges = select_row(4.0f);
             challenges.height = px(any_beaten ? 22.0f : 0.0f);
             challenges.align_items = eng::ui::AlignItems::Stretch;
             fill_challenge_row(world, spawn_node(world, level_column, challenges), assets, save, config, i);
@@ -298,7 +298,7 @@ void spawn_acts(eng::World& world, eng::Entity parent, const UiAssets& assets, c
 void spawn_loadout(eng::World& world, eng::Entity parent, const UiAssets& assets, const SaveData& save,
                    const sim::GameConfig& config, const GameSettings& settings) {
     spawn_text(world, parent, loadout_heading(), {assets.heading_font, 16.0f, ui_colors::muted});
-    const eng::Entity r = spawn_node(world, parent, row(8.0f));
+    const eng::Entity r = spawn_node(world, parent, select_row(8.0f));
     for (const sim::AbilityConfig& ability : config.abilities) {
         const bool available = ability_available(ability, save);
         const bool selected = ability_selected(ability, save, settings);
@@ -341,7 +341,7 @@ void build_level_select(eng::World& world, eng::Entity content, const UiAssets& 
     world.insert(hint, ChallengeHintText{});
     spawn_loadout(world, content, assets, save, config, settings);
 
-    Node back = row(8.0f);
+    Node back = select_row(8.0f);
     back.width = px(200.0f);
     back.padding = UiRect::axes(px(20.0f), px(10.0f));
     const eng::Entity b =

@@ -9,30 +9,31 @@ namespace {
 
 enum class Screen { Menu, Play, Pause };
 
-struct Trace {
+struct StateTrace {
     std::vector<std::string> order;
 };
 
-auto tracer(std::string name) {
-    return [name](eng::World& w) { w.resource_mut<Trace>().silent().order.push_back(name); };
+auto state_tracer(std::string name) {
+    return [name](eng::World& w) { w.resource_mut<StateTrace>().silent().order.push_back(name); };
 }
 
 struct StateApp : ::testing::Test {
     eng::App app;
     void SetUp() override {
-        app.init_resource<Trace>();
+        app.init_resource<StateTrace>();
         app.init_state(Screen::Menu);
-        app.add_systems(eng::OnEnter(Screen::Menu), tracer("enter menu"));
-        app.add_systems(eng::OnExit(Screen::Menu), tracer("exit menu"));
-        app.add_systems(eng::OnEnter(Screen::Play), tracer("enter play"), tracer("enter play 2")).chain();
-        app.add_systems(eng::OnExit(Screen::Play), tracer("exit play"));
-        app.add_systems(eng::PreUpdate, tracer("pre"));
-        app.add_systems(eng::Update, tracer("update"));
+        app.add_systems(eng::OnEnter(Screen::Menu), state_tracer("enter menu"));
+        app.add_systems(eng::OnExit(Screen::Menu), state_tracer("exit menu"));
+        app.add_systems(eng::OnEnter(Screen::Play), state_tracer("enter play"), state_tracer("enter play 2"))
+            .chain();
+        app.add_systems(eng::OnExit(Screen::Play), state_tracer("exit play"));
+        app.add_systems(eng::PreUpdate, state_tracer("pre"));
+        app.add_systems(eng::Update, state_tracer("update"));
     }
     std::vector<std::string> frame() {
-        app.world().resource<Trace>().order.clear();
+        app.world().resource<StateTrace>().order.clear();
         app.update();
-        return app.world().resource<const Trace>().order;
+        return app.world().resource<const StateTrace>().order;
     }
     void request(Screen s) { app.world().resource<eng::NextState<Screen>>().set(s); }
     Screen current() { return app.world().resource<const eng::State<Screen>>().current; }

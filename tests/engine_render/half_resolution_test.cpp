@@ -14,10 +14,6 @@ using namespace eng;
 
 namespace {
 
-int srgb_byte(float linear) {
-    return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f));
-}
-
 // Far wall, an opaque grey quad over the left half of the view, and between them an additive
 // and a half-transparent layer over the whole view (the additive one drawn first); each at half
 // size or not.

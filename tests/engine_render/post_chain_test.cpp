@@ -14,10 +14,6 @@ using namespace eng;
 
 namespace {
 
-int srgb_byte(float linear) {
-    return static_cast<int>(std::lround(linear_to_srgb(std::clamp(linear, 0.0f, 1.0f)) * 255.0f));
-}
-
 // One unlit quad of a linear colour filling the view of a camera at the origin.
 struct FlatScene {
     RenderScene scene;

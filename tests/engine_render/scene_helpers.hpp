@@ -1,10 +1,19 @@
 #pragma once
 // Small builders for test scenes.
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "eng/render/color.hpp"
 #include "eng/render/primitives.hpp"
 #include "eng/render/render_scene.hpp"
+
+// The 8-bit value the framebuffer stores for a linear channel (clamped to [0, 1] as it is).
+inline int srgb_byte(float linear) {
+    return static_cast<int>(std::lround(eng::linear_to_srgb(std::clamp(linear, 0.0f, 1.0f)) * 255.0f));
+}
 
 // A directional light whose light travels along `dir`.
 inline eng::PlacedDirectionalLight sun_along(glm::vec3 dir, float lux = 10000.0f, bool shadows = false) {

@@ -23,10 +23,6 @@ std::array<std::uint8_t, 4> pixel_at(const PixelImage& img, const CameraView& vi
     return img.at(static_cast<std::uint32_t>(p->x), static_cast<std::uint32_t>(p->y));
 }
 
-int srgb_byte(float linear) {
-    return static_cast<int>(std::lround(linear_to_srgb(linear) * 255.0f));
-}
-
 // A unit cube on a grey ground under ambient light alone, for the occlusion tests: without
 // occlusion the ground is one flat shade.
 RenderScene cube_on_grey_ground(Renderer& renderer, float ambient) {

@@ -9,14 +9,14 @@ using namespace testing;
 
 // Standing enemies of a great deal of health on the 9-unit straight path along row 2 (world
 // z = -1.5, x = distance - 4.5), and plenty of gold.
-GameConfig field() {
+GameConfig targeting_field() {
     GameConfig c = basic_config();
     c.enemies = {make_enemy("dummy", 1e6f, 0.0f)};
     c.difficulties.normal.starting_gold = 100000;
     return c;
 }
 
-std::uint32_t spawn_at(Sim& sim, float distance) {
+std::uint32_t spawn_target_at(Sim& sim, float distance) {
     sim.spawn_enemy(0, 0, 0, distance);
     return sim.enemies.back().id;
 }
@@ -39,12 +39,12 @@ TEST(Targeting, ModesAndTheirTies) {
         {"strongest: tie goes to the later", TargetMode::Strongest, {3, 4, 5}, {30, 30, 20}, 1},
     };
     for (const auto& c : cases) {
-        Sim sim = make_sim(field());
+        Sim sim = make_sim(targeting_field());
         std::uint32_t tower = build(sim, 0, {4, 3});
         ASSERT_TRUE(sim.apply_command({SimCommand::SetTargeting{tower, c.mode}}).ok());
         std::vector<std::uint32_t> ids;
         for (std::size_t i = 0; i < c.distances.size(); ++i) {
-            ids.push_back(spawn_at(sim, c.distances[i]));
+            ids.push_back(spawn_target_at(sim, c.distances[i]));
             if (!c.healths.empty())
                 sim.enemies.back().health = c.healths[i];
         }
@@ -61,18 +61,18 @@ TEST(Targeting, AnEnemyAtExactlyTheReachIsInRange) {
     };
     const Case cases[] = {{1.0f, 4.0f, true}, {0.999f, 4.0f, false}, {1.0f, 4.5f, false}, {2.0f, 4.0f, true}};
     for (const Case& c : cases) {
-        GameConfig config = field();
+        GameConfig config = targeting_field();
         config.towers[0].range = c.range;
         Sim sim = make_sim(config);
         build(sim, 0, {4, 3});
-        spawn_at(sim, c.distance);
+        spawn_target_at(sim, c.distance);
         sim.step(sixtieth);
         EXPECT_EQ(sim.towers[0].target.has_value(), c.targeted) << c.range << " at " << c.distance;
     }
 }
 
 TEST(Targeting, FlyersAndBurrowersNeedTheRightTower) {
-    GameConfig c = field();
+    GameConfig c = targeting_field();
     EnemyConfig bat = make_enemy("bat", 1e6f, 0.0f);
     bat.is_flying = true;
     c.enemies.push_back(bat);
@@ -92,14 +92,14 @@ TEST(Targeting, FlyersAndBurrowersNeedTheRightTower) {
 }
 
 TEST(Targeting, CooldownFloorAndFirstShot) {
-    GameConfig c = field();
+    GameConfig c = targeting_field();
     c.towers[0].fire_rate = 0.0f;
     Sim sim = make_sim(c);
     build(sim, 0, {4, 3});
     for (int i = 0; i < 10; ++i)
         sim.step(sixtieth); // nobody in range: the cooldown waits at 0
     EXPECT_EQ(sim.towers[0].cooldown, 0.0f);
-    spawn_at(sim, 4.0f);
+    spawn_target_at(sim, 4.0f);
     sim.drain_events();
     sim.step(sixtieth);
     EXPECT_EQ(sim.towers[0].cooldown, 100.0f);
@@ -109,7 +109,7 @@ TEST(Targeting, CooldownFloorAndFirstShot) {
 }
 
 TEST(Targeting, ProjectileCarriesTheTowersNumbers) {
-    GameConfig c = field();
+    GameConfig c = targeting_field();
     c.towers[0].specials = {Special{Special::Stun{0.5f}}};
     c.towers[0].splash_radius = 1.5f;
     c.towers[0].slow_factor = 0.25f;
@@ -119,7 +119,7 @@ TEST(Targeting, ProjectileCarriesTheTowersNumbers) {
     Sim sim = make_sim(c);
     build(sim, 0, {4, 3});
     build(sim, 0, {3, 3});
-    spawn_at(sim, 4.0f);
+    spawn_target_at(sim, 4.0f);
     sim.step(sixtieth);
     ASSERT_EQ(sim.projectiles.size(), 2u);
     const SimProjectile& p = sim.projectiles[0];
@@ -133,7 +133,7 @@ TEST(Targeting, ProjectileCarriesTheTowersNumbers) {
 }
 
 TEST(TowerBuffs, SupportAurasTakeTheStrongestAndNeverTheirOwn) {
-    GameConfig c = field();
+    GameConfig c = targeting_field();
     TowerConfig weak = make_tower("banner", 10, 3.0f);
     weak.attack = AttackKind{AttackKind::Support{1.2f, 1.1f, 1.3f}};
     TowerConfig strong = make_tower("drum", 10, 3.0f);
@@ -160,7 +160,7 @@ TEST(TowerBuffs, SupportAurasTakeTheStrongestAndNeverTheirOwn) {
 }
 
 TEST(TowerBuffs, LevelRangeShrinesWarHornAndEmbers) {
-    GameConfig c = field();
+    GameConfig c = targeting_field();
     c.levels[0].map.shrines = {{4, 5}};
     c.levels[0].modifiers = {{{}, {ModifierKind::TowerRange{0.5f}}},
                              {{}, {ModifierKind::TowerRange{0.8f}}},
@@ -184,15 +184,15 @@ TEST(TowerBuffs, LevelRangeShrinesWarHornAndEmbers) {
 }
 
 TEST(Reveal, UncoversBurrowedEnemiesInRange) {
-    GameConfig c = field();
+    GameConfig c = targeting_field();
     c.enemies[0].burrow = Burrow{0.0f, 1.0f};
     c.towers.push_back(make_tower("seer", 10, 2.0f));
     c.towers[1].specials = {Special{Special::Reveal{}}};
     Sim sim = make_sim(c);
     build(sim, 0, {4, 3});
     build(sim, 1, {4, 1});
-    spawn_at(sim, 4.0f); // in both towers' reach
-    spawn_at(sim, 7.5f); // outside the seer's
+    spawn_target_at(sim, 4.0f); // in both towers' reach
+    spawn_target_at(sim, 7.5f); // outside the seer's
     sim.step(sixtieth);
     EXPECT_TRUE(sim.enemies[0].revealed);
     EXPECT_FALSE(sim.enemies[1].revealed);
@@ -204,7 +204,7 @@ TEST(Reveal, UncoversBurrowedEnemiesInRange) {
 }
 
 GameConfig beam_field(std::uint32_t splits) {
-    GameConfig c = field();
+    GameConfig c = targeting_field();
     c.towers[0].attack = AttackKind{AttackKind::Beam{0.5f, 3.0f}};
     c.towers[0].range = 10.0f;
     c.towers[0].damage = 4.0f;
@@ -216,12 +216,12 @@ GameConfig beam_field(std::uint32_t splits) {
 TEST(Beam, RampsOnOneTargetAndRestartsOnANewOne) {
     Sim sim = make_sim(beam_field(0));
     build(sim, 0, {4, 3});
-    spawn_at(sim, 6.0f);
+    spawn_target_at(sim, 6.0f);
     for (int i = 0; i < 16; ++i)
         sim.step(0.25f);
     EXPECT_EQ(sim.towers[0].beam_mult, 3.0f);
     EXPECT_EQ(sim.towers[0].beam_time, 4.0f);
-    spawn_at(sim, 7.0f); // further along: the tower switches
+    spawn_target_at(sim, 7.0f); // further along: the tower switches
     sim.step(0.25f);
     EXPECT_EQ(sim.towers[0].beam_mult, 1.0f + 0.25f * 0.5f);
     sim.enemies.clear();
@@ -233,10 +233,10 @@ TEST(Beam, RampsOnOneTargetAndRestartsOnANewOne) {
 TEST(Beam, SplitStrikesThoseNearestTheTargetAndReportsTwiceASecond) {
     Sim sim = make_sim(beam_field(2));
     build(sim, 0, {0, 3}); // at the start of the path
-    std::uint32_t target = spawn_at(sim, 6.0f);
-    std::uint32_t far_from_target = spawn_at(sim, 1.0f);
-    std::uint32_t next_to = spawn_at(sim, 5.0f);
-    std::uint32_t close = spawn_at(sim, 4.0f);
+    std::uint32_t target = spawn_target_at(sim, 6.0f);
+    std::uint32_t far_from_target = spawn_target_at(sim, 1.0f);
+    std::uint32_t next_to = spawn_target_at(sim, 5.0f);
+    std::uint32_t close = spawn_target_at(sim, 4.0f);
     sim.drain_events();
     sim.step(0.25f);
     EXPECT_EQ(sim.towers[0].beam_targets, (std::vector<std::uint32_t>{target, next_to, close}));
@@ -270,7 +270,7 @@ TEST(Beam, DeathBlastMarkFromTheBeam) {
     Sim sim = make_sim(c);
     build(sim, 0, {4, 3});
     build(sim, 0, {5, 3});
-    spawn_at(sim, 4.0f);
+    spawn_target_at(sim, 4.0f);
     sim.step(sixtieth);
     EXPECT_EQ(sim.enemies[0].death_blast_mark, (DeathBlastMark{2.0f, 0.25f, 0}));
 }

@@ -10,10 +10,11 @@
 
 namespace {
 
-const std::string fixture_config = std::string(EW_SOURCE_DIR) + "/tests/game_shell/fixtures/config.json";
+const std::string startup_fixture_config =
+    std::string(EW_SOURCE_DIR) + "/tests/game_shell/fixtures/config.json";
 
 std::shared_ptr<const ew::sim::GameConfig> fixture() {
-    auto config = ew::load_game_config(fixture_config);
+    auto config = ew::load_game_config(startup_fixture_config);
     EXPECT_TRUE(config.ok()) << (config.ok() ? "" : config.error());
     return config.ok() ? config.value() : std::make_shared<const ew::sim::GameConfig>();
 }
@@ -84,7 +85,7 @@ protected:
 
 TEST_F(StartupFromFolder, RelativeAssetRootIsResolvedBeforeEnteringIt) {
     const std::filesystem::path root = tmp.path() / "data";
-    ew::test::put_file(root / "config.json", ew::test::file_bytes(fixture_config));
+    ew::test::put_file(root / "config.json", ew::test::file_bytes(startup_fixture_config));
     std::filesystem::create_directories(root / "assets");
     ::setenv("EW_ASSET_ROOT", "data", 1);
 

@@ -8,20 +8,20 @@ namespace {
 
 using Stars = std::map<std::string, std::uint8_t>;
 
-SaveData parsed(std::string_view text) {
+SaveData migrated_from(std::string_view text) {
     auto r = parse_save(text);
     EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().to_string());
     return r.ok() ? std::move(r).value() : SaveData{};
 }
 
 TEST(Migration, EmptyObjectIsAnOldCampaignWithNothingInIt) {
-    SaveData save = parsed("{}");
+    SaveData save = migrated_from("{}");
     EXPECT_EQ(save.campaign, 2u);
     EXPECT_EQ(save.unlocked_levels, 1u);
 }
 
 TEST(Migration, CurrentCampaignOpensPastTheBestLevel) {
-    SaveData save = parsed(R"({"campaign": 2, "unlocked_levels": 3, "stars": {"5:easy": 2}})");
+    SaveData save = migrated_from(R"({"campaign": 2, "unlocked_levels": 3, "stars": {"5:easy": 2}})");
     EXPECT_EQ(save.stars, (Stars{{"5:easy", 2}}));
     EXPECT_EQ(save.unlocked_levels, 7u);
 }
@@ -37,11 +37,11 @@ TEST(Migration, CurrentCampaignKeepsTheLargerUnlockCount) {
         {R"({"campaign": 2, "unlocked_levels": 3, "stars": {"2:easy": 1}})", 4}, // the stars open more
     };
     for (const Case& c : cases)
-        EXPECT_EQ(parsed(c.text).unlocked_levels, c.unlocked) << c.text;
+        EXPECT_EQ(migrated_from(c.text).unlocked_levels, c.unlocked) << c.text;
 }
 
 TEST(Migration, OldCampaignMovesStarsToTheirNewLevels) {
-    SaveData save = parsed(R"({"campaign": 1, "unlocked_levels": 3, "stars": {
+    SaveData save = migrated_from(R"({"campaign": 1, "unlocked_levels": 3, "stars": {
         "0:easy": 3, "2:hard": 2, "5:normal": 1, "6:easy": 3, "x:easy": 2, "easy": 1}})");
     EXPECT_EQ(save.stars, (Stars{{"0:easy", 3}, {"3:hard", 2}, {"10:normal", 1}}));
     EXPECT_EQ(save.unlocked_levels, 12u); // 3 old open gave 4, then the level-10 stars open 12
@@ -50,7 +50,7 @@ TEST(Migration, OldCampaignMovesStarsToTheirNewLevels) {
 
 TEST(Migration, OldLevelNumbersFollowTheNumberRules) {
     SaveData save =
-        parsed(R"({"stars": {"+2:hard": 1, "-1:easy": 2, "+:easy": 3, ":easy": 3, "02:x:y": 1}})");
+        migrated_from(R"({"stars": {"+2:hard": 1, "-1:easy": 2, "+:easy": 3, ":easy": 3, "02:x:y": 1}})");
     EXPECT_EQ(save.stars, (Stars{{"3:hard", 1}, {"3:x:y", 1}}));
 }
 
@@ -67,19 +67,19 @@ TEST(Migration, OldUnlockTable) {
 }
 
 TEST(Migration, HugeLevelKeysSaturateTheUnlockCount) {
-    SaveData save = parsed(R"({"campaign": 2, "stars": {"18446744073709551615:easy": 1}})");
+    SaveData save = migrated_from(R"({"campaign": 2, "stars": {"18446744073709551615:easy": 1}})");
     EXPECT_EQ(save.unlocked_levels, UINT64_MAX);
     // A number past 64 bits is no level number at all.
-    save = parsed(R"({"campaign": 2, "stars": {"18446744073709551616:easy": 1}})");
+    save = migrated_from(R"({"campaign": 2, "stars": {"18446744073709551616:easy": 1}})");
     EXPECT_EQ(save.unlocked_levels, 1u);
 }
 
 TEST(Migration, OldFormSaveParsesAndIsWrittenCurrent) {
-    SaveData save = parsed(R"({"unlocked_levels": 2, "stars": {"1:normal": 3}})");
+    SaveData save = migrated_from(R"({"unlocked_levels": 2, "stars": {"1:normal": 3}})");
     EXPECT_EQ(save.campaign, 2u);
     EXPECT_EQ(save.stars, (Stars{{"1:normal", 3}}));
     EXPECT_EQ(save.unlocked_levels, 3u);
-    EXPECT_EQ(parsed(encode_save(save)), save);
+    EXPECT_EQ(migrated_from(encode_save(save)), save);
 }
 
 } // namespace

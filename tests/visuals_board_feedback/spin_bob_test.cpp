@@ -12,11 +12,10 @@
 #include "eng/app/app.hpp"
 #include "eng/time/time.hpp"
 #include "eng/transform/transform.hpp"
+#include "ew/core/angles.hpp"
 #include "visuals/board_feedback/spin_bob.hpp"
 
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
 
 TEST(SpinBob, SpinTurnsInThePartsOwnFrame) {
     // Half a turn a second about +Y: after 1 s the part's +X points along −X.
@@ -25,8 +24,8 @@ TEST(SpinBob, SpinTurnsInThePartsOwnFrame) {
     EXPECT_NEAR(x.x, -1.0f, 1e-5f);
     EXPECT_NEAR(x.z, 0.0f, 1e-5f);
     // The axis is the part's own: a part tipped onto its side turns about its own (tipped) Y.
-    const glm::quat tipped = glm::angleAxis(pi / 2.0f, glm::vec3(0, 0, 1));
-    const glm::quat after = ew::spin_rotation(tipped, ew::Spin{{0, 1, 0}, pi / 2.0f}, 1.0f);
+    const glm::quat tipped = glm::angleAxis(ew::kPi / 2.0f, glm::vec3(0, 0, 1));
+    const glm::quat after = ew::spin_rotation(tipped, ew::Spin{{0, 1, 0}, ew::kPi / 2.0f}, 1.0f);
     EXPECT_NEAR(glm::length((after * glm::vec3(0, 1, 0)) - (tipped * glm::vec3(0, 1, 0))), 0.0f, 1e-5f)
         << "the own axis stays where it was";
 }
@@ -44,7 +43,7 @@ TEST(SpinBob, BobSwingsAboutItsBase) {
         EXPECT_FLOAT_EQ(at.z, 3.0f) << c.t;
     }
     // Phases 0 and π move in opposition.
-    const ew::Bob other{{1.0f, 2.0f, 3.0f}, 0.2f, 0.5f, pi};
+    const ew::Bob other{{1.0f, 2.0f, 3.0f}, 0.2f, 0.5f, ew::kPi};
     for (float t : {0.2f, 0.5f, 0.9f})
         EXPECT_NEAR(ew::bob_translation(bob, t).y - 2.0f, -(ew::bob_translation(other, t).y - 2.0f), 1e-6f)
             << t;
@@ -58,7 +57,7 @@ TEST(SpinBob, TheSystemMovesOnlyCarriersAndFollowsTheGameClock) {
     app.world().insert_resource(eng::TimeSource::manual(std::chrono::milliseconds(250)));
     ew::add_spin_bob(app);
     eng::World& w = app.world();
-    const eng::Entity both = w.spawn(eng::Transform::from_xyz(9, 9, 9), ew::Spin{{0, 1, 0}, pi},
+    const eng::Entity both = w.spawn(eng::Transform::from_xyz(9, 9, 9), ew::Spin{{0, 1, 0}, ew::kPi},
                                      ew::Bob{{0, 1, 0}, 0.5f, 1.0f, 0.0f});
     const eng::Entity plain = w.spawn(eng::Transform::from_xyz(5, 5, 5));
     app.update(); // the first frame has no time
@@ -66,9 +65,10 @@ TEST(SpinBob, TheSystemMovesOnlyCarriersAndFollowsTheGameClock) {
     const eng::Transform& moved = *w.get<const eng::Transform>(both);
     const float t = w.resource<const eng::Time>().elapsed_secs();
     ASSERT_GT(t, 0.0f);
-    EXPECT_NEAR(moved.translation.y, 1.0f + 0.5f * std::sin(2.0f * pi * t), 1e-5f) << "bob from the base";
+    EXPECT_NEAR(moved.translation.y, 1.0f + 0.5f * std::sin(2.0f * ew::kPi * t), 1e-5f)
+        << "bob from the base";
     EXPECT_FLOAT_EQ(moved.translation.x, 0.0f) << "the base, not the old translation";
-    EXPECT_NEAR(glm::angle(moved.rotation), pi * t, 1e-4f);
+    EXPECT_NEAR(glm::angle(moved.rotation), ew::kPi * t, 1e-4f);
     EXPECT_EQ(w.get<const eng::Transform>(plain)->translation, glm::vec3(5, 5, 5));
 
     w.resource<eng::VirtualTime>().pause();

@@ -234,11 +234,11 @@ TEST_F(Cinema, LosingFocusInTheMenusChangesNothing) {
 
 // A fresh save's first battle: the tutorial waits for the intro and never shows in the frame the
 // load ends, before the intro has been decided.
-struct FirstBattle : Cinema {
-    FirstBattle() : Cinema(SaveData{}) {}
+struct FirstBattleIntro : Cinema {
+    FirstBattleIntro() : Cinema(SaveData{}) {}
 };
 
-TEST_F(FirstBattle, TheTutorialWaitsForTheIntro) {
+TEST_F(FirstBattleIntro, TheTutorialWaitsForTheIntro) {
     EnvVar intro("EW_CAPTURE_INTRO");
     EnvVar tutorial("EW_CAPTURE_TUTORIAL");
     ui.perform(UiAction::PlayLevel{0});

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "ew/core/angles.hpp"
 #include "startup/startup_data.hpp"
 #include "visuals/cinematics/camera_path.hpp"
 #include "visuals/cinematics/capture_switches.hpp"
@@ -16,8 +17,6 @@
 
 namespace ew {
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
 
 void expect_vec(glm::vec3 got, glm::vec3 want, const char* name) {
     EXPECT_EQ(got.x, want.x) << name;
@@ -85,7 +84,7 @@ TEST(IntroFlight, StartsTwoUnitsBeforeThePathLookingDownIt) {
         EXPECT_EQ(s.path.size(), (c.path.size() + 1) * 16) << c.name;
         EXPECT_EQ(s.yaw, c.yaw) << c.name;
     }
-    EXPECT_EQ(intro_start({{2, 0.3f, -5}, {2, 0.3f, -5}}).yaw, -pi);
+    EXPECT_EQ(intro_start({{2, 0.3f, -5}, {2, 0.3f, -5}}).yaw, -kPi);
 }
 
 TEST(IntroFlight, TitleLines) {
@@ -118,11 +117,11 @@ TEST(IntroFlight, WrapsAnglesIntoOneTurn) {
         float in;
         float out;
     } cases[] = {{0.0f, 0.0f},
-                 {pi, -pi},
-                 {-pi, -pi},
-                 {1.5f * pi, -0.5f * pi},
-                 {-1.5f * pi, 0.5f * pi},
-                 {4.0f * pi + 0.25f, 0.25f}};
+                 {kPi, -kPi},
+                 {-kPi, -kPi},
+                 {1.5f * kPi, -0.5f * kPi},
+                 {-1.5f * kPi, 0.5f * kPi},
+                 {4.0f * kPi + 0.25f, 0.25f}};
     for (const Case& c : cases)
         EXPECT_NEAR(wrap_angle(c.in), c.out, 1e-5f) << c.in;
 }
@@ -157,7 +156,7 @@ TEST(IntroFlight, FramesFromTheFlightIntoTheBoardFraming) {
     EXPECT_NEAR(glm::length(late.camera.focus), 0.0f, 0.05f);
     // The heading eases towards the path's direction: 1 − e^(−1.6 dt) of the way each frame.
     const IntroFrame turned = intro_frame(start.path, 1.0f, 0.5f, 0.0f, framing);
-    EXPECT_NEAR(turned.yaw, (1.0f - std::exp(-0.8f)) * (-0.5f * pi), 1e-4f);
+    EXPECT_NEAR(turned.yaw, (1.0f - std::exp(-0.8f)) * (-0.5f * kPi), 1e-4f);
 }
 
 TEST(CaptureSwitches, DecideTheIntroAndTheFocusPause) {

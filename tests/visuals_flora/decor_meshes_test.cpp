@@ -19,7 +19,7 @@ using glm::vec3;
 
 namespace {
 
-const Color kStone = Color::srgb(0.69f, 0.66f, 0.6f);
+const Color kDecorStone = Color::srgb(0.69f, 0.66f, 0.6f);
 const Color kMoss = Color::srgb(0.31f, 0.42f, 0.2f);
 
 struct Span {
@@ -50,11 +50,11 @@ TEST(FacetedDecor, FinishedVertexCountsAndOneColourPerFace) {
             eng::Mesh mesh;
             std::size_t vertices;
         } cases[] = {
-            {"gravestone", gravestone_mesh(kStone, seed), 192},
-            {"grave cross", grave_cross_mesh(kStone, seed), 108},
-            {"spires", rock_spires_mesh(kStone, seed), 648},
-            {"column", ruined_column_mesh(kStone, kMoss, seed), 1548},
-            {"layered rock", layered_rock_mesh(kStone, kMoss, seed), 756},
+            {"gravestone", gravestone_mesh(kDecorStone, seed), 192},
+            {"grave cross", grave_cross_mesh(kDecorStone, seed), 108},
+            {"spires", rock_spires_mesh(kDecorStone, seed), 648},
+            {"column", ruined_column_mesh(kDecorStone, kMoss, seed), 1548},
+            {"layered rock", layered_rock_mesh(kDecorStone, kMoss, seed), 756},
         };
         for (const auto& c : cases) {
             EXPECT_EQ(c.mesh.positions.size(), c.vertices) << c.name << " " << seed;
@@ -66,7 +66,7 @@ TEST(FacetedDecor, FinishedVertexCountsAndOneColourPerFace) {
 
 TEST(RockSpires, TallestTipAndGroundStart) {
     for (std::uint32_t seed : {4u, 5u, 6u}) {
-        const Span s = y_span(rock_spires_mesh(kStone, seed));
+        const Span s = y_span(rock_spires_mesh(kDecorStone, seed));
         EXPECT_NEAR(s.max, 1.4f, 1e-5f);
         EXPECT_NEAR(s.min, -0.1f, 1e-6f);
     }
@@ -84,7 +84,7 @@ TEST(RuinedColumn, ShaftRingsAndHeights) {
     EXPECT_EQ(rings[0].y, 0.18f);
     EXPECT_NEAR(rings[6].y, 1.38f, 1e-6f);
     for (std::uint32_t seed : {14u, 15u, 16u}) {
-        const Span s = y_span(ruined_column_mesh(kStone, std::nullopt, seed));
+        const Span s = y_span(ruined_column_mesh(kDecorStone, std::nullopt, seed));
         // The broken rim stays within 0.17 of a top ring at 1.08 to 1.98.
         EXPECT_LE(s.max, 1.98f + 0.17f + 1e-5f);
         EXPECT_GE(s.max, 1.08f - 0.17f);
@@ -94,7 +94,7 @@ TEST(RuinedColumn, ShaftRingsAndHeights) {
 
 TEST(LayeredRock, BaseAndTopHeights) {
     for (std::uint32_t seed : {1u, 2u, 3u, 40u}) {
-        const Span s = y_span(layered_rock_mesh(kStone, kMoss, seed));
+        const Span s = y_span(layered_rock_mesh(kDecorStone, kMoss, seed));
         EXPECT_NEAR(s.min, -0.1f, 1e-6f);
         EXPECT_GE(s.max, 1.46f - 1e-5f);
         EXPECT_LE(s.max, 2.3f + 1e-5f);
@@ -117,7 +117,7 @@ TEST(CloudPuff, BlobCountsAndCappedColours) {
 }
 
 TEST(BareTree, FlareRadiiAndDrawCountOfATwig) {
-    const eng::Mesh m = bare_tree_mesh(kStone, 7);
+    const eng::Mesh m = bare_tree_mesh(kDecorStone, 7);
     EXPECT_NEAR(glm::length(glm::vec2(m.positions[0].x, m.positions[0].z)), 0.3f, 1e-6f);
     EXPECT_NEAR(glm::length(glm::vec2(m.positions[8].x, m.positions[8].z)), 0.15f, 1e-6f);
     EXPECT_EQ(m.positions[16], vec3(0.0f, 0.21f, 0.0f)); // the flare cap
@@ -140,7 +140,7 @@ TEST(BareTree, FlareRadiiAndDrawCountOfATwig) {
 
 TEST(BareTree, BranchCountStaysWithinItsBounds) {
     for (std::uint32_t seed : {0u, 7u, 8u, 100u}) {
-        const eng::Mesh m = bare_tree_mesh(kStone, seed);
+        const eng::Mesh m = bare_tree_mesh(kDecorStone, seed);
         // Flare 17 vertices; each branch at least 5 rings of 6 vertices and at most 5 of 8 plus a cone.
         const std::size_t branches_min = 15, branches_max = 40;
         EXPECT_GE(m.positions.size(), 17 + branches_min * 30);

@@ -24,9 +24,9 @@
 namespace ew::visuals::landmarks {
 namespace {
 
-constexpr float tol = 1e-5f;
+constexpr float kModelTol = 1e-5f;
 
-void expect_near(glm::vec3 got, glm::vec3 want, float eps = tol) {
+void expect_near_model(glm::vec3 got, glm::vec3 want, float eps = kModelTol) {
     EXPECT_NEAR(got.x, want.x, eps);
     EXPECT_NEAR(got.y, want.y, eps);
     EXPECT_NEAR(got.z, want.z, eps);
@@ -97,10 +97,10 @@ TEST_F(LandmarkModels, KeepFillsItsSpireAndBrazierPoints) {
         {-0.45f, 2.25f, 0.17f},  {0.45f, 2.25f, 0.17f},   {0.0f, 3.31f, -0.28f}};
     ASSERT_EQ(spires.size(), want_spires.size());
     for (std::size_t i = 0; i < spires.size(); ++i)
-        expect_near(spires[i], want_spires[i]);
+        expect_near_model(spires[i], want_spires[i]);
     ASSERT_EQ(braziers.size(), 2u);
-    expect_near(braziers[0], {-0.67f, 0.66f, 1.31f});
-    expect_near(braziers[1], {0.67f, 0.66f, 1.31f});
+    expect_near_model(braziers[0], {-0.67f, 0.66f, 1.31f});
+    expect_near_model(braziers[1], {0.67f, 0.66f, 1.31f});
 }
 
 TEST_F(LandmarkModels, KeepLightsFlickerAndItsPennantSways) {
@@ -120,7 +120,7 @@ TEST_F(LandmarkModels, KeepLightsFlickerAndItsPennantSways) {
     for (std::size_t i = 0; i < 3; ++i) {
         const auto* light = world.get<const eng::PointLight>(lights[i]);
         ASSERT_NE(light, nullptr);
-        expect_near(at(lights[i]).translation, want[i].at);
+        expect_near_model(at(lights[i]).translation, want[i].at);
         EXPECT_EQ(light->intensity, want[i].intensity);
         EXPECT_EQ(light->range, want[i].range);
         EXPECT_EQ(world.get<const Flicker>(lights[i])->base_intensity, want[i].intensity);
@@ -131,18 +131,18 @@ TEST_F(LandmarkModels, KeepLightsFlickerAndItsPennantSways) {
     }
     const std::vector<eng::Entity> pennants = with<Sway>(root);
     ASSERT_EQ(pennants.size(), 1u);
-    expect_near(at(pennants[0]).translation, {0.0f, 4.04f, -0.28f});
+    expect_near_model(at(pennants[0]).translation, {0.0f, 4.04f, -0.28f});
     EXPECT_NE(world.get<const eng::NotShadowCaster>(pennants[0]), nullptr);
     EXPECT_EQ(world.get<const eng::MeshMaterial3d>(pennants[0])->material, shared.banner);
     // The cloth faces +Z and hangs 0.4 below the pole's tip, cut up to 0.26 at its free end.
     const eng::Mesh* cloth = meshes.get(world.get<const eng::Mesh3d>(pennants[0])->mesh);
     ASSERT_NE(cloth, nullptr);
     for (const glm::vec3& n : cloth->normals)
-        expect_near(n, {0.0f, 0.0f, 1.0f});
+        expect_near_model(n, {0.0f, 0.0f, 1.0f});
     float lowest = 0.0f;
     for (const glm::vec3& p : cloth->positions)
         lowest = std::min(lowest, p.y);
-    EXPECT_NEAR(lowest, -0.4f, tol);
+    EXPECT_NEAR(lowest, -0.4f, kModelTol);
 }
 
 TEST_F(LandmarkModels, RoundTowerRoofAndFinialSitAboveItsCrown) {
@@ -151,13 +151,13 @@ TEST_F(LandmarkModels, RoundTowerRoofAndFinialSitAboveItsCrown) {
     const eng::Entity root = build_under_root([&](eng::ChildSpawner& c) {
         tip = build_round_tower(c, meshes, shared, base, 0.22f, 1.0f, 0.5f, 40);
     });
-    expect_near(tip, base + glm::vec3(0.0f, 1.58f, 0.0f));
+    expect_near_model(tip, base + glm::vec3(0.0f, 1.58f, 0.0f));
     const std::vector<eng::Entity> parts = descendants(root);
     ASSERT_EQ(parts.size(), 3u); // masonry, roof, finial
     const glm::vec3 want[] = {base, base + glm::vec3(0, 1.08f, 0), base + glm::vec3(0, 1.56f, 0)};
     const LandmarkMaterial used[] = {shared.stone_pale, shared.roof, shared.gold};
     for (std::size_t i = 0; i < 3; ++i) {
-        expect_near(at(parts[i]).translation, want[i]);
+        expect_near_model(at(parts[i]).translation, want[i]);
         EXPECT_EQ(world.get<const eng::MeshMaterial3d>(parts[i])->material, used[i]);
     }
     // The first merlon stands on the +X side, 1.12 radii out, a quarter turn round.
@@ -220,7 +220,7 @@ TEST_F(LandmarkModels, GatePortalLayersStoneAndLight) {
 
     const std::vector<eng::Entity> lights = with<Flicker>(root);
     ASSERT_EQ(lights.size(), 1u);
-    expect_near(at(lights[0]).translation, {0.0f, 1.05f, 0.6f});
+    expect_near_model(at(lights[0]).translation, {0.0f, 1.05f, 0.6f});
     EXPECT_EQ(world.get<const eng::PointLight>(lights[0])->intensity, 70000.0f);
     EXPECT_EQ(world.get<const eng::PointLight>(lights[0])->range, 9.0f);
     EXPECT_EQ(world.get<const Flicker>(lights[0])->phase, 0.0f);
@@ -241,12 +241,12 @@ TEST_F(LandmarkModels, GatePortalLayersStoneAndLight) {
     for (std::size_t n = 0; n < 3; ++n) {
         EXPECT_EQ(world.get<const Spin>(layers[n])->rate, want[n].rate);
         EXPECT_EQ(at(layers[n]).scale, glm::vec3(want[n].scale));
-        expect_near(at(layers[n]).translation, {0.0f, 1.05f, want[n].z});
+        expect_near_model(at(layers[n]).translation, {0.0f, 1.05f, want[n].z});
         EXPECT_EQ(world.get<const eng::Mesh3d>(layers[n])->mesh, disc);
         const eng::StandardMaterial* m =
             materials.get(world.get<const eng::MeshMaterial3d>(layers[n])->material);
         ASSERT_NE(m, nullptr);
-        expect_near({m->base_color.r, m->base_color.g, m->base_color.b}, want[n].colour, 1e-4f);
+        expect_near_model({m->base_color.r, m->base_color.g, m->base_color.b}, want[n].colour, 1e-4f);
         EXPECT_EQ(m->alpha_mode, eng::AlphaMode::Add);
         EXPECT_TRUE(m->unlit);
         EXPECT_EQ(m->cull_mode, eng::FaceCull::None);
@@ -260,7 +260,7 @@ TEST_F(LandmarkModels, GatePortalLayersStoneAndLight) {
     EXPECT_EQ(at(pivot).translation, glm::vec3(0.0f, 1.05f, 0.0f));
     EXPECT_EQ(world.get<const Spin>(pivot)->rate, 0.35f);
     EXPECT_EQ(eng::children_of(world, pivot).size(), 7u);
-    expect_near(world.get<const Bob>(bobbing[1])->base, {1.34527f, -0.11445f, 0.0f}, 5e-5f);
+    expect_near_model(world.get<const Bob>(bobbing[1])->base, {1.34527f, -0.11445f, 0.0f}, 5e-5f);
 
     // Glowing and see-through parts cast no shadow; the stone does.
     std::size_t shadowless = 0;
@@ -291,26 +291,26 @@ TEST_F(LandmarkModels, LevelBuildPlacesGatesAndKeepsOnTheGround) {
     ASSERT_EQ(keeps.size(), 2u);
 
     const GateFx& gate = *world.get<const GateFx>(gates[0]);
-    expect_near(gate.centre, {-4.0f, 1.23f, 0.0f});
-    expect_near(gate.direction, {1.0f, 0.0f, 0.0f});
+    expect_near_model(gate.centre, {-4.0f, 1.23f, 0.0f});
+    expect_near_model(gate.direction, {1.0f, 0.0f, 0.0f});
     EXPECT_EQ(gate.pulse, 0.0f);
-    expect_near(at(gates[0]).translation, {-4.0f, 0.18f, 0.0f});
+    expect_near_model(at(gates[0]).translation, {-4.0f, 0.18f, 0.0f});
     // The portal's front (+Z) turns onto the path's first segment (+X).
-    expect_near(at(gates[0]).rotation * glm::vec3(0, 0, 1), {1.0f, 0.0f, 0.0f});
+    expect_near_model(at(gates[0]).rotation * glm::vec3(0, 0, 1), {1.0f, 0.0f, 0.0f});
 
     // The first keep's path arrives heading −X: its gate side faces +X, back toward the enemies.
     const eng::Transform& keep = at(keeps[0]);
-    expect_near(keep.translation, {-5.0f, 0.18f, 3.0f});
-    expect_near(keep.rotation * glm::vec3(0, 0, 1), {1.0f, 0.0f, 0.0f});
+    expect_near_model(keep.translation, {-5.0f, 0.18f, 3.0f});
+    expect_near_model(keep.rotation * glm::vec3(0, 0, 1), {1.0f, 0.0f, 0.0f});
     EXPECT_NEAR(glm::angle(keep.rotation), std::numbers::pi_v<float> / 2.0f, 1e-6f);
     const KeepFx& fx = *world.get<const KeepFx>(keeps[0]);
-    EXPECT_NEAR(fx.centre.y, 1.38f, tol);
-    expect_near(fx.centre, {-5.0f - 0.2f, 1.38f, 3.0f});
+    EXPECT_NEAR(fx.centre.y, 1.38f, kModelTol);
+    expect_near_model(fx.centre, {-5.0f - 0.2f, 1.38f, 3.0f});
     ASSERT_EQ(fx.spire_points.size(), 9u);
     ASSERT_EQ(fx.brazier_points.size(), 2u);
     // Keep-local (0, 3.31, −0.28) in the world: turned a quarter round, on the ground.
-    expect_near(fx.spire_points[8], {-5.0f - 0.28f, 3.49f, 3.0f});
-    expect_near(fx.brazier_points[0], {-5.0f + 1.31f, 0.84f, 3.0f + 0.67f});
+    expect_near_model(fx.spire_points[8], {-5.0f - 0.28f, 3.49f, 3.0f});
+    expect_near_model(fx.brazier_points[0], {-5.0f + 1.31f, 0.84f, 3.0f + 0.67f});
     EXPECT_FALSE(eng::children_of(world, keeps[0]).empty());
     EXPECT_FALSE(eng::children_of(world, gates[0]).empty());
 }

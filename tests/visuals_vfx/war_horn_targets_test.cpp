@@ -8,7 +8,7 @@
 namespace ew {
 namespace {
 
-sim::SimTower tower(std::uint32_t id, float x, float z, float disabled = 0.0f) {
+sim::SimTower horn_tower(std::uint32_t id, float x, float z, float disabled = 0.0f) {
     sim::SimTower t;
     t.id = id;
     t.position = sim::Vec2{x, z};
@@ -17,8 +17,8 @@ sim::SimTower tower(std::uint32_t id, float x, float z, float disabled = 0.0f) {
 }
 
 TEST(WarHornTargets, EveryTowerWithATopInSimulationOrder) {
-    const std::vector<sim::SimTower> towers = {tower(7, 1.0f, 2.0f), tower(3, -4.0f, 0.5f, 2.0f),
-                                               tower(9, 0.0f, 0.0f)};
+    const std::vector<sim::SimTower> towers = {horn_tower(7, 1.0f, 2.0f), horn_tower(3, -4.0f, 0.5f, 2.0f),
+                                               horn_tower(9, 0.0f, 0.0f)};
     const std::map<std::uint32_t, glm::vec3> tops = {{3, glm::vec3(-4.0f, 1.9f, 0.5f)},
                                                      {7, glm::vec3(1.0f, 2.1f, 2.0f)}};
     const auto targets = war_horn_targets(towers, [&](std::uint32_t id) -> std::optional<glm::vec3> {

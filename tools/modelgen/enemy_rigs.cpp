@@ -8,8 +8,6 @@ namespace ew::tools {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 float srgb_to_linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
 }

@@ -27,8 +27,6 @@ int Rig::joint_named(const std::string& n) const {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 void push_vertex(MeshData& m, const Part& part, glm::vec3 local, glm::vec3 normal) {
     m.positions.push_back(part.centre + part.rotation * local);
     m.normals.push_back(glm::normalize(part.rotation * normal));

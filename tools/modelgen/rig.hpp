@@ -14,6 +14,8 @@
 
 namespace ew::tools {
 
+inline constexpr float kPi = 3.14159265358979f;
+
 // What a joint does when the figure moves; see rig_poses.cpp.
 enum class Role : std::uint8_t { Root, Spine, Head, Arm, Leg, Wing, Tail, Robe, Tentacle, SpiderLeg };
 

@@ -18,7 +18,6 @@ const std::array<ClipSpec, 5>& clip_specs() {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kTau = 6.28318530717959f;
 
 float deg(float d) {

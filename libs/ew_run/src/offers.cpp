@@ -9,10 +9,6 @@ namespace ew::run {
 
 namespace {
 
-bool is_support(const sim::TowerConfig& tower) {
-    return std::holds_alternative<sim::AttackKind::Support>(tower.attack.value);
-}
-
 float card_weight(const Card& card, float relic_weight) {
     switch (card.kind.tag()) {
     case 0:
@@ -48,7 +44,7 @@ std::vector<Card> offer_pool(RunState& run, const sim::GameConfig& config) {
             continue;
         for (Boon boon : all_boons) {
             // A support tower neither deals damage, reaches nor fires: only its cost can improve.
-            if (is_support(*tower) && boon != Boon::Thrifty)
+            if (sim::is_support(*tower) && boon != Boon::Thrifty)
                 continue;
             if (auto card = boon_card(config, id, boon))
                 pool.push_back(std::move(*card));

@@ -17,10 +17,6 @@ constexpr std::uint64_t locked_level = 9999;
 constexpr std::int32_t war_chest_gold = 80;
 constexpr std::int32_t field_medic_lives = 2;
 
-bool is_support(const sim::TowerConfig& tower) {
-    return std::holds_alternative<sim::AttackKind::Support>(tower.attack.value);
-}
-
 void apply_boon(sim::TowerConfig& tower, Boon boon) {
     switch (boon) {
     case Boon::Honed:
@@ -55,7 +51,7 @@ void apply_relic(sim::GameConfig& copy, Relic relic) {
         break;
     case Relic::DrillSergeant:
         for (sim::TowerConfig& tower : copy.towers)
-            if (!is_support(tower))
+            if (!sim::is_support(tower))
                 tower.fire_rate *= 1.08f;
         break;
     case Relic::ArcaneFocus:

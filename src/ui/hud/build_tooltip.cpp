@@ -34,11 +34,7 @@ TowerFacts facts_of(const sim::TowerConfig& t) {
     return f;
 }
 
-bool is_support(const sim::TowerConfig& t) {
-    return std::holds_alternative<sim::AttackKind::Support>(t.attack.value);
-}
-
-std::string joined(const std::vector<std::string>& items) {
+std::string comma_joined(const std::vector<std::string>& items) {
     std::string out;
     for (const std::string& item : items)
         out += (out.empty() ? "" : ", ") + item;
@@ -48,7 +44,7 @@ std::string joined(const std::vector<std::string>& items) {
 } // namespace
 
 std::vector<std::string> tower_strong_against(const sim::TowerConfig& t) {
-    if (is_support(t))
+    if (sim::is_support(t))
         return {"empowering the towers around it"};
     const TowerFacts f = facts_of(t);
     std::vector<std::string> out;
@@ -67,7 +63,7 @@ std::vector<std::string> tower_strong_against(const sim::TowerConfig& t) {
 }
 
 std::vector<std::string> tower_weak_against(const sim::TowerConfig& t) {
-    if (is_support(t))
+    if (sim::is_support(t))
         return {"fights nothing itself"};
     const TowerFacts f = facts_of(t);
     std::vector<std::string> out;
@@ -120,7 +116,7 @@ std::string build_tooltip_text(const sim::GameConfig& config, const sim::TowerCo
                   {t.name, t.description,
                    tower_stat_lines(t.damage, t.range, t.fire_rate, t.splash_radius, t.slow_factor,
                                     t.can_target_flying.value_or(false), t.attack),
-                   joined(tower_strong_against(t)), joined(tower_weak_against(t)),
+                   comma_joined(tower_strong_against(t)), comma_joined(tower_weak_against(t)),
                    tower_synergy_block(config, t.id, discovered)});
 }
 

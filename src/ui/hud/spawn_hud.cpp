@@ -23,7 +23,7 @@ eng::ui::Color hud_hex_color(const std::string& text) {
 
 namespace {
 
-constexpr eng::ui::Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+constexpr eng::ui::Color kTransparent{0.0f, 0.0f, 0.0f, 0.0f};
 
 eng::Entity hud_text(eng::World& world, eng::Entity parent, HudTextKind kind,
                      const eng::Handle<eng::FontData>& font, float size, eng::ui::Color color,
@@ -252,7 +252,7 @@ void spawn_tower_panel(eng::World& world, eng::Entity root, const UiAssets& a) {
 }
 
 eng::ui::Outline card_outline() {
-    return eng::ui::Outline{px(2.0f), px(2.0f), kClear};
+    return eng::ui::Outline{px(2.0f), px(2.0f), kTransparent};
 }
 
 void spawn_ability_bar(eng::World& world, eng::Entity bottom, const UiAssets& a,

@@ -12,7 +12,7 @@ std::string percent_gain(float mult) {
     return "+" + fixed_text((mult - 1.0f) * 100.0f, 0) + "%";
 }
 
-std::string joined(const std::vector<std::string>& lines) {
+std::string line_joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) {
         if (!out.empty())
@@ -33,7 +33,7 @@ std::string tower_stat_lines(float damage, float range, float fire_rate, float s
         lines.push_back("Range  " + percent_gain(support->range_mult));
         if (support->fire_rate_mult > 1.0f)
             lines.push_back("Fire rate  " + percent_gain(support->fire_rate_mult));
-        return joined(lines);
+        return line_joined(lines);
     }
     if (const auto* beam = std::get_if<sim::AttackKind::Beam>(&attack.value)) {
         lines.push_back("Beam  " + fixed_text(damage, 0) + "/s");
@@ -49,7 +49,7 @@ std::string tower_stat_lines(float damage, float range, float fire_rate, float s
     if (slow > 0.0f)
         lines.push_back("Slow  " + fixed_text(slow * 100.0f, 0) + "%");
     lines.push_back(anti_air ? "Hits flying enemies" : "Ground only");
-    return joined(lines);
+    return line_joined(lines);
 }
 
 } // namespace ew

@@ -14,6 +14,7 @@
 #include "eng/ecs/system_param.hpp"
 #include "eng/ecs/world.hpp"
 #include "eng/time/time.hpp"
+#include "ew/core/angles.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_events.hpp"
 #include "state/game_state.hpp"
@@ -22,8 +23,6 @@
 namespace ew {
 
 namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 constexpr glm::vec3 violet{0.78f, 0.55f, 1.0f};
 constexpr std::uint8_t glow_cell = 9;
 
@@ -47,9 +46,9 @@ std::uint32_t link_dot_count(float distance) {
 }
 
 float link_dot_pulse(float distance, float s, float time) {
-    float phase = std::fmod((distance * s - 3.2f * time) * 1.9f, two_pi);
+    float phase = std::fmod((distance * s - 3.2f * time) * 1.9f, kTwoPi);
     if (phase < 0.0f)
-        phase += two_pi;
+        phase += kTwoPi;
     return std::pow(0.5f + 0.5f * std::cos(phase), 10.0f);
 }
 
@@ -67,7 +66,7 @@ void draw_synergy_link(Vfx& vfx, glm::vec3 from, glm::vec3 to, float time, float
         const glm::vec3 at = from + s * (to - from);
         vfx.push_decal(at, 0, 0.5f + 0.5f * p, {0.78f * v, 0.55f * v, v, a * (0.45f + 0.5f * p)}, 0.0f);
         if (p > 0.5f) {
-            const float angle = two_pi * vfx.unit();
+            const float angle = kTwoPi * vfx.unit();
             vfx.push_decal(at + raise, 0, 0.5f * p, {3.8f * p * a, 3.4f * p * a, 4.0f * p * a, p * a}, angle);
             // A sparkle faces the camera rather than lying on the ground.
             vfx.frame_glow.back().mode = static_cast<std::uint8_t>(SpriteMode::Billboard);

@@ -7,13 +7,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "ew/core/angles.hpp"
 #include "visuals/cinematics/camera_path.hpp"
 
 namespace ew {
 
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
 
 float clamp01(float x) {
     return std::clamp(x, 0.0f, 1.0f);
@@ -26,10 +25,10 @@ float smoothstep(float x) {
 }
 
 float wrap_angle(float a) {
-    float r = std::fmod(a + pi, 2.0f * pi);
+    float r = std::fmod(a + kPi, 2.0f * kPi);
     if (r < 0.0f)
-        r += 2.0f * pi;
-    return r - pi;
+        r += 2.0f * kPi;
+    return r - kPi;
 }
 
 MainCamera board_framing(const MapGrid& board) {

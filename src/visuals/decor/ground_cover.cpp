@@ -4,13 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "ew/core/angles.hpp"
 #include "visuals/flora/flora_random.hpp"
 
 namespace ew::decor {
 
 namespace {
-
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 std::pair<Srgba, Srgba> grass(const char* base, const char* tip) {
     return {parse_hex_color(base), parse_hex_color(tip)};

@@ -9,6 +9,7 @@
 #include "eng/ecs/world.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/transform.hpp"
+#include "ew/core/angles.hpp"
 #include "state/nature_prop.hpp"
 #include "state/sway.hpp"
 #include "visuals/decor/decor_catalogue.hpp"
@@ -29,8 +30,6 @@
 namespace ew {
 
 namespace {
-
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 eng::Color colour_of(const Srgba& c) {
     return eng::Color::srgb(c.r, c.g, c.b, c.a);

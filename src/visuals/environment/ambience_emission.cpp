@@ -1,15 +1,12 @@
 #include "visuals/environment/ambience_emission.hpp"
 
+#include "ew/core/angles.hpp"
 #include <cmath>
 #include <numbers>
 
 namespace ew {
 
-namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
-
-} // namespace
+namespace {} // namespace
 
 EmitterSpec ambience_spec(ParticleLook look, std::uint32_t count, glm::vec2 life, glm::vec2 size,
                           float end_size, glm::vec2 speed, EmitShape shape, const ColourRun& colours) {
@@ -42,13 +39,13 @@ glm::vec3 random_offset(Vfx& vfx, float radius) {
     const float a = vfx.unit();
     const float b = vfx.unit();
     const float r = radius * std::sqrt(b);
-    return glm::vec3(std::cos(two_pi * a) * r, 0.0f, std::sin(two_pi * a) * r);
+    return glm::vec3(std::cos(kTwoPi * a) * r, 0.0f, std::sin(kTwoPi * a) * r);
 }
 
 float random_height(Vfx& vfx, float h0, float spread) {
     const float c = vfx.unit();
     const float d = vfx.unit();
-    return h0 + spread * (0.5f + 0.5f * (std::cos(two_pi * c) * std::sqrt(d)));
+    return h0 + spread * (0.5f + 0.5f * (std::cos(kTwoPi * c) * std::sqrt(d)));
 }
 
 VfxParticle frame_sprite(std::uint8_t sprite, std::uint8_t orientation, glm::vec4 colour, glm::vec3 at,

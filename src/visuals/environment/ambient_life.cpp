@@ -15,6 +15,7 @@
 #include "eng/render/render_components.hpp"
 #include "eng/time/time.hpp"
 #include "eng/transform/transform.hpp"
+#include "ew/core/angles.hpp"
 #include "ew/terrain/terrain_shape.hpp"
 #include "state/battle_resources.hpp"
 #include "visuals/environment/colour_materials.hpp"
@@ -24,8 +25,6 @@
 namespace ew {
 
 namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 __extension__ typedef unsigned __int128 wide_product;
 
@@ -47,12 +46,12 @@ void spawn_butterflies(eng::World& world, const AmbientLifeAssets& assets, std::
         const float z = (2.0f * rng.next_float() - 1.0f) * hz;
         const auto material =
             assets.butterfly_materials[static_cast<std::size_t>(n) % assets.butterfly_materials.size()];
-        const float phase = two_pi * rng.next_float();
+        const float phase = kTwoPi * rng.next_float();
         const eng::Entity e =
             world.spawn(eng::Transform::from_xyz(x, 0.6f, z),
                         Butterfly{glm::vec3(x, 0.0f, z), glm::vec3(x, 0.0f, z), phase}, MapTile{});
         const float frequency = 16.0f + 4.0f * rng.next_float();
-        const float wing_phase = two_pi * rng.next_float();
+        const float wing_phase = kTwoPi * rng.next_float();
         spawn_winged_body(world, e, assets, material, 0.28f, frequency, 1.1f, wing_phase);
     }
 }
@@ -60,7 +59,7 @@ void spawn_butterflies(eng::World& world, const AmbientLifeAssets& assets, std::
 void spawn_flock(eng::World& world, const AmbientLifeAssets& assets, LifeState& state, LifeRng rng, bool dark,
                  float hx, float hz) {
     state.flock_timer = 22.0f + 25.0f * rng.next_float();
-    const float theta = two_pi * rng.next_float();
+    const float theta = kTwoPi * rng.next_float();
     const glm::vec3 heading(std::cos(theta), 0.0f, std::sin(theta));
     const float u = rng.next_float() - 0.5f;
     const float a = rng.next_float();
@@ -168,7 +167,7 @@ void spawn_flock_birds(eng::World& world, eng::Entity flock, int count, LifeRng&
         const float e = rng.next_float();
         const float f = rng.next_float();
         const glm::vec3 offset(0.9f * lane, 0.6f * (c - 0.5f), 0.4f * (e - 0.5f) - 0.8f * rank);
-        const float phase = two_pi * f;
+        const float phase = kTwoPi * f;
         const eng::Entity bird = world.spawn(eng::Transform::from_translation(offset), Bird{offset, phase});
         eng::set_parent(world, bird, flock);
         spawn_winged_body(world, bird, assets, assets.dark_material, dark ? 0.75f : 0.55f, dark ? 6.0f : 9.0f,

@@ -13,6 +13,7 @@
 #include "eng/render/render_components.hpp"
 #include "eng/time/time.hpp"
 #include "eng/transform/transform.hpp"
+#include "ew/core/angles.hpp"
 #include "ew/core/arith.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_events.hpp"
@@ -23,8 +24,6 @@
 namespace ew {
 
 namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 constexpr glm::vec2 flood_drift{0.012f, 0.007f};
 
 glm::vec4 rgb_a(glm::vec3 c, float a) {
@@ -138,7 +137,7 @@ void animate_graves(const Frame& f, const LevelFx& fx, Vfx& vfx) {
         const float a = vfx.unit();
         const glm::vec3 p = grave.position;
         vfx.frame_glow.push_back(
-            frame_sprite(0, 0, {0.45f * k, k, 0.8f * k, 0.55f}, {p.x, p.y + 0.55f, p.z}, 1.1f, two_pi * a));
+            frame_sprite(0, 0, {0.45f * k, k, 0.8f * k, 0.55f}, {p.x, p.y + 0.55f, p.z}, 1.1f, kTwoPi * a));
         if (chance(vfx, 1.5f * f.dt)) {
             EmitterSpec wisp = ambience_spec({4, 0, 1}, 1, {1.5f, 2.5f}, {0.3f, 0.5f}, 2.2f, {0.1f, 0.3f},
                                              EmitShape::Sphere, rising_wisp_colours);
@@ -298,7 +297,7 @@ void animate_eruption_cells(const Frame& f, const sim::Sim& battle, const MapGri
             frame_sprite(0, 2, {warm, 0.5f * warm, 0.15f * warm, i}, {w.x, 0.333f, w.y}, 0.75f * s, 0.0f));
         const float a = vfx.unit();
         vfx.frame_glow.push_back(frame_sprite(0, 0, {glow, 0.4f * glow, 0.1f * glow, 0.5f * i},
-                                              {w.x, 0.625f, w.y}, 0.9f * s, two_pi * a));
+                                              {w.x, 0.625f, w.y}, 0.9f * s, kTwoPi * a));
         if (i > 0.15f && chance(vfx, 7.0f * f.dt * i)) {
             const glm::vec3 o = random_offset(vfx, 0.22f * s);
             EmitterSpec spurt = ambience_spec({6, 0, 0}, 1, {0.35f, 0.6f}, {0.2f, 0.35f}, 0.3f, {0.6f, 1.4f},

@@ -17,14 +17,13 @@
 #include "eng/render/primitives.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/tangents.hpp"
+#include "ew/core/angles.hpp"
 #include "ew/terrain/value_noise.hpp"
 #include "visuals/environment/shortest_turn.hpp"
 
 namespace ew {
 
 namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 bool is_path_kind(const MapGrid& grid, std::int64_t x, std::int64_t z) {
     if (x < 0 || z < 0 || static_cast<std::uint64_t>(x) >= grid.width ||
@@ -223,7 +222,7 @@ PatchQuad patch_quad(const MapGrid& grid, sim::Cell cell) {
 
 std::array<std::uint8_t, 4> patch_texel(float u, float v, bool slow) {
     using terrain::world_fbm;
-    const float theta = two_pi * v;
+    const float theta = kTwoPi * v;
     const float ct = std::cos(theta);
     const float st = std::sin(theta);
     const float n = world_fbm(3.0f * u + 1.5f * ct, 1.5f * st, 3, slow ? 501u : 503u);

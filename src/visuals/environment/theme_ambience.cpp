@@ -3,14 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "ew/core/angles.hpp"
 #include "ew/sim/sim/sim.hpp"
 #include "visuals/environment/ambience_emission.hpp"
 
 namespace ew {
 
 namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 glm::vec4 rgba(glm::vec3 c, float a) {
     return glm::vec4(c, a);
@@ -37,7 +36,7 @@ void emit_weather(float dt, glm::vec3 f, Vfx& vfx) {
         const glm::vec3 offset = random_offset(vfx, 22.0f);
         const float c = vfx.unit();
         const float d = vfx.unit();
-        const float height = f.y + 0.3f + 2.5f * std::fabs(std::cos(two_pi * c) * std::sqrt(d));
+        const float height = f.y + 0.3f + 2.5f * std::fabs(std::cos(kTwoPi * c) * std::sqrt(d));
         emit_up(vfx, cloud, glm::vec3(f.x + offset.x, height, f.z + offset.z));
     }
     if (chance(vfx, 25.0f * dt)) {
@@ -71,7 +70,7 @@ void emit_mote(float dt, glm::vec3 f, const std::array<glm::vec3, 3>& palette, V
     const float e1 = vfx.unit();
     const float e2 = vfx.unit();
     const auto index =
-        static_cast<std::size_t>(std::floor(2.99f * std::fabs(std::cos(two_pi * e1) * std::sqrt(e2))));
+        static_cast<std::size_t>(std::floor(2.99f * std::fabs(std::cos(kTwoPi * e1) * std::sqrt(e2))));
     const glm::vec3 c = palette[std::min<std::size_t>(index, 2)];
     EmitterSpec mote =
         ambience_spec({19, 0, 1}, 1, {6.0f, 8.0f}, {0.09f, 0.13f}, 1.0f, {0.1f, 0.3f}, EmitShape::Sphere,

@@ -3,15 +3,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "ew/core/angles.hpp"
 #include "visuals/flora/flora_random.hpp"
 
 namespace ew::flora {
 
-namespace {
-
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-} // namespace
+namespace {} // namespace
 
 std::optional<std::uint32_t> pick_weighted(std::span<const FloraWeight> entries, float pick) {
     for (std::uint32_t i = 0; i < entries.size(); ++i) {

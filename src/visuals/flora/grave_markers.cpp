@@ -10,7 +10,7 @@ namespace ew::flora {
 
 namespace {
 
-constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kUpright{0.0f, 1.0f, 0.0f};
 const glm::quat kNoRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
 eng::Mesh weathered(FloraMesh mesh, glm::vec3 stone, std::uint32_t seed) {
@@ -39,14 +39,14 @@ eng::Mesh gravestone_mesh(eng::Color stone_colour, std::uint32_t seed) {
     const auto n = static_cast<std::uint32_t>(outline.size());
     const std::uint32_t front = mesh.vertex_count();
     for (glm::vec2 p : outline) {
-        mesh.push_vertex(R({p.x, p.y - 0.06f, 0.05f}), kUp, stone);
+        mesh.push_vertex(R({p.x, p.y - 0.06f, 0.05f}), kUpright, stone);
     }
     const std::uint32_t back = mesh.vertex_count();
     for (glm::vec2 p : outline) {
-        mesh.push_vertex(R({p.x, p.y - 0.06f, -0.05f}), kUp, stone);
+        mesh.push_vertex(R({p.x, p.y - 0.06f, -0.05f}), kUpright, stone);
     }
-    const std::uint32_t cf = mesh.push_vertex(R({0.0f, 0.288f, 0.05f}), kUp, stone);
-    const std::uint32_t cb = mesh.push_vertex(R({0.0f, 0.288f, -0.05f}), kUp, stone);
+    const std::uint32_t cf = mesh.push_vertex(R({0.0f, 0.288f, 0.05f}), kUpright, stone);
+    const std::uint32_t cb = mesh.push_vertex(R({0.0f, 0.288f, -0.05f}), kUpright, stone);
     for (std::uint32_t k = 0; k < n; ++k) {
         const std::uint32_t k2 = (k + 1) % n;
         mesh.push_triangle_facing(cf, front + k, front + k2, R({0.0f, 0.0f, 1.0f}));

@@ -6,14 +6,12 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "ew/core/angles.hpp"
 #include "visuals/landmarks/landmark_jitter.hpp"
 
 namespace ew::visuals::landmarks {
 
 namespace {
-
-constexpr float pi = 3.14159265358979323846f;
-constexpr float two_pi = 2.0f * pi;
 
 std::uint32_t hundredths(float r) {
     return static_cast<std::uint32_t>(std::floor(100.0f * r));
@@ -28,7 +26,7 @@ glm::vec3 on_ground(float radius, float angle, float y) {
 std::vector<BeamSpec> gate_cracks(std::uint32_t g) {
     std::vector<BeamSpec> beams;
     for (std::uint32_t i = 0; i < 7; ++i) {
-        float phi = two_pi * (static_cast<float>(i) + 0.6f * landmark_jitter(g, 0x72C36B23u, i)) / 7.0f;
+        float phi = kTwoPi * (static_cast<float>(i) + 0.6f * landmark_jitter(g, 0x72C36B23u, i)) / 7.0f;
         float r = 0.25f;
         glm::vec3 p = on_ground(r, phi, 0.226f);
         while (r < 1.15f) {
@@ -51,16 +49,16 @@ Flagstone gate_flagstone(std::uint32_t g, std::uint32_t ring, std::uint32_t ston
     // The outer ring is offset by half a stone; 4 % of the pitch stays open on each side.
     const float c = static_cast<float>(stone) + 0.5f * static_cast<float>(ring);
     return Flagstone{0.8f + 0.35f * landmark_jitter(g, 0x378D82F5u, k),
-                     0.215f + 0.008f * landmark_jitter(g, 0x436517CBu, k), two_pi * (c + 0.04f) / count,
-                     two_pi * (c + 0.96f) / count};
+                     0.215f + 0.008f * landmark_jitter(g, 0x436517CBu, k), kTwoPi * (c + 0.04f) / count,
+                     kTwoPi * (c + 0.96f) / count};
 }
 
 std::vector<Shard> gate_shards(std::uint32_t g) {
     std::vector<Shard> shards;
     for (std::uint32_t c = 0; c < 7; ++c) {
         const float phi =
-            two_pi * (static_cast<float>(c) + 0.5f + 0.3f * landmark_jitter(g, 0xADF95351u, c)) / 7.0f;
-        if (std::abs(phi - pi / 2.0f) < 0.6f)
+            kTwoPi * (static_cast<float>(c) + 0.5f + 0.3f * landmark_jitter(g, 0xADF95351u, c)) / 7.0f;
+        if (std::abs(phi - kPi / 2.0f) < 0.6f)
             continue; // the side the portal opens on stays clear
         const glm::vec3 radial(std::cos(phi), 0.0f, std::sin(phi));
         const glm::vec3 tangent(-std::sin(phi), 0.0f, std::cos(phi));
@@ -71,7 +69,7 @@ std::vector<Shard> gate_shards(std::uint32_t g) {
             s.size = (0.75f + 0.5f * landmark_jitter(g, 0xB9D0E827u, k)) * (0.5f - 0.14f * jf);
             s.at.translation = (1.32f + 0.06f * jf) * radial + (j == 2 ? 0.13f : 0.0f) * tangent;
             // Spun about its own axis, leaned sideways, then tilted toward the portal.
-            const float spin = two_pi * landmark_jitter(g, 0xE92F3B7Fu, k);
+            const float spin = kTwoPi * landmark_jitter(g, 0xE92F3B7Fu, k);
             const float lean = 0.6f * (landmark_jitter(g, 0xDD57A6A9u, k) - 0.5f);
             const float tilt = 0.3f + 0.35f * landmark_jitter(g, 0xD18011D3u, k);
             s.at.rotation = glm::angleAxis(tilt, tangent) * glm::angleAxis(lean, radial) *
@@ -83,7 +81,7 @@ std::vector<Shard> gate_shards(std::uint32_t g) {
 }
 
 OrbitStone gate_orbit_stone(std::uint32_t g, std::uint32_t j) {
-    const float a = two_pi * static_cast<float>(j) / 7.0f;
+    const float a = kTwoPi * static_cast<float>(j) / 7.0f;
     const float rho = 1.25f + 0.15f * landmark_jitter(g, 0x378D82F5u, j);
     const float y = 1.1f * landmark_jitter(g, 0x5B144177u, j) - 0.5f;
     return OrbitStone{0.08f + 0.08f * landmark_jitter(g, 0x72C36B23u, j), on_ground(rho, a, y),

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "ew/core/angles.hpp"
 #include "visuals/landmarks/keep_layout.hpp"
 #include "visuals/landmarks/landmark_components.hpp"
 #include "visuals/landmarks/landmark_parts.hpp"
@@ -14,9 +15,6 @@
 namespace ew::visuals::landmarks {
 
 namespace {
-
-constexpr float pi = 3.14159265358979323846f;
-constexpr float two_pi = 2.0f * pi;
 constexpr glm::vec3 up{0.0f, 1.0f, 0.0f};
 
 glm::quat yaw(float angle) {
@@ -98,7 +96,7 @@ void add_gatehouse(eng::ChildSpawner& root, const KeepContext& keep) {
     MeshBuilder arch(0.3f);
     arch.set_colour(eng::darker(keep_stone_grey(), 0.05f));
     auto arch_point = [&](int k) {
-        const float a = static_cast<float>(k) * pi / 9.0f;
+        const float a = static_cast<float>(k) * kPi / 9.0f;
         return glm::vec3(0.29f * std::cos(a), 0.7f + 0.203f * std::sin(a), s + 0.12f);
     };
     for (int k = 0; k < 9; ++k)
@@ -242,9 +240,10 @@ glm::vec3 build_round_tower(eng::ChildSpawner& root, eng::Assets<eng::Mesh>& mes
         b.lathe(crown, 16, false, false);
         b.set_colour(keep_stone_grey());
         for (int j = 0; j < 8; ++j) {
-            const float phi = static_cast<float>(j) / 8.0f * two_pi;
+            const float phi = static_cast<float>(j) / 8.0f * kTwoPi;
             add_box(b, {0.07f, 0.09f, 0.05f}, 0.015f,
-                    {1.12f * e * std::cos(phi), h + 0.145f, 1.12f * e * std::sin(phi)}, yaw(pi / 2.0f - phi));
+                    {1.12f * e * std::cos(phi), h + 0.145f, 1.12f * e * std::sin(phi)},
+                    yaw(kPi / 2.0f - phi));
         }
     };
     spawn_masonry_part(root, meshes, 0.3f, masonry, materials.stone_pale,

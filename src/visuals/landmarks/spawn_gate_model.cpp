@@ -7,6 +7,7 @@
 #include "eng/render/primitives.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/transform/visibility.hpp"
+#include "ew/core/angles.hpp"
 #include "visuals/landmarks/gate_layout.hpp"
 #include "visuals/landmarks/keep_layout.hpp"
 #include "visuals/landmarks/landmark_parts.hpp"
@@ -15,8 +16,6 @@
 namespace ew::visuals::landmarks {
 
 namespace {
-
-constexpr float pi = 3.14159265358979323846f;
 
 void add_beams(MeshBuilder& b, const std::vector<BeamSpec>& beams) {
     for (const BeamSpec& beam : beams)
@@ -140,7 +139,7 @@ void add_portal(eng::ChildSpawner& root, const GateContext& gate) {
                eng::Visibility::Inherited, eng::NotShadowCaster{});
 
     eng::Transform ring = eng::Transform::from_xyz(0.0f, h, 0.0f);
-    ring.rotation = glm::angleAxis(pi / 2.0f, glm::vec3(1.0f, 0.0f, 0.0f)); // upright around the portal
+    ring.rotation = glm::angleAxis(kPi / 2.0f, glm::vec3(1.0f, 0.0f, 0.0f)); // upright around the portal
     root.spawn(eng::Mesh3d{gate.meshes.add(eng::torus_mesh(0.03f, 0.83f, 8, 48))},
                eng::MeshMaterial3d{gate.material_store.add(portal_ring_material())}, ring,
                eng::Visibility::Inherited, eng::NotShadowCaster{});

@@ -7,15 +7,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "ew/core/angles.hpp"
 #include "visuals/meshgen/mesh_builder.hpp"
 #include "visuals/meshgen/stone_hash.hpp"
 
 namespace ew {
 
 namespace {
-
-constexpr float two_pi = 6.28318530717958647692f;
-constexpr float half_pi = 1.57079632679489661923f;
 
 // How much the course sits in the wet, dark foot of the wall: 1 at the bottom, 0 from 30 % of
 // the height up.
@@ -45,14 +43,14 @@ void MeshBuilder::masonry_ring(float radius, float base_y, float height, std::ui
         return;
     const float course_height = height / static_cast<float>(courses);
     const float n = static_cast<float>(stones);
-    const float nominal = two_pi * radius / n;
+    const float nominal = kTwoPi * radius / n;
     std::uint32_t g = 0;
     for (std::uint32_t i = 0; i < courses; ++i) {
         const float offset = (i % 2 == 1) ? 0.5f : 0.0f;
         const float w = course_weight(i, courses);
         for (std::uint32_t j = 0; j < stones; ++j, ++g) {
             const float a = stone_hash(seed, StoneField::angular, g) - 0.5f;
-            const float theta = ((a * 0.12f) + static_cast<float>(j) + offset) / n * two_pi;
+            const float theta = ((a * 0.12f) + static_cast<float>(j) + offset) / n * kTwoPi;
             const glm::vec3 size(nominal * (0.95f + 0.04f * stone_hash(seed, StoneField::length, g)),
                                  course_height * (0.92f + 0.05f * stone_hash(seed, StoneField::height, g)),
                                  stone_depth * (0.92f + 0.16f * stone_hash(seed, StoneField::depth, g)));
@@ -65,7 +63,7 @@ void MeshBuilder::masonry_ring(float radius, float base_y, float height, std::ui
                 glm::vec3(radius * std::cos(theta), (static_cast<float>(i) + 0.5f) * course_height + base_y,
                           radius * std::sin(theta));
             // The yaw points the stone's depth outwards; the tilt leans it in its own frame.
-            placement.rotation = glm::angleAxis(half_pi - theta, glm::vec3(0.0f, 1.0f, 0.0f)) *
+            placement.rotation = glm::angleAxis(kHalfPi - theta, glm::vec3(0.0f, 1.0f, 0.0f)) *
                                  glm::angleAxis(a * 0.06f, glm::vec3(1.0f, 0.0f, 0.0f));
             append(stone, placement);
         }

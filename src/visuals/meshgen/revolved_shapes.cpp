@@ -8,15 +8,12 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "ew/core/angles.hpp"
 #include "visuals/meshgen/mesh_builder.hpp"
 
 namespace ew {
 
-namespace {
-
-constexpr float two_pi = 6.28318530717958647692f;
-
-} // namespace
+namespace {} // namespace
 
 void MeshBuilder::lathe(std::span<const glm::vec2> profile, std::uint32_t segments, bool cap_end,
                         bool cap_start) {
@@ -46,7 +43,7 @@ void MeshBuilder::lathe(std::span<const glm::vec2> profile, std::uint32_t segmen
         const float s1 = s0 + len;
         const auto base = static_cast<std::uint32_t>(positions.size());
         for (std::uint32_t i = 0; i <= segments; ++i) {
-            const float theta = (static_cast<float>(i) / n) * two_pi;
+            const float theta = (static_cast<float>(i) / n) * kTwoPi;
             const float c = std::cos(theta);
             const float s = std::sin(theta);
             const glm::vec3 normal = normalise_or_up(glm::vec3(nr * c, ny, nr * s));
@@ -74,7 +71,7 @@ void MeshBuilder::disc(std::uint32_t segments, float radius, float height, bool 
     const std::uint32_t centre = vertex(glm::vec3(0.0f, height, 0.0f), n);
     const float count = static_cast<float>(segments);
     for (std::uint32_t j = 0; j <= segments; ++j) {
-        const float theta = (static_cast<float>(j) / count) * two_pi;
+        const float theta = (static_cast<float>(j) / count) * kTwoPi;
         vertex(glm::vec3(radius * std::cos(theta), height, radius * std::sin(theta)), n);
     }
     indices.reserve(indices.size() + 3 * static_cast<std::size_t>(segments));

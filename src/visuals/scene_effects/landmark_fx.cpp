@@ -12,6 +12,7 @@
 #include "eng/ecs/query.hpp"
 #include "eng/ecs/world.hpp"
 #include "eng/time/time.hpp"
+#include "ew/core/angles.hpp"
 #include "state/battle_resources.hpp"
 #include "state/frame_events.hpp"
 #include "visuals/landmarks/landmark_components.hpp"
@@ -23,8 +24,6 @@ namespace {
 
 using visuals::landmarks::GateFx;
 using visuals::landmarks::KeepFx;
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 std::uint8_t cell(EffectSprite s) {
     return static_cast<std::uint8_t>(s);
@@ -60,7 +59,7 @@ void push_glow(Vfx& vfx, glm::vec3 at, glm::vec4 colour, float size) {
     p.life = 1.0f;
     p.size = size;
     p.size_end = size;
-    p.angle = two_pi * vfx.unit();
+    p.angle = kTwoPi * vfx.unit();
     p.sprite = cell(EffectSprite::GlowDot);
     p.mode = static_cast<std::uint8_t>(SpriteMode::Billboard);
     vfx.frame_glow.push_back(p);

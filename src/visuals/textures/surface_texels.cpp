@@ -4,14 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "ew/core/angles.hpp"
 #include "ew/terrain/value_noise.hpp"
 
 namespace ew::textures {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
 
 float F(float u, float v, std::int32_t period, std::int32_t octaves, std::uint32_t seed) {
     return terrain::tileable_fbm(u, v, period, octaves, seed);

@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "eng/render/mesh_ops.hpp"
+#include "ew/core/angles.hpp"
 #include "visuals/tower_models/part_catalogue.hpp"
 #include "visuals/tower_models/part_shapes.hpp"
 
 namespace ew {
 
 namespace {
-
-constexpr float pi = 3.14159265358979323846f;
-constexpr float two_pi = 6.28318530717958647692f;
 
 // A cloth 13 × 9 vertices, hanging from y = 0 with a notched lower edge and rippling more
 // towards the bottom. No vertex colours: the banner material carries the picture.
@@ -109,8 +107,8 @@ MeshBuilder fluted_column(bool far) {
         const float y0 = 0.29f + band * static_cast<float>(k);
         const float y1 = 0.29f + band * static_cast<float>(k + 1);
         for (int s = 0; s < 96; ++s) {
-            const float a0 = static_cast<float>(s) / 96.0f * two_pi;
-            const float a1 = static_cast<float>(s + 1) / 96.0f * two_pi;
+            const float a0 = static_cast<float>(s) / 96.0f * kTwoPi;
+            const float a1 = static_cast<float>(s + 1) / 96.0f * kTwoPi;
             b.quad(at(a0, y0), at(a0, y1), at(a1, y1), at(a1, y0));
         }
     }
@@ -143,7 +141,7 @@ MeshBuilder arched_door() {
     MeshBuilder b(0.3f);
     add_box(b, {0.2f, 0.28f, 0.06f}, 0.01f, {0.0f, 0.14f, 0.5f});
     for (int k = 0; k < 8; ++k) {
-        const float a = pi * (static_cast<float>(k) + 0.5f) / 8.0f;
+        const float a = kPi * (static_cast<float>(k) + 0.5f) / 8.0f;
         b.beam({0.09f * std::cos(a), 0.27f, 0.5f}, {0.09f * std::cos(a), 0.28f + 0.09f * std::sin(a), 0.5f},
                0.04f, 0.06f, 0.005f);
     }
@@ -156,7 +154,7 @@ MeshBuilder hoarding(bool sharp) {
     MeshBuilder b(0.4f);
     b.plain_stones = sharp;
     for (int k = 0; k < 10; ++k) {
-        const float a = (static_cast<float>(k) + 0.5f) / 10.0f * two_pi;
+        const float a = (static_cast<float>(k) + 0.5f) / 10.0f * kTwoPi;
         const float c = std::cos(a);
         const float s = std::sin(a);
         b.beam({0.36f * c, -0.06f, 0.36f * s}, {0.66f * c, -0.06f, 0.66f * s}, 0.06f, 0.06f, 0.01f);
@@ -166,18 +164,18 @@ MeshBuilder hoarding(bool sharp) {
     for (int k = 0; k < 30; ++k) {
         if (k % 5 == 2)
             continue;
-        const float a = (static_cast<float>(k) + 0.5f) / 30.0f * two_pi;
+        const float a = (static_cast<float>(k) + 0.5f) / 30.0f * kTwoPi;
         const float h = 0.13f + 0.015f * (static_cast<float>((7 * k) % 5) / 5.0f);
         MeshBuilder plank(0.4f);
         plank.plain_stones = sharp;
         plank.stone_box({0.11946f, h, 0.03f}, 0.006f);
         eng::Transform at =
             eng::Transform::from_xyz(0.62f * std::cos(a), h / 2.0f + 0.02f, 0.62f * std::sin(a));
-        at.rotation = glm::angleAxis(pi / 2.0f - a, glm::vec3(0.0f, 1.0f, 0.0f));
+        at.rotation = glm::angleAxis(kPi / 2.0f - a, glm::vec3(0.0f, 1.0f, 0.0f));
         b.append(plank, at);
     }
     for (int k = 0; k < 10; ++k) {
-        const float a = (static_cast<float>(k) + 0.5f) / 10.0f * two_pi;
+        const float a = (static_cast<float>(k) + 0.5f) / 10.0f * kTwoPi;
         const float c = std::cos(a);
         const float s = std::sin(a);
         b.beam({0.645f * c, -0.04f, 0.645f * s}, {0.645f * c, 0.18f, 0.645f * s}, 0.045f, 0.045f, 0.008f);

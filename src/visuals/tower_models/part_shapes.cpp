@@ -6,14 +6,12 @@
 #include <glm/geometric.hpp>
 
 #include "eng/render/primitives.hpp"
+#include "ew/core/angles.hpp"
 #include "ew/terrain/value_noise.hpp"
 
 namespace ew {
 
 namespace {
-
-constexpr float pi = 3.14159265358979323846f;
-constexpr float two_pi = 6.28318530717958647692f;
 constexpr float quarter_pi = 0.78539816339744830962f;
 
 } // namespace
@@ -38,7 +36,7 @@ void add_crystal(MeshBuilder& b, glm::vec3 centre, glm::vec3 axis, float radius,
     for (int k = 0; k < 2; ++k) {
         const float y = k == 0 ? -length / 2.0f : length / 2.0f;
         for (int i = 0; i < 6; ++i) {
-            const float a = static_cast<float>(i) / 6.0f * two_pi;
+            const float a = static_cast<float>(i) / 6.0f * kTwoPi;
             const float n = terrain::value_noise(11.0f * static_cast<float>(k) + 3.7f * static_cast<float>(i),
                                                  5.3f * static_cast<float>(seed), 65536, seed);
             const float f = 0.82f + 0.36f * n;
@@ -63,7 +61,7 @@ void add_bipyramid(MeshBuilder& b, glm::vec3 a, glm::vec3 tip, float radius, std
     const glm::vec3 c = a + (tip - a) * 0.25f;
     std::vector<glm::vec3> ring(sides);
     for (std::uint32_t i = 0; i < sides; ++i) {
-        const float angle = static_cast<float>(i) / static_cast<float>(sides) * two_pi + quarter_pi;
+        const float angle = static_cast<float>(i) / static_cast<float>(sides) * kTwoPi + quarter_pi;
         ring[i] = c + q * glm::vec3(std::cos(angle) * radius, std::sin(angle) * radius, 0.0f);
     }
     for (std::uint32_t i = 0; i < sides; ++i) {
@@ -149,7 +147,7 @@ constexpr std::uint32_t cone_sides = 32, far_cone_sides = 8;
 } // namespace
 
 float chord_depth(float radius, std::uint32_t n) {
-    return radius * (1.0f - std::cos(pi / static_cast<float>(n)));
+    return radius * (1.0f - std::cos(kPi / static_cast<float>(n)));
 }
 
 eng::Mesh part_torus(RingSize ring) {

@@ -4,18 +4,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "ew/core/angles.hpp"
 #include "visuals/tower_models/tower_model_components.hpp"
 #include "visuals/tower_models/tower_parts.hpp"
 
 namespace ew {
 
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
 using Muzzles = std::vector<glm::vec3>;
 
 float ring_angle(int k, int n) {
-    return static_cast<float>(k) / static_cast<float>(n) * 2.0f * pi;
+    return static_cast<float>(k) / static_cast<float>(n) * 2.0f * kPi;
 }
 
 // A crystal's glowing heart, a child of the crystal part.
@@ -39,7 +38,7 @@ Muzzles arbalest(eng::ChildSpawner& s, const TowerMeshLibrary& lib, std::uint32_
         spawn_group(s, place({0, 0, 0}, {}, {1.2f, 1.2f, 1.7f})).with_children([&](eng::ChildSpawner& g) {
             spawn_crossbow(g, lib, 0.0f, 0);
         });
-        spawn_part(s, lib, "scope", lib.gold, place({0, 0.31f, -0.05f}, turn_x(pi / 2.0f)));
+        spawn_part(s, lib, "scope", lib.gold, place({0, 0.31f, -0.05f}, turn_x(kPi / 2.0f)));
         return {{0.0f, 0.252f, 0.884f}};
     }
     if (look == RigLook::second_branch) {
@@ -68,7 +67,7 @@ Muzzles catapult(eng::ChildSpawner& s, const TowerMeshLibrary& lib, std::uint32_
         {-0.32f, -0.12f, 0.25f}, {-0.32f, 0.12f, -0.25f}, {0.32f, -0.12f, 0.25f}, {0.32f, 0.12f, -0.25f}};
     for (const auto& u : uprights)
         spawn_part(s, lib, "cat_upright", lib.wood, place({u[0], 0.3f, u[1]}, turn_x(u[2])));
-    spawn_part(s, lib, "cat_axle", lib.iron, place({0, 0.52f, 0}, turn_z(pi / 2.0f)));
+    spawn_part(s, lib, "cat_axle", lib.iron, place({0, 0.52f, 0}, turn_z(kPi / 2.0f)));
     spawn_group(s, place({0, 0.52f, 0})).insert(ThrowArm{}).with_children([&](eng::ChildSpawner& arm) {
         // The arm rests tilted back; the cup and the weight follow its tilt.
         const glm::quat q = turn_x(-0.45f);
@@ -87,7 +86,7 @@ Muzzles catapult(eng::ChildSpawner& s, const TowerMeshLibrary& lib, std::uint32_
     if (level >= 2) {
         const float wheels[4][2] = {{-0.44f, -0.36f}, {-0.44f, 0.36f}, {0.44f, -0.36f}, {0.44f, 0.36f}};
         for (const auto& w : wheels)
-            spawn_part(s, lib, "cat_wheel", lib.wood, place({w[0], 0.1f, w[1]}, turn_z(pi / 2.0f)));
+            spawn_part(s, lib, "cat_wheel", lib.wood, place({w[0], 0.1f, w[1]}, turn_z(kPi / 2.0f)));
     }
     return {{0.0f, 1.1f, 0.25f}};
 }
@@ -174,7 +173,7 @@ Muzzles plague_mortar(eng::ChildSpawner& s, const TowerMeshLibrary& lib, const T
 Muzzles sun_lens(eng::ChildSpawner& s, const TowerMeshLibrary& lib, const TowerAccents& acc,
                  std::uint32_t level, RigLook look) {
     spawn_part(s, lib, "swivel", lib.gold, place({0, 0, 0}, {}, glm::vec3(0.8f)));
-    spawn_part(s, lib, "lens_ring", lib.gold, place({0, 0.42f, 0.05f}, turn_x(pi / 2.0f)));
+    spawn_part(s, lib, "lens_ring", lib.gold, place({0, 0.42f, 0.05f}, turn_x(kPi / 2.0f)));
     spawn_glow_part(s, lib, "lens", acc.gem, place({0, 0.42f, 0.05f}, {}, {1.0f, 1.0f, 0.22f}));
     spawn_glow_part(s, lib, "orb_core", acc.core, place({0, 0.42f, -0.15f}, {}, glm::vec3(1.3f)))
         .insert(Charge{glm::vec3(1.3f), 0.0f});
@@ -197,10 +196,10 @@ Muzzles sun_lens(eng::ChildSpawner& s, const TowerMeshLibrary& lib, const TowerA
     }
     if (look == RigLook::second_branch) {
         for (int k = 0; k < 8; ++k) {
-            const float a = static_cast<float>(k) * pi / 4.0f;
+            const float a = static_cast<float>(k) * kPi / 4.0f;
             spawn_part(s, lib, "prong", lib.gold,
                        place({0.62f * std::cos(a), 0.42f + 0.62f * std::sin(a), -0.05f},
-                             turn_z(a - pi / 2.0f), glm::vec3(0.6f)));
+                             turn_z(a - kPi / 2.0f), glm::vec3(0.6f)));
         }
     }
     return {{0.0f, 0.42f, 0.17f}};

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "eng/render/color.hpp"
+#include "ew/core/angles.hpp"
 #include "ew/core/arith.hpp"
 #include "ew/terrain/mip_chain.hpp"
 #include "ew/terrain/value_noise.hpp"
@@ -13,8 +14,6 @@
 namespace ew {
 
 namespace {
-
-constexpr float pi = std::numbers::pi_v<float>;
 
 float g(float d, float s) {
     const float q = d / s;
@@ -155,7 +154,7 @@ CellTexel effect_cell_texel(std::uint32_t n, std::uint32_t x, std::uint32_t y) {
         break;
     }
     case 8: {
-        const float q = std::fabs(fmodpos(a, pi / 3.0f) - pi / 6.0f);
+        const float q = std::fabs(fmodpos(a, kPi / 3.0f) - kPi / 6.0f);
         const float arms = g(q * r, 0.03f) * S((0.95f - r) / 0.2f);
         const float twigs = g((q - 0.45f) * r, 0.025f) * g(r - 0.55f, 0.12f);
         A = E1 * std::min(1.0f, g(r, 0.12f) + arms + twigs);
@@ -165,11 +164,11 @@ CellTexel effect_cell_texel(std::uint32_t n, std::uint32_t x, std::uint32_t y) {
         const float M = S((0.66f - r) / 0.06f);
         float H = 0.0f;
         for (int k = 0; k < 6; ++k) {
-            const float b = (30.0f + 60.0f * static_cast<float>(k)) * pi / 180.0f;
+            const float b = (30.0f + 60.0f * static_cast<float>(k)) * kPi / 180.0f;
             H = std::max(H, g(std::fabs(u * std::cos(b) + v * std::sin(b) - 0.33f), 0.018f) * M);
         }
         const float ticks =
-            g(std::fabs(fmodpos(a, pi / 6.0f) - pi / 12.0f) * r, 0.018f) * g(r - 0.78f, 0.06f);
+            g(std::fabs(fmodpos(a, kPi / 6.0f) - kPi / 12.0f) * r, 0.018f) * g(r - 0.78f, 0.06f);
         A = E1 * std::min(1.0f, H + g(r - 0.9f, 0.025f) + g(r - 0.66f, 0.02f) + ticks);
         break;
     }
@@ -194,7 +193,7 @@ CellTexel effect_cell_texel(std::uint32_t n, std::uint32_t x, std::uint32_t y) {
     case 14: {
         const float N1 = value_fbm(4.0f * u + 40.0f, 4.0f * v + 40.0f, K + 61u, 3);
         const float N2 = value_fbm(5.0f * u + 40.0f, 5.0f * v + 40.0f, K + 62u, 2);
-        const float p = 7.0f * (a + 0.5f * (N1 - 0.5f)) / (2.0f * pi);
+        const float p = 7.0f * (a + 0.5f * (N1 - 0.5f)) / (2.0f * kPi);
         const float f = p - std::trunc(p);
         const float rays = g(6.0f * r * std::fabs(f - 0.5f), 0.08f) * S((1.0f - r) / 0.7f);
         const float core = 1.0f - S(4.0f * (r - 0.1f + 0.3f * (N2 - 0.5f)));

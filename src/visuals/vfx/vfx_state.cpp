@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "ew/core/angles.hpp"
 #include "ew/core/arith.hpp"
 
 namespace ew {
@@ -15,9 +16,7 @@ namespace {
 // The generator's 128-bit product; the extension keyword keeps pedantic builds quiet.
 __extension__ typedef unsigned __int128 wide_product;
 
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
-
-glm::vec3 normalized_or(glm::vec3 v, glm::vec3 fallback) {
+glm::vec3 unit_or(glm::vec3 v, glm::vec3 fallback) {
     const float len = glm::length(v);
     if (!(len > 0.0f) || !std::isfinite(len))
         return fallback;
@@ -73,7 +72,7 @@ glm::vec3 Vfx::random_in_disc(float r) {
     const float u = unit();
     const float v = unit();
     const float d = r * std::sqrt(v);
-    const float a = two_pi * u;
+    const float a = kTwoPi * u;
     return glm::vec3(d * std::cos(a), 0.0f, d * std::sin(a));
 }
 
@@ -88,7 +87,7 @@ void Vfx::emit(const EmitterSpec& spec, glm::vec3 origin, glm::vec3 direction) {
     const std::uint32_t n = emission_count(spec.count, density);
     if (n == 0)
         return;
-    const glm::vec3 dir = normalized_or(direction, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 dir = unit_or(direction, glm::vec3(0.0f, 1.0f, 0.0f));
     std::vector<VfxParticle>& list = spec.blend ? smoke : glow;
     const float cos_spread = std::cos(spec.spread);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -103,12 +102,12 @@ void Vfx::emit(const EmitterSpec& spec, glm::vec3 origin, glm::vec3 direction) {
             const float u2 = unit();
             const float ct = 1.0f - u1 * (1.0f - cos_spread);
             const float st = std::sqrt(std::max(0.0f, 1.0f - ct * ct));
-            const float phi = two_pi * u2;
+            const float phi = kTwoPi * u2;
             d = turn_from_z(glm::vec3(st * std::cos(phi), st * std::sin(phi), ct), dir);
             break;
         }
         case EmitShape::FlatRing: {
-            const float a = two_pi * unit();
+            const float a = kTwoPi * unit();
             d = glm::vec3(std::cos(a), 0.0f, std::sin(a));
             break;
         }
@@ -123,7 +122,7 @@ void Vfx::emit(const EmitterSpec& spec, glm::vec3 origin, glm::vec3 direction) {
         const float life = range(spec.life[0], spec.life[1]);
         const float size = range(spec.size[0], spec.size[1]);
         const float spin = spec.spin * signed_unit();
-        const float angle = two_pi * unit();
+        const float angle = kTwoPi * unit();
 
         glm::vec3 offset = o * spec.radius * r;
         if (spec.shape == EmitShape::FlatRing)

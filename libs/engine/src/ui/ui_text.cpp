@@ -6,7 +6,7 @@
 namespace eng::ui {
 
 namespace {
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
 text::LineHeight scaled(const text::LineHeight& lh, float scale) {
     text::LineHeight out = lh;
@@ -30,13 +30,13 @@ bool update_text_cache(TextCache& cache, text::FontLibrary& fonts, const UiText&
 }
 
 glm::vec2 measure_text(const TextCache& cache, const UiText& t, float scale, const MeasureQuery& q) {
-    float wrap = kInf;
+    float wrap = kUnbounded;
     if (!std::isnan(q.known_width)) {
         wrap = q.known_width;
     } else if (q.available_width.kind == AvailableKind::Definite) {
         wrap = q.available_width.value;
     } else if (q.available_width.kind == AvailableKind::MinContent) {
-        wrap = t.line_break == text::LineBreak::NoWrap ? kInf : text::min_content_width(cache.shaped);
+        wrap = t.line_break == text::LineBreak::NoWrap ? kUnbounded : text::min_content_width(cache.shaped);
     }
     const auto lines = text::break_lines(cache.shaped, wrap, t.line_break);
     const glm::vec2 size =

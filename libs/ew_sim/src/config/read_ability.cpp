@@ -83,7 +83,7 @@ constexpr FieldSpec<CodexRank> rank_fields[] = {
 };
 constexpr RecordSpec<CodexRank> rank_record{"struct", "", "CodexRank", rank_fields};
 
-constexpr FieldSpec<CodexBranch> branch_fields[] = {
+constexpr FieldSpec<CodexBranch> codex_branch_fields[] = {
     required<&CodexBranch::id>("id"),
     required<&CodexBranch::name>("name"),
     required<&CodexBranch::description>("description"),
@@ -92,7 +92,7 @@ constexpr FieldSpec<CodexBranch> branch_fields[] = {
     required<&CodexBranch::color_hex>("color_hex"),
     required<&CodexBranch::ranks>("ranks"),
 };
-constexpr RecordSpec<CodexBranch> codex_branch_record{"struct", "", "CodexBranch", branch_fields};
+constexpr RecordSpec<CodexBranch> codex_branch_record{"struct", "", "CodexBranch", codex_branch_fields};
 
 } // namespace
 

@@ -7,8 +7,6 @@ namespace ew {
 
 namespace {
 
-const glm::vec3 up(0.0f, 1.0f, 0.0f);
-
 enum AuraStyle : std::uint8_t {
     rage = 0,
     brood = 1,
@@ -103,12 +101,12 @@ void aura_burst(Vfx& vfx, std::uint8_t style, glm::vec3 pos, glm::vec3 b, float 
             flames.radius = 0.35f * h;
             flames.spin = 2.0f;
             flames.accel = glm::vec3(0.0f, 2.0f, 0.0f);
-            vfx.emit(flames, b, up);
+            vfx.emit(flames, b, kUp);
         } else {
             EmitterSpec mote = particles(1, EmitShape::Hemisphere, 13, {0.5f, 0.8f}, {0.05f, 0.08f}, 0.0f,
                                          {0.3f, 0.6f}, ramp_ember);
             mote.radius = 0.3f * h;
-            vfx.emit(mote, b, up);
+            vfx.emit(mote, b, kUp);
         }
         break;
     case brood: {
@@ -117,7 +115,7 @@ void aura_burst(Vfx& vfx, std::uint8_t style, glm::vec3 pos, glm::vec3 b, float 
             ramp(rgba(1.95, 3.25, 0.975, 1), 0.25f, rgba(1.5, 2.5, 0.75, 0.9), rgba(1.5, 2.5, 0.75, 0)));
         spore.radius = 0.4f * h;
         spore.accel = glm::vec3(0.0f, 0.4f, 0.0f);
-        vfx.emit(spore, b, up);
+        vfx.emit(spore, b, kUp);
         break;
     }
     case ember: {
@@ -126,13 +124,13 @@ void aura_burst(Vfx& vfx, std::uint8_t style, glm::vec3 pos, glm::vec3 b, float 
         flame.radius = 0.3f * h;
         flame.spin = 2.0f;
         flame.accel = glm::vec3(0.0f, 2.2f, 0.0f);
-        vfx.emit(flame, b, up);
+        vfx.emit(flame, b, kUp);
         EmitterSpec spark = particles(1, EmitShape::Hemisphere, 2, {0.4f, 0.7f}, {0.03f, 0.05f}, 0.0f,
                                       {0.8f, 1.8f}, ramp_ember);
         spark.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);
         spark.stretch = 0.04f;
         spark.accel = glm::vec3(0.0f, 1.5f, 0.0f);
-        vfx.emit(spark, b, up);
+        vfx.emit(spark, b, kUp);
         break;
     }
     case ghost: {
@@ -144,25 +142,25 @@ void aura_burst(Vfx& vfx, std::uint8_t style, glm::vec3 pos, glm::vec3 b, float 
         mist.radius = 0.3f * h;
         mist.spin = 0.8f;
         mist.accel = glm::vec3(0.0f, 0.3f, 0.0f);
-        vfx.emit(mist, b, up);
+        vfx.emit(mist, b, kUp);
         break;
     }
     case shaman: {
         vfx.emit(ground_glyph(0.45f, 1.3f, 1.05f, 1.2f,
                               ramp(rgba(0.6825, 1.95, 1.17, 1), 0.25f, rgba(0.525, 1.5, 0.9, 0.7),
                                    rgba(0.525, 1.5, 0.9, 0))),
-                 feet, up);
+                 feet, kUp);
         EmitterSpec motes =
             particles(2, EmitShape::Sphere, 13, {0.42f, 0.7f}, {0.048f, 0.08f}, 0.2f, {0.3f, 0.8f},
                       ramp(rgba(1.365, 3.9, 2.34, 1), 0.25f, rgba(1.05, 3, 1.8, 0.9), rgba(1.05, 3, 1.8, 0)));
         motes.drag = 3.0f;
-        vfx.emit(motes, b, up);
+        vfx.emit(motes, b, kUp);
         break;
     }
     case dust: {
-        vfx.emit(smoke_puff(1, ramp_dust, 0.45f, 0.8f, 0.2f), pos, up);
+        vfx.emit(smoke_puff(1, ramp_dust, 0.45f, 0.8f, 0.2f), pos, kUp);
         vfx.emit(dust_ring(1, {0.5f, 0.8f}, {0.25f, 0.4f}, 1.6f, {0.5f, 1.2f}, 2.5f, 0.0f),
-                 pos + glm::vec3(0.0f, 0.1f, 0.0f), up);
+                 pos + glm::vec3(0.0f, 0.1f, 0.0f), kUp);
         break;
     }
     case frost: {
@@ -171,7 +169,7 @@ void aura_burst(Vfx& vfx, std::uint8_t style, glm::vec3 pos, glm::vec3 b, float 
         mote.radius = 0.4f * h;
         mote.spin = 3.0f;
         mote.accel = glm::vec3(0.0f, -0.6f, 0.0f);
-        vfx.emit(mote, b, up);
+        vfx.emit(mote, b, kUp);
         break;
     }
     case void_style:
@@ -181,19 +179,19 @@ void aura_burst(Vfx& vfx, std::uint8_t style, glm::vec3 pos, glm::vec3 b, float 
         vfx.emit(ground_glyph(0.9f, 1.1f * h, 1.3f, 0.6f,
                               ramp(rgba(0.637, 1.82, 1.274, 0.6), 0.25f, rgba(0.49, 1.4, 0.98, 0.6),
                                    rgba(0.49, 1.4, 0.98, 0))),
-                 feet, up);
+                 feet, kUp);
         break;
     case boss_fire: {
         vfx.emit(ground_glyph(0.9f, 1.1f * h, 1.3f, 0.6f,
                               ramp(rgba(2.34, 0.819, 0.1872, 0.7), 0.25f, rgba(1.8, 0.63, 0.144, 0.6),
                                    rgba(1.8, 0.63, 0.144, 0))),
-                 feet, up);
+                 feet, kUp);
         EmitterSpec flames =
             particles(3, EmitShape::FlatRing, 6, {0.4f, 0.7f}, {0.3f, 0.5f}, 0.3f, {0.3f, 1.0f}, ramp_fire);
         flames.radius = 0.4f * h;
         flames.spin = 2.0f;
         flames.accel = glm::vec3(0.0f, 2.5f, 0.0f);
-        vfx.emit(flames, pos + glm::vec3(0.0f, 0.1f, 0.0f), up);
+        vfx.emit(flames, pos + glm::vec3(0.0f, 0.1f, 0.0f), kUp);
         break;
     }
     case runes:

@@ -10,8 +10,6 @@ namespace ew {
 
 namespace {
 
-const glm::vec3 up(0.0f, 1.0f, 0.0f);
-
 // Index = the style number.
 constexpr std::array<std::string_view, 11> fx_style_names = {
     "rage", "brood", "ember", "ghost", "shaman", "dust", "frost", "void", "boss", "boss_fire", "runes",
@@ -57,8 +55,8 @@ std::uint8_t enemy_fx_style(std::string_view look) {
 void vfx_enrage(Vfx& vfx, glm::vec3 p, float s) {
     const glm::vec3 o = p + glm::vec3(0.0f, 0.5f * s, 0.0f);
     emit_flash_pair(vfx, glm::vec3(0.75f, 0.225f, 0.075f), 0.9f * s, 0.15f, o);
-    vfx.emit(shock_flash(glm::vec3(3.0f, 0.75f, 0.15f), 0.3f, 2.2f * s / 0.3f, 0.3f), o, up);
-    vfx.emit(spark_burst(10, EmitShape::Hemisphere, {3.0f, 6.0f}, 0.06f, ramp_ember), o, up);
+    vfx.emit(shock_flash(glm::vec3(3.0f, 0.75f, 0.15f), 0.3f, 2.2f * s / 0.3f, 0.3f), o, kUp);
+    vfx.emit(spark_burst(10, EmitShape::Hemisphere, {3.0f, 6.0f}, 0.06f, ramp_ember), o, kUp);
 }
 
 void vfx_boss_phase(Vfx& vfx, glm::vec3 p, float s, bool boss_fire) {
@@ -69,9 +67,9 @@ void vfx_boss_phase(Vfx& vfx, glm::vec3 p, float s, bool boss_fire) {
                    250000.0f, 14.0f, 0.6f);
     emit_flash_pair(vfx, c, 1.4f * s, 0.2f, o);
     emit_ground_shock(vfx, k, 1.0f, 0.66f * s, 0.6f, p);
-    vfx.emit(shock_flash(k, 0.5f, 8.0f * s, 0.45f), o, up);
+    vfx.emit(shock_flash(k, 0.5f, 8.0f * s, 0.45f), o, kUp);
     vfx.emit(dust_ring(20, {0.8f, 1.3f}, {0.6f, 1.0f}, 2.4f, {5.0f, 8.0f}, 3.0f, 0.5f), at_height(p, 0.41f),
-             up);
+             kUp);
     vfx.shake += 0.45f;
 }
 
@@ -80,7 +78,7 @@ void vfx_shield_pulse(Vfx& vfx, glm::vec3 q, float r) {
     EmitterSpec ring = shock_flash(glm::vec3(1.25f, 2.125f, 2.5f), 0.3f, 1.4f * r / 0.3f, 0.4f);
     ring.ramp =
         ramp(rgba(1.25, 2.125, 2.5, 0.8), 0.35f, rgba(0.875, 1.4875, 1.75, 0.56), rgba(1.25, 2.125, 2.5, 0));
-    vfx.emit(ring, q + glm::vec3(0.0f, 0.8f, 0.0f), up);
+    vfx.emit(ring, q + glm::vec3(0.0f, 0.8f, 0.0f), kUp);
 }
 
 void vfx_blast(Vfx& vfx, glm::vec3 q, float r) {
@@ -91,7 +89,7 @@ void vfx_blast(Vfx& vfx, glm::vec3 q, float r) {
     flames.radius = 0.2f * r;
     flames.drag = 2.5f;
     flames.spin = 1.5f;
-    vfx.emit(flames, q, up);
+    vfx.emit(flames, q, kUp);
     vfx.shake += 0.1f;
 }
 
@@ -111,7 +109,7 @@ void vfx_tower_disabled(Vfx& vfx, std::uint32_t style, glm::vec3 from, glm::vec3
         vfx_stone_impact(vfx, 4, at_height(to, 0.51f), 1.0f);
         break;
     case DisableStyle::Embers:
-        vfx.emit(smoke_puff(3, ramp_black_smoke, 0.4f, 0.9f, 0.6f), to, up);
+        vfx.emit(smoke_puff(3, ramp_black_smoke, 0.4f, 0.9f, 0.6f), to, kUp);
         break;
     default:
         break;
@@ -129,8 +127,8 @@ void vfx_disabled_tick(Vfx& vfx, std::uint32_t style, glm::vec3 b, float dt, flo
         EmitterSpec shards =
             particles(2, EmitShape::Sphere, 7, {0.4f, 0.7f}, {0.15f, 0.3f}, 0.6f, {0.0f, 0.0f}, ramp_ice);
         shards.radius = 0.7f;
-        vfx.emit(shards, b, up);
-        vfx.emit(smoke_puff(1, ramp_frost_mist, 0.4f, 0.8f, 0.0f), b, up);
+        vfx.emit(shards, b, kUp);
+        vfx.emit(smoke_puff(1, ramp_frost_mist, 0.4f, 0.8f, 0.0f), b, kUp);
         break;
     }
     case DisableStyle::Void: {
@@ -141,7 +139,7 @@ void vfx_disabled_tick(Vfx& vfx, std::uint32_t style, glm::vec3 b, float dt, flo
                            rgba(0.2625, 1.4875, 1.6625, 0)));
         glyph.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
         glyph.spin = 2.5f;
-        vfx.emit(glyph, at_height(b, 0.56f), up);
+        vfx.emit(glyph, at_height(b, 0.56f), kUp);
         vfx.converge(b, 1.1f, 13, 0.1f, rgba(0.525, 2.975, 3.325, 1), 0.4f);
         break;
     }
@@ -152,8 +150,8 @@ void vfx_disabled_tick(Vfx& vfx, std::uint32_t style, glm::vec3 b, float dt, flo
         flames.radius = 0.6f;
         flames.accel = glm::vec3(0.0f, 2.0f, 0.0f);
         flames.spin = 2.0f;
-        vfx.emit(flames, at_height(b, 0.51f), up);
-        vfx.emit(smoke_puff(1, ramp_black_smoke, 0.4f, 1.0f, 0.8f), b, up);
+        vfx.emit(flames, at_height(b, 0.51f), kUp);
+        vfx.emit(smoke_puff(1, ramp_black_smoke, 0.4f, 1.0f, 0.8f), b, kUp);
         break;
     }
     case DisableStyle::Embers: {
@@ -163,8 +161,8 @@ void vfx_disabled_tick(Vfx& vfx, std::uint32_t style, glm::vec3 b, float dt, flo
         embers.radius = 0.5f;
         embers.accel = glm::vec3(0.0f, 1.0f, 0.0f);
         embers.stretch = 0.04f;
-        vfx.emit(embers, b, up);
-        vfx.emit(smoke_puff(1, ramp_grey_smoke, 0.3f, 0.9f, 0.6f), b, up);
+        vfx.emit(embers, b, kUp);
+        vfx.emit(smoke_puff(1, ramp_grey_smoke, 0.3f, 0.9f, 0.6f), b, kUp);
         break;
     }
     default:

@@ -13,6 +13,9 @@
 
 namespace ew {
 
+// World up: the direction smoke rises, sparks leap and rings face.
+inline constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
 struct Span {
     float lo = 0.0f;
     float hi = 0.0f;

@@ -9,13 +9,11 @@ namespace ew {
 
 namespace {
 
-const glm::vec3 up(0.0f, 1.0f, 0.0f);
-
 // Flash colours of the shots.
 const glm::vec3 warm(1.0f, 0.72f, 0.32f);
 const glm::vec3 bright_warm(1.5f, 1.275f, 0.825f);
 const glm::vec3 stone(0.75f, 0.4875f, 0.2625f);
-const glm::vec3 frost(0.48125f, 0.7875f, 0.875f);
+const glm::vec3 kFrostFlash(0.48125f, 0.7875f, 0.875f);
 const glm::vec3 arcane(0.72f, 0.4f, 1.0f);
 const glm::vec3 void_flash(1.0f, 0.6875f, 1.25f);
 const glm::vec3 skyhunter_muzzle(1.0f, 0.3f, 0.22f);
@@ -30,13 +28,13 @@ const glm::vec3 frost_shock(1.925f, 3.15f, 3.5f);
 void launch_bolt(Vfx& vfx, bool marksman, glm::vec3 o, glm::vec3 d) {
     emit_flash_pair(vfx, warm, marksman ? 0.9f : 0.45f, 0.07f, o);
     vfx.emit(spark_burst(marksman ? 12 : 5, EmitShape::Cone, {4.0f, 9.0f}, 0.07f, ramp_spark, 0.35f), o, d);
-    vfx.emit(smoke_puff(1, ramp_grey_smoke, 0.25f, 0.5f, 0.4f), o - 0.2f * d, up);
+    vfx.emit(smoke_puff(1, ramp_grey_smoke, 0.25f, 0.5f, 0.4f), o - 0.2f * d, kUp);
     if (marksman)
-        vfx.emit(shock_flash(marksman_shock, 0.2f, 5.5f, 0.18f), o + 0.2f * d, up);
+        vfx.emit(shock_flash(marksman_shock, 0.2f, 5.5f, 0.18f), o + 0.2f * d, kUp);
 }
 
 void launch_stone(Vfx& vfx, bool firestorm, glm::vec3 o, glm::vec3 d) {
-    vfx.emit(smoke_puff(3, ramp_dust, 0.35f, 0.7f, 0.3f), o - glm::vec3(0.0f, 0.5f, 0.0f), up);
+    vfx.emit(smoke_puff(3, ramp_dust, 0.35f, 0.7f, 0.3f), o - glm::vec3(0.0f, 0.5f, 0.0f), kUp);
     if (!firestorm)
         return;
     EmitterSpec flames =
@@ -45,44 +43,44 @@ void launch_stone(Vfx& vfx, bool firestorm, glm::vec3 o, glm::vec3 d) {
     flames.drag = 2.0f;
     flames.spin = 2.0f;
     flames.accel = glm::vec3(0.0f, 2.0f, 0.0f);
-    vfx.emit(flames, o, d + up);
+    vfx.emit(flames, o, d + kUp);
 }
 
 void launch_frost(Vfx& vfx, glm::vec3 o, glm::vec3 d) {
-    emit_flash_pair(vfx, frost, 0.65f, 0.12f, o);
+    emit_flash_pair(vfx, kFrostFlash, 0.65f, 0.12f, o);
     EmitterSpec motes =
         particles(8, EmitShape::Cone, 8, {0.4f, 0.8f}, {0.08f, 0.15f}, 0.5f, {1.0f, 3.0f}, ramp_ice);
     motes.spread = 0.7f;
     motes.drag = 3.0f;
     motes.spin = 4.0f;
     vfx.emit(motes, o, d);
-    vfx.emit(smoke_puff(2, ramp_frost_mist, 0.3f, 0.5f, 0.2f), o, up);
+    vfx.emit(smoke_puff(2, ramp_frost_mist, 0.3f, 0.5f, 0.2f), o, kUp);
 }
 
 void launch_arcane(Vfx& vfx, bool void_lance, glm::vec3 o) {
     emit_flash_pair(vfx, arcane, 0.9f, 0.1f, o);
-    vfx.emit(shock_flash(arcane_shock, 0.3f, 5.0f, 0.25f), o, up);
+    vfx.emit(shock_flash(arcane_shock, 0.3f, 5.0f, 0.25f), o, kUp);
     EmitterSpec motes = particles(10, EmitShape::Sphere, 13, {0.27f, 0.45f}, {0.084f, 0.14f}, 0.2f,
                                   {1.5f, 3.5f}, ramp_arcane);
     motes.drag = 3.0f;
-    vfx.emit(motes, o, up);
+    vfx.emit(motes, o, kUp);
     if (void_lance)
-        vfx.emit(smoke_puff(3, ramp_void_smoke, 0.4f, 0.5f, 0.2f), o, up);
+        vfx.emit(smoke_puff(3, ramp_void_smoke, 0.4f, 0.5f, 0.2f), o, kUp);
 }
 
 void launch_skyhunter(Vfx& vfx, bool dragonslayer, glm::vec3 o, glm::vec3 d) {
     emit_flash_pair(vfx, skyhunter_muzzle, dragonslayer ? 0.9f : 0.6f, 0.08f, o);
     vfx.emit(spark_burst(7, EmitShape::Cone, {4.0f, 9.0f}, 0.08f, ramp_red_spark, 0.3f), o, d);
-    vfx.emit(smoke_puff(2, ramp_grey_smoke, 0.3f, 0.8f, 0.5f), o - 0.3f * d, up);
+    vfx.emit(smoke_puff(2, ramp_grey_smoke, 0.3f, 0.8f, 0.5f), o - 0.3f * d, kUp);
 }
 
 void launch_plague(Vfx& vfx, glm::vec3 o) {
     emit_flash_pair(vfx, plague, 0.5f, 0.1f, o);
-    vfx.emit(smoke_puff(3, ramp_plague_smoke, 0.35f, 0.9f, 0.4f), o, up);
+    vfx.emit(smoke_puff(3, ramp_plague_smoke, 0.35f, 0.9f, 0.4f), o, kUp);
     EmitterSpec motes = particles(5, EmitShape::Sphere, 13, {0.3f, 0.5f}, {0.048f, 0.08f}, 0.2f, {0.8f, 2.0f},
                                   ramp_plague_mote);
     motes.drag = 3.0f;
-    vfx.emit(motes, o, up);
+    vfx.emit(motes, o, kUp);
 }
 
 // What a flying shot trails every interval, and how often; 0 for a shot without a trail.
@@ -167,7 +165,7 @@ void flight_trail(Vfx& vfx, std::uint8_t style, glm::vec3 p, glm::vec3 velocity)
     switch (style) {
     case 3:
     case 5:
-        vfx.emit(smoke_puff(1, ramp_dust, style == 3 ? 0.25f : 0.35f, 0.6f, 0.0f), p, up);
+        vfx.emit(smoke_puff(1, ramp_dust, style == 3 ? 0.25f : 0.35f, 0.6f, 0.0f), p, kUp);
         break;
     case 4: {
         EmitterSpec flames =
@@ -175,8 +173,8 @@ void flight_trail(Vfx& vfx, std::uint8_t style, glm::vec3 p, glm::vec3 velocity)
         flames.spin = 2.0f;
         flames.accel = glm::vec3(0.0f, 1.5f, 0.0f);
         flames.velocity = -0.08f * velocity;
-        vfx.emit(flames, p, up);
-        vfx.emit(smoke_puff(1, ramp_black_smoke, 0.3f, 0.8f, 0.6f), p, up);
+        vfx.emit(flames, p, kUp);
+        vfx.emit(smoke_puff(1, ramp_black_smoke, 0.3f, 0.8f, 0.6f), p, kUp);
         break;
     }
     case 6:
@@ -185,22 +183,22 @@ void flight_trail(Vfx& vfx, std::uint8_t style, glm::vec3 p, glm::vec3 velocity)
         EmitterSpec mote =
             particles(1, EmitShape::Sphere, 13, {0.24f, 0.4f}, {0.054f, 0.09f}, 0.2f, {0.2f, 0.6f}, ramp_ice);
         mote.drag = 3.0f;
-        vfx.emit(mote, p, up);
-        vfx.emit(smoke_puff(1, ramp_frost_mist, 0.22f, 0.35f, 0.0f), p, up);
+        vfx.emit(mote, p, kUp);
+        vfx.emit(smoke_puff(1, ramp_frost_mist, 0.22f, 0.35f, 0.0f), p, kUp);
         break;
     }
     case 9:
     case 10:
-        vfx.emit(trail_motes({0.21f, 0.35f}, {0.06f, 0.1f}, {0.6f, 1.4f}), p, up);
+        vfx.emit(trail_motes({0.21f, 0.35f}, {0.06f, 0.1f}, {0.6f, 1.4f}), p, kUp);
         break;
     case 11:
-        vfx.emit(smoke_puff(1, ramp_void_smoke, 0.3f, 0.35f, 0.0f), p, up);
-        vfx.emit(trail_motes({0.18f, 0.3f}, {0.072f, 0.12f}, {0.8f, 1.6f}), p, up);
+        vfx.emit(smoke_puff(1, ramp_void_smoke, 0.3f, 0.35f, 0.0f), p, kUp);
+        vfx.emit(trail_motes({0.18f, 0.3f}, {0.072f, 0.12f}, {0.8f, 1.6f}), p, kUp);
         break;
     case 12:
     case 13:
     case 14:
-        vfx.emit(smoke_puff(1, ramp_grey_smoke, 0.18f, 0.6f, 0.3f), p, up);
+        vfx.emit(smoke_puff(1, ramp_grey_smoke, 0.18f, 0.6f, 0.3f), p, kUp);
         break;
     case 15:
     case 16:
@@ -208,8 +206,8 @@ void flight_trail(Vfx& vfx, std::uint8_t style, glm::vec3 p, glm::vec3 velocity)
         EmitterSpec drip = particles(1, EmitShape::Sphere, 13, {0.4f, 0.6f}, {0.05f, 0.08f}, 0.5f,
                                      {0.1f, 0.3f}, style == 17 ? ramp_acid_drop : ramp_plague_drop);
         drip.accel = glm::vec3(0.0f, -7.0f, 0.0f);
-        vfx.emit(drip, p, up);
-        vfx.emit(smoke_puff(1, ramp_plague_smoke, 0.16f, 0.5f, 0.2f), p, up);
+        vfx.emit(drip, p, kUp);
+        vfx.emit(smoke_puff(1, ramp_plague_smoke, 0.16f, 0.5f, 0.2f), p, kUp);
         break;
     }
     default:
@@ -220,38 +218,38 @@ void flight_trail(Vfx& vfx, std::uint8_t style, glm::vec3 p, glm::vec3 velocity)
 void impact_bolt(Vfx& vfx, std::uint8_t style, glm::vec3 p) {
     if (style == 1) {
         emit_flash_pair(vfx, bright_warm, 0.8f, 0.09f, p);
-        vfx.emit(shock_flash(marksman_shock, 0.2f, 6.5f, 0.2f), p, up);
-        vfx.emit(spark_burst(14, EmitShape::Sphere, {4.0f, 9.0f}, 0.08f, ramp_spark), p, up);
+        vfx.emit(shock_flash(marksman_shock, 0.2f, 6.5f, 0.2f), p, kUp);
+        vfx.emit(spark_burst(14, EmitShape::Sphere, {4.0f, 9.0f}, 0.08f, ramp_spark), p, kUp);
         push_debris(vfx, p, 3, 4.0f, 0.04f, DebrisKind::Wood);
         return;
     }
     emit_flash_pair(vfx, warm, 0.4f, 0.06f, p);
-    vfx.emit(spark_burst(style == 2 ? 4 : 7, EmitShape::Hemisphere, {2.5f, 6.0f}, 0.06f, ramp_spark), p, up);
-    vfx.emit(smoke_puff(1, ramp_dust, 0.22f, 0.45f, 0.2f), p, up);
+    vfx.emit(spark_burst(style == 2 ? 4 : 7, EmitShape::Hemisphere, {2.5f, 6.0f}, 0.06f, ramp_spark), p, kUp);
+    vfx.emit(smoke_puff(1, ramp_dust, 0.22f, 0.45f, 0.2f), p, kUp);
     if (style == 0)
         push_debris(vfx, p, 2, 3.0f, 0.035f, DebrisKind::Wood);
 }
 
 void impact_frost(Vfx& vfx, std::uint8_t style, glm::vec3 p, float splash, bool airborne) {
     const bool frostbite = style == 8;
-    emit_flash_pair(vfx, frost, frostbite ? 0.9f : 0.55f, 0.1f, p);
+    emit_flash_pair(vfx, kFrostFlash, frostbite ? 0.9f : 0.55f, 0.1f, p);
     EmitterSpec shards = particles(frostbite ? 14 : 9, EmitShape::Sphere, 7, {0.25f, 0.45f}, {0.12f, 0.2f},
                                    0.4f, {3.0f, 6.5f}, ramp_ice);
     shards.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);
     shards.drag = 2.5f;
     shards.stretch = 0.03f;
     shards.accel = glm::vec3(0.0f, -6.0f, 0.0f);
-    vfx.emit(shards, p, up);
+    vfx.emit(shards, p, kUp);
     EmitterSpec motes =
         particles(5, EmitShape::Hemisphere, 8, {0.8f, 1.3f}, {0.08f, 0.14f}, 0.4f, {0.5f, 1.5f}, ramp_ice);
     motes.drag = 2.0f;
     motes.spin = 3.0f;
     motes.accel = glm::vec3(0.0f, -0.8f, 0.0f);
-    vfx.emit(motes, p, up);
-    vfx.emit(smoke_puff(2, ramp_frost_mist, 0.35f, 0.7f, 0.1f), p, up);
+    vfx.emit(motes, p, kUp);
+    vfx.emit(smoke_puff(2, ramp_frost_mist, 0.35f, 0.7f, 0.1f), p, kUp);
     push_debris(vfx, p, 2, 3.5f, 0.05f, DebrisKind::Ice);
     if (frostbite) {
-        vfx.emit(shock_flash(frost_shock, 0.2f, 6.0f, 0.2f), p, up);
+        vfx.emit(shock_flash(frost_shock, 0.2f, 6.0f, 0.2f), p, kUp);
         return;
     }
     if (style != 7 || airborne)
@@ -263,13 +261,13 @@ void impact_frost(Vfx& vfx, std::uint8_t style, glm::vec3 p, float splash, bool 
                                   {0.0f, 0.0f}, held_ramp(rgba(0.85, 0.95, 1, 0.75)));
     patch.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
     patch.blend = true;
-    vfx.emit(patch, at_height(p, scorch_height), up);
+    vfx.emit(patch, at_height(p, scorch_height), kUp);
     EmitterSpec mist = particles(10, EmitShape::FlatRing, 4, {0.6f, 1.0f}, {0.4f, 0.6f}, 2.0f, {2.0f, 3.5f},
                                  ramp_frost_mist);
     mist.blend = true;
     mist.drag = 3.0f;
     mist.spin = 0.5f;
-    vfx.emit(mist, at_height(p, 0.41f), up);
+    vfx.emit(mist, at_height(p, 0.41f), kUp);
 }
 
 EmitterSpec arcane_motes(std::uint32_t n, Span life, Span size, Span speed) {
@@ -281,26 +279,26 @@ EmitterSpec arcane_motes(std::uint32_t n, Span life, Span size, Span speed) {
 void impact_arcane(Vfx& vfx, std::uint8_t style, glm::vec3 p, bool airborne) {
     if (style == 11) {
         // The void lance's hit collapses inward rather than bursting.
-        vfx.emit(shock_flash(glm::vec3(3.0f, 1.25f, 5.0f), 1.8f, 1.0f / 12.0f, 0.22f), p, up);
+        vfx.emit(shock_flash(glm::vec3(3.0f, 1.25f, 5.0f), 1.8f, 1.0f / 12.0f, 0.22f), p, kUp);
         emit_flash_pair(vfx, void_flash, 1.0f, 0.14f, p);
-        vfx.emit(smoke_puff(4, ramp_void_smoke, 0.5f, 0.8f, 0.3f), p, up);
-        vfx.emit(arcane_motes(16, {0.36f, 0.6f}, {0.09f, 0.15f}, {3.0f, 6.0f}), p, up);
+        vfx.emit(smoke_puff(4, ramp_void_smoke, 0.5f, 0.8f, 0.3f), p, kUp);
+        vfx.emit(arcane_motes(16, {0.36f, 0.6f}, {0.09f, 0.15f}, {3.0f, 6.0f}), p, kUp);
         if (!airborne) {
             EmitterSpec glyph = particles(
                 1, EmitShape::Sphere, 9, {0.9f, 0.9f}, {1.0f, 1.0f}, 1.5f, {0.0f, 0.0f},
                 ramp(rgba(3.12, 1.56, 5.2, 1), 0.25f, rgba(2.4, 1.2, 4, 0.9), rgba(2.4, 1.2, 4, 0)));
             glyph.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
             glyph.spin = 1.5f;
-            vfx.emit(glyph, at_height(p, 0.22f), up);
+            vfx.emit(glyph, at_height(p, 0.22f), kUp);
         }
         vfx.push_light(p, eng::Color::srgb(0.6f, 0.3f, 1.0f), 45000.0f, 4.0f, 0.25f);
         return;
     }
     emit_flash_pair(vfx, arcane, 0.8f, 0.1f, p);
-    vfx.emit(shock_flash(arcane_shock, 0.2f, 7.5f, 0.25f), p, up);
-    vfx.emit(arcane_motes(12, {0.33f, 0.55f}, {0.078f, 0.13f}, {2.0f, 5.0f}), p, up);
+    vfx.emit(shock_flash(arcane_shock, 0.2f, 7.5f, 0.25f), p, kUp);
+    vfx.emit(arcane_motes(12, {0.33f, 0.55f}, {0.078f, 0.13f}, {2.0f, 5.0f}), p, kUp);
     if (style == 10)
-        vfx.emit(spark_burst(8, EmitShape::Sphere, {4.0f, 8.0f}, 0.06f, ramp_arcane), p, up);
+        vfx.emit(spark_burst(8, EmitShape::Sphere, {4.0f, 8.0f}, 0.06f, ramp_arcane), p, kUp);
     vfx.push_light(p, eng::Color::srgb(0.7f, 0.4f, 1.0f), 25000.0f, 3.5f, 0.15f);
 }
 
@@ -310,13 +308,13 @@ void impact_skyhunter(Vfx& vfx, std::uint8_t style, glm::vec3 p, float splash, b
     vfx.push_light(p, eng::Color::srgb(1.0f, 0.5f, 0.3f), 40000.0f, 3.0f * d, 0.22f);
     emit_flash_pair(vfx, skyhunter_burst, 0.5f * d, 0.09f, p);
     if (style == 14)
-        vfx.emit(shock_flash(glm::vec3(4.0f, 1.2f, 0.88f), 0.3f, 22.0f / 3.0f, 0.25f), p, up);
+        vfx.emit(shock_flash(glm::vec3(4.0f, 1.2f, 0.88f), 0.3f, 22.0f / 3.0f, 0.25f), p, kUp);
     EmitterSpec flames = particles(flak ? 7 : 5, EmitShape::Sphere, 6, {0.25f, 0.45f}, {0.35f, 0.6f}, 1.4f,
                                    {0.8f, 2.0f}, ramp_fire);
     flames.radius = 0.2f * d;
     flames.drag = 3.0f;
     flames.spin = 1.5f;
-    vfx.emit(flames, p, up);
+    vfx.emit(flames, p, kUp);
     EmitterSpec smoke = particles(flak ? 6 : 4, EmitShape::Sphere, 5, {0.9f, 1.4f}, {0.45f, 0.7f}, 2.2f,
                                   {0.3f, 1.0f}, flak ? ramp_black_smoke : ramp_grey_smoke);
     smoke.blend = true;
@@ -324,8 +322,8 @@ void impact_skyhunter(Vfx& vfx, std::uint8_t style, glm::vec3 p, float splash, b
     smoke.drag = 2.0f;
     smoke.spin = 0.7f;
     smoke.accel = glm::vec3(0.0f, 0.3f, 0.0f);
-    vfx.emit(smoke, p, up);
-    vfx.emit(spark_burst(flak ? 16 : 10, EmitShape::Sphere, {5.0f, 10.0f}, 0.07f, ramp_red_spark), p, up);
+    vfx.emit(smoke, p, kUp);
+    vfx.emit(spark_burst(flak ? 16 : 10, EmitShape::Sphere, {5.0f, 10.0f}, 0.07f, ramp_red_spark), p, kUp);
     if (!airborne) {
         emit_ground_shock(vfx, glm::vec3(2.0f, 1.2f, 0.8f), 0.8f, 0.3f * d, 0.3f, p);
         emit_scorch_mark(vfx, 10, 1.2f * d, 4.0f, 0.7f, p);
@@ -342,15 +340,15 @@ void impact_plague(Vfx& vfx, std::uint8_t style, glm::vec3 p) {
     splashes.stretch = 0.03f;
     splashes.bounce = 0.3f;
     splashes.accel = glm::vec3(0.0f, -9.0f, 0.0f);
-    vfx.emit(splashes, p, up);
+    vfx.emit(splashes, p, kUp);
     EmitterSpec drops = particles(12, EmitShape::Hemisphere, 2, {0.3f, 0.6f}, {0.06f, 0.1f}, 0.0f,
                                   {2.0f, 4.5f}, is_acid ? ramp_acid_drop : ramp_plague_drop);
     drops.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);
     drops.stretch = 0.04f;
     drops.bounce = 0.2f;
     drops.accel = glm::vec3(0.0f, -9.0f, 0.0f);
-    vfx.emit(drops, p, up);
-    vfx.emit(smoke_puff(5, ramp_plague_smoke, 0.5f, 1.4f, 0.25f), at_height(p, 0.51f), up);
+    vfx.emit(drops, p, kUp);
+    vfx.emit(smoke_puff(5, ramp_plague_smoke, 0.5f, 1.4f, 0.25f), at_height(p, 0.51f), kUp);
 }
 
 } // namespace
@@ -459,11 +457,11 @@ void vfx_stone_impact(Vfx& vfx, std::uint8_t style, glm::vec3 point, float splas
     flames.drag = 2.5f;
     flames.spin = 1.5f;
     flames.accel = glm::vec3(0.0f, 1.8f, 0.0f);
-    vfx.emit(flames, p, up);
+    vfx.emit(flames, p, kUp);
     vfx.emit(smoke_puff(crusher ? 4 : 7, firestorm ? ramp_black_smoke : ramp_grey_smoke, 0.9f, 1.9f, 0.9f), p,
-             up);
+             kUp);
     vfx.emit(dust_ring(crusher ? 16 : 12, {0.6f, 1.0f}, {0.5f, 0.8f}, 2.2f, {1.8f * d, 2.8f * d}, 3.5f, 0.6f),
-             at_height(p, 0.41f), up);
+             at_height(p, 0.41f), kUp);
     EmitterSpec embers = particles(crusher ? 6 : 14, EmitShape::Hemisphere, 2, {0.6f, 1.2f}, {0.05f, 0.09f},
                                    1.0f, {3.0f, 8.0f}, ramp_ember);
     embers.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);
@@ -471,7 +469,7 @@ void vfx_stone_impact(Vfx& vfx, std::uint8_t style, glm::vec3 point, float splas
     embers.stretch = 0.03f;
     embers.bounce = 0.25f;
     embers.accel = glm::vec3(0.0f, -9.0f, 0.0f);
-    vfx.emit(embers, p, up);
+    vfx.emit(embers, p, kUp);
     push_debris(vfx, p, crusher ? 10 : 6, crusher ? 6.0f : 5.0f, crusher ? 0.11f : 0.08f, DebrisKind::Stone);
     emit_scorch_mark(vfx, crusher ? 14 : 10, 1.4f * d, 5.0f, 0.8f, p);
     if (firestorm) {
@@ -479,7 +477,7 @@ void vfx_stone_impact(Vfx& vfx, std::uint8_t style, glm::vec3 point, float splas
             particles(9, EmitShape::FlatRing, 6, {0.9f, 1.6f}, {0.3f, 0.5f}, 0.2f, {0.0f, 0.0f}, ramp_fire);
         ring.radius = 0.6f * d;
         ring.accel = glm::vec3(0.0f, 0.8f, 0.0f);
-        vfx.emit(ring, at_height(p, 0.36f), up);
+        vfx.emit(ring, at_height(p, 0.36f), kUp);
     }
     vfx.shake += firestorm ? 0.16f : crusher ? 0.28f : 0.12f;
 }

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "ew/core/angles.hpp"
 #include "visuals/vfx/presets/effect_ramps.hpp"
 #include "visuals/vfx/presets/preset_blocks.hpp"
 
@@ -14,13 +15,10 @@ namespace ew {
 
 namespace {
 
-const glm::vec3 up(0.0f, 1.0f, 0.0f);
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
-
 // A point of the disc of radius r around c at height h, uniform over its area (two draws).
 glm::vec3 disc_point(Vfx& vfx, glm::vec3 c, float r, float h) {
     const float d = r * std::sqrt(vfx.unit());
-    const float a = two_pi * vfx.unit();
+    const float a = kTwoPi * vfx.unit();
     return glm::vec3(c.x + d * std::cos(a), h, c.z + d * std::sin(a));
 }
 
@@ -29,9 +27,9 @@ glm::vec3 disc_point(Vfx& vfx, glm::vec3 c, float r, float h) {
 void vfx_tower_built(Vfx& vfx, glm::vec3 p) {
     EmitterSpec shock = ground_shock(glm::vec3(1.5f, 1.38f, 1.125f), 0.55f, 0.33f, 0.5f);
     shock.ramp.mid = rgba(0.9, 0.828, 0.675, 0.33);
-    vfx.emit(shock, at_height(p, ground_shock_height), up);
+    vfx.emit(shock, at_height(p, ground_shock_height), kUp);
     vfx.emit(dust_ring(16, {0.9f, 1.5f}, {0.3f, 0.5f}, 2.4f, {1.8f, 3.2f}, 3.2f, 0.6f), at_height(p, 0.36f),
-             up);
+             kUp);
     push_debris(vfx, p + glm::vec3(0.0f, 0.25f, 0.0f), 6, 3.0f, 0.05f, DebrisKind::Stone);
     vfx.shake += 0.1f;
 }
@@ -41,12 +39,12 @@ void vfx_tower_upgraded(Vfx& vfx, glm::vec3 p, float lift) {
     EmitterSpec glyph = particles(1, EmitShape::Sphere, 9, {1.3f, 1.3f}, {1.92f, 2.4f}, 1.08f, {0.0f, 0.0f},
                                   held_ramp(rgba(3, 2.34, 1.05, 0.9)));
     glyph.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
-    vfx.emit(glyph, at_height(p, scorch_height), up);
-    vfx.emit(rising_sparks(28, 4.0f, 0.55f, ramp_spark), at_height(p, 0.41f), up);
+    vfx.emit(glyph, at_height(p, scorch_height), kUp);
+    vfx.emit(rising_sparks(28, 4.0f, 0.55f, ramp_spark), at_height(p, 0.41f), kUp);
     EmitterSpec motes =
         particles(14, EmitShape::Sphere, 13, {0.6f, 1.0f}, {0.054f, 0.09f}, 0.2f, {0.6f, 1.4f}, ramp_spark);
     motes.drag = 3.0f;
-    vfx.emit(motes, p + glm::vec3(0.0f, 0.5f * lift, 0.0f), up);
+    vfx.emit(motes, p + glm::vec3(0.0f, 0.5f * lift, 0.0f), kUp);
     const glm::vec3 top = p + glm::vec3(0.0f, lift, 0.0f);
     emit_flash_pair(vfx, glm::vec3(1.0f, 0.72f, 0.32f), 1.5f, 0.3f, top);
     vfx.push_light(top, eng::Color::srgb(1.0f, 0.8f, 0.4f), 40000.0f, 5.0f, 0.4f);
@@ -76,7 +74,7 @@ void step_charge_mote(Vfx& vfx, std::uint8_t variant, glm::vec3 position, float 
             particles(1, EmitShape::Hemisphere, 8, {0.6f, 0.9f}, {0.06f, 0.1f}, 0.3f, {0.2f, 0.5f}, ramp_ice);
         mote.radius = 0.45f;
         mote.spin = 3.0f;
-        vfx.emit(mote, position, up);
+        vfx.emit(mote, position, kUp);
         return;
     }
     const glm::vec4 colour = variant == 11 ? rgba(2.2, 0.8, 4, 1) : rgba(2.88, 1.6, 4, 1);
@@ -107,13 +105,13 @@ void vfx_pool_created(Vfx& vfx, std::uint8_t variant, glm::vec3 position, float 
                   {0.0f, 0.0f}, held_ramp(rgba(0.08, 0.16, 0.04, 0.8)));
     stain.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
     stain.blend = true;
-    vfx.emit(stain, at, up);
+    vfx.emit(stain, at, kUp);
     const glm::vec4 film_colour =
         variant == 17 ? rgba(0.306, 0.36, 0.072, 0.8) : rgba(0.162, 0.36, 0.09, 0.8);
     EmitterSpec film = particles(1, EmitShape::Sphere, 0, {duration, duration},
                                  {1.6f * radius, 2.0f * radius}, 1.08f, {0.0f, 0.0f}, held_ramp(film_colour));
     film.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
-    vfx.emit(film, at, up);
+    vfx.emit(film, at, kUp);
 }
 
 void vfx_plague_bubble(Vfx& vfx, glm::vec3 centre, float radius, float dt) {
@@ -121,11 +119,11 @@ void vfx_plague_bubble(Vfx& vfx, glm::vec3 centre, float radius, float dt) {
         const glm::vec3 at = disc_point(vfx, centre, 0.8f * radius, 0.26f);
         vfx.emit(particles(1, EmitShape::Hemisphere, 13, {0.4f, 0.8f}, {0.06f, 0.12f}, 1.5f, {0.2f, 0.5f},
                            ramp_plague_drop),
-                 at, up);
+                 at, kUp);
     }
     if (vfx.unit() < 3.0f * dt * radius) {
         const glm::vec3 at = disc_point(vfx, centre, 0.7f * radius, 0.36f);
-        vfx.emit(smoke_puff(1, ramp_plague_smoke, 0.35f, 1.2f, 0.15f), at, up);
+        vfx.emit(smoke_puff(1, ramp_plague_smoke, 0.35f, 1.2f, 0.15f), at, kUp);
     }
 }
 
@@ -141,7 +139,7 @@ void vfx_orbit_trail(Vfx& vfx, glm::vec3 p, glm::vec3 q, float dt, float& accumu
     flames.radius = 0.25f;
     flames.spin = 2.0f;
     flames.velocity = -0.12f * q;
-    vfx.emit(flames, p, up);
+    vfx.emit(flames, p, kUp);
     EmitterSpec smoke =
         particles(2, EmitShape::Sphere, 4, {0.9f, 1.5f}, {0.5f, 0.8f}, 2.5f, {0.2f, 0.6f}, ramp_black_smoke);
     smoke.blend = true;
@@ -152,14 +150,14 @@ void vfx_orbit_trail(Vfx& vfx, glm::vec3 p, glm::vec3 q, float dt, float& accumu
     const float len = glm::length(q);
     const glm::vec3 behind =
         (len > 0.0f && std::isfinite(len)) ? p - 0.4f * (q / len) : p + glm::vec3(0.0f, 0.4f, 0.0f);
-    vfx.emit(smoke, behind, up);
+    vfx.emit(smoke, behind, kUp);
     EmitterSpec embers =
         particles(2, EmitShape::Sphere, 2, {0.4f, 0.8f}, {0.06f, 0.1f}, 0.0f, {1.0f, 4.0f}, ramp_ember);
     embers.mode = static_cast<std::uint8_t>(SpriteMode::Stretched);
     embers.stretch = 0.04f;
     embers.accel = glm::vec3(0.0f, -6.0f, 0.0f);
     embers.velocity = 0.3f * q;
-    vfx.emit(embers, p, up);
+    vfx.emit(embers, p, kUp);
 }
 
 } // namespace ew

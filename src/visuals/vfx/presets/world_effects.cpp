@@ -5,15 +5,13 @@
 #include <limits>
 #include <numbers>
 
+#include "ew/core/angles.hpp"
 #include "visuals/vfx/presets/effect_ramps.hpp"
 #include "visuals/vfx/presets/preset_blocks.hpp"
 
 namespace ew {
 
 namespace {
-
-const glm::vec3 up(0.0f, 1.0f, 0.0f);
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 struct ThemeMist {
     std::string_view theme;
@@ -36,8 +34,8 @@ void vfx_synergy_link(Vfx& vfx, glm::vec3 p, float h) {
     EmitterSpec glyph = particles(1, EmitShape::Sphere, 9, {1.3f, 1.3f}, {2.08f, 2.6f}, 1.08f, {0.0f, 0.0f},
                                   held_ramp(rgba(violet, 0.9f)));
     glyph.mode = static_cast<std::uint8_t>(SpriteMode::Ground);
-    vfx.emit(glyph, at_height(p, scorch_height), up);
-    vfx.emit(rising_sparks(24, 3.6f, 0.6f, ramp_violet_spark), at_height(p, 0.41f), up);
+    vfx.emit(glyph, at_height(p, scorch_height), kUp);
+    vfx.emit(rising_sparks(24, 3.6f, 0.6f, ramp_violet_spark), at_height(p, 0.41f), kUp);
     emit_flash_pair(vfx, glm::vec3(0.507f, 0.3575f, 0.65f), 1.4f, 0.35f, o, 0.9f);
     vfx.push_light(o, eng::Color::srgb(0.75f, 0.55f, 1.0f), 30000.0f, 5.0f, 0.4f);
 }
@@ -57,16 +55,16 @@ void vfx_level_ambient(Vfx& vfx, float dt, float centre_x, float centre_z, float
     const float g = vfx.unit();
     const float l = vfx.unit();
     const float reach = 20.0f * std::sqrt(f);
-    const glm::vec3 origin(centre_x + reach * std::cos(two_pi * e),
-                           0.35f + 0.25f * (0.5f + 0.5f * std::cos(two_pi * g) * std::sqrt(l)),
-                           centre_z + reach * std::sin(two_pi * e));
+    const glm::vec3 origin(centre_x + reach * std::cos(kTwoPi * e),
+                           0.35f + 0.25f * (0.5f + 0.5f * std::cos(kTwoPi * g) * std::sqrt(l)),
+                           centre_z + reach * std::sin(kTwoPi * e));
     const glm::vec3 rgb(color);
     EmitterSpec sheet = particles(1, EmitShape::Sphere, 4, {6.0f, 9.0f}, {2.5f, 4.0f}, 1.5f, {0.0f, 0.0f},
                                   ramp(rgba(rgb, 0.0f), 0.3f, rgba(rgb, color.a), rgba(rgb, 0.0f)));
     sheet.blend = true;
     sheet.spin = 0.05f;
     sheet.velocity = glm::vec3(0.25f, 0.0f, 0.1f);
-    vfx.emit(sheet, origin, up);
+    vfx.emit(sheet, origin, kUp);
 }
 
 glm::vec3 firework_color(std::uint32_t n) {
@@ -90,24 +88,24 @@ void vfx_firework(Vfx& vfx, glm::vec3 q, std::uint32_t n) {
     sparks.accel = glm::vec3(0.0f, -2.5f, 0.0f);
     sparks.drag = 1.4f;
     sparks.stretch = 0.06f;
-    vfx.emit(sparks, q, up);
+    vfx.emit(sparks, q, kUp);
     EmitterSpec glitter =
         particles(30, EmitShape::Sphere, 13, {0.6f, 1.2f}, {0.05f, 0.08f}, 0.0f, {1.0f, 3.5f}, ramp_glitter);
     glitter.accel = glm::vec3(0.0f, -1.5f, 0.0f);
     glitter.drag = 1.0f;
-    vfx.emit(glitter, q, up);
+    vfx.emit(glitter, q, kUp);
     emit_flash_pair(vfx, c / 4.0f, 2.4f, 0.25f, q);
     const glm::vec4 light = 0.15f * glm::vec4(c, 1.0f);
     vfx.push_light(q, eng::Color::linear(light.r, light.g, light.b, light.a), 80000.0f, 14.0f, 0.5f);
 }
 
 void vfx_keep_ruin(Vfx& vfx, glm::vec3 q) {
-    vfx.emit(smoke_puff(3, ramp_black_smoke, 1.0f, 3.0f, 1.6f), q + glm::vec3(0.0f, 1.6f, 0.0f), up);
+    vfx.emit(smoke_puff(3, ramp_black_smoke, 1.0f, 3.0f, 1.6f), q + glm::vec3(0.0f, 1.6f, 0.0f), kUp);
     EmitterSpec flames =
         particles(3, EmitShape::Cone, 6, {0.5f, 0.9f}, {0.6f, 1.0f}, 0.4f, {0.6f, 1.4f}, ramp_fire);
     flames.spread = 0.4f;
     flames.radius = 0.9f;
-    vfx.emit(flames, q + glm::vec3(0.0f, 0.9f, 0.0f), up);
+    vfx.emit(flames, q + glm::vec3(0.0f, 0.9f, 0.0f), kUp);
     EmitterSpec embers =
         particles(4, EmitShape::Cone, 2, {1.2f, 2.0f}, {0.03f, 0.05f}, 0.0f, {1.0f, 2.5f}, ramp_ember);
     embers.spread = 0.6f;
@@ -115,7 +113,7 @@ void vfx_keep_ruin(Vfx& vfx, glm::vec3 q) {
     embers.radius = 0.8f;
     embers.accel = glm::vec3(0.0f, 0.6f, 0.0f);
     embers.stretch = 0.04f;
-    vfx.emit(embers, q + glm::vec3(0.0f, 1.2f, 0.0f), up);
+    vfx.emit(embers, q + glm::vec3(0.0f, 1.2f, 0.0f), kUp);
 }
 
 bool step_finale_show(Vfx& vfx, FinaleClock& clock, bool victory, glm::vec3 keep, float dt) {

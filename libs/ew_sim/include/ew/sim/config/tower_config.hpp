@@ -55,6 +55,11 @@ struct TowerConfig {
     friend bool operator==(const TowerConfig&, const TowerConfig&) = default;
 };
 
+// A support tower fires nothing of its own: it strengthens the towers around it.
+[[nodiscard]] inline bool is_support(const TowerConfig& tower) {
+    return std::holds_alternative<AttackKind::Support>(tower.attack.value);
+}
+
 struct SynergyConfig {
     std::string id;
     std::string name;

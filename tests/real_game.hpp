@@ -64,10 +64,18 @@ inline std::string open(eng::App& app, std::uint32_t width, std::uint32_t height
 
 // Runs frames until the level's ground has baked and its scenery stands, as the loading screen
 // waits; a bound keeps a broken bake from hanging the test.
+// While the bake runs no frame is drawn: a frame would only take the cores from the bake's
+// workers (on two cores the waiting frames cost as much as the bake). The frame after it ends
+// takes the result, as in the game.
 inline void wait_for_ground(eng::App& app, int frames = 4000) {
-    for (int i = 0; i < frames && app.world().has_resource<ew::EnvironmentBuild>(); ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (int i = 0; i < frames && app.world().has_resource<ew::EnvironmentBuild>();) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!app.world().resource<const ew::EnvironmentBuild>().task.done() &&
+            std::chrono::steady_clock::now() < give_up)
+            continue;
         app.update();
+        ++i;
     }
 }
 

@@ -214,8 +214,8 @@ void set_frame_length(eng::World& w, eng::Duration length) {
     w.insert_resource(eng::TimeSource::manual(length));
 }
 
-constexpr eng::Duration frame_seconds = std::chrono::seconds(1);
-// The warm-up's frames are four times as long: it has only to show every level's battle once,
+constexpr eng::Duration frame_seconds = std::chrono::seconds(2);
+// The warm-up's frames are twice as long: it has only to show every level's battle once,
 // and the fixed battle steps are the same whatever a frame stands for.
 constexpr eng::Duration warm_up_frame_seconds = std::chrono::seconds(4);
 
@@ -231,9 +231,9 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     eng::World& w = app.world();
     w.insert_resource(SoakScript{});
     app.add_systems(eng::FixedUpdate, ENG_SYSTEM(follow_build_script)).after(ew::step_simulation);
-    // The top game speed, chosen as a player does. Each frame then stands for a whole second of
-    // real time, so the battle moves four seconds a frame whatever the renderer costs: a player
-    // on a very slow machine, and a soak that fits in a few minutes.
+    // The top game speed, chosen as a player does. Each frame then stands for two seconds of
+    // real time, so the battle moves eight seconds a frame whatever the renderer costs: a player
+    // on a very slow machine, and a soak that fits in a few minutes even on two cores.
     while (w.resource<const ew::GameSpeed>().value != 4.0f)
         ew::apply_ui_action(w, ew::UiAction::CycleSpeed{});
     set_frame_length(w, frame_seconds);

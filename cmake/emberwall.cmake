@@ -23,17 +23,22 @@ function(ew_rules_library target)
     target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
 
-# ew_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds]); ten minutes by default.
+# ew_add_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2 [TIMEOUT seconds] [COST weight]); ten
+# minutes by default. A COST puts the tests first in a parallel run that has no timings of an
+# earlier one yet (a fresh build), so that the longest do not start last and run alone.
 function(ew_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 600)
+    endif()
+    if(NOT T_COST)
+        set(T_COST 0)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE EW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                EW_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_COST})
 endfunction()
 
 # ew_add_bench(name SOURCES a.cpp LIBS lib1)

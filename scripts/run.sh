@@ -8,6 +8,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # The same configuration as scripts/test.sh, so that the two share one build; only the game
 # itself is built here.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_DEBUG_INFO=OFF -DEW_UNITY_BUILD=ON \
-    -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug >/dev/null
+    "-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -Wl,--strip-debug" >/dev/null
 cmake --build build -j "$jobs" --target emberwall
 exec "$root/build/src/emberwall"

@@ -14,8 +14,9 @@ export SDL_AUDIODRIVER=dummy
 # with it the programs need about 14 GB); configure with -DEW_DEBUG_INFO=ON to debug. Each
 # target compiles its sources in batches of 16 to one unit (EW_UNITY_BUILD): the headers are
 # read once a batch, well under half the compile time of file by file on a small machine.
+# binutils' gold links the programs in a quarter of the time of the default linker.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEW_DEBUG_INFO=OFF -DEW_UNITY_BUILD=ON \
-    -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug >/dev/null
+    "-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -Wl,--strip-debug" >/dev/null
 cmake --build build -j "$jobs"
 (cd build && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs")
 

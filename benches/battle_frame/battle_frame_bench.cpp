@@ -12,9 +12,12 @@
 // BATTLE_BENCH_FULL_DETAIL=1 draws every mesh at full detail, to weigh the lighter levels under
 // the same load; BATTLE_BENCH_ENEMIES=n places n enemies instead of 300, to weigh the crowd;
 // BATTLE_BENCH_HIDE and BATTLE_BENCH_NO_SHADOW take one owner's meshes out of the picture or out
-// of the shadows (see subsystem_switches.hpp).
+// of the shadows (see subsystem_switches.hpp); BATTLE_BENCH_DEFERRED=1 or 0 lights opaque surfaces
+// from the G-buffer or as they are drawn, whatever medium chooses, to weigh the two.
 //
-// Targets: under 33 ms a frame and under 600 MB resident.
+// Targets: under 33 ms a frame and under 600 MB resident. Software GL compiles less when its
+// shader cache on disk already holds the programs, and the peak comes out lower by up to 30 MB:
+// MESA_SHADER_CACHE_DISABLE=true makes runs comparable.
 
 #include <algorithm>
 #include <chrono>
@@ -156,6 +159,14 @@ int main(int argc, char** argv) {
     }
     if (auto* settings = app.world().get_resource<eng::RenderSettings>())
         settings->quality = eng::RenderQuality::Medium;
+    if (const char* deferred = std::getenv("BATTLE_BENCH_DEFERRED")) {
+        // The app sets the quality again only when it changes, so these settings stay.
+        eng::Renderer& renderer = *app.world().resource<eng::RenderDevice>().renderer;
+        renderer.set_quality(eng::RenderQuality::Medium);
+        eng::QualitySettings settings = renderer.settings();
+        settings.deferred_lighting = std::string(deferred) != "0";
+        renderer.set_quality_settings(settings);
+    }
     const auto shipped = data.config;
     ew::assemble_game(app, std::move(data));
     if (std::getenv("BATTLE_BENCH_CORNERS"))
@@ -238,6 +249,11 @@ int main(int argc, char** argv) {
     std::printf("mean per frame: %.0f corners drawn, %.0f shadow corners drawn\n", corners / frames,
                 shadow_corners / frames);
     std::printf("peak resident %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+    {
+        const eng::Renderer& renderer = *app.world().resource<const eng::RenderDevice>().renderer;
+        std::printf("deferred lighting %s, %zu main-pass programs\n",
+                    renderer.settings().deferred_lighting ? "on" : "off", renderer.program_count());
+    }
     {
         const struct mallinfo2 heap = mallinfo2();
         std::printf("heap now: %.1f MB in use, %.1f MB free in the arenas, %.1f MB in large blocks\n",

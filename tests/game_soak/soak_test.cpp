@@ -233,7 +233,7 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     app.add_systems(eng::FixedUpdate, ENG_SYSTEM(follow_build_script)).after(ew::step_simulation);
     // The top game speed, chosen as a player does. Each frame then stands for two seconds of
     // real time, so the battle moves eight seconds a frame whatever the renderer costs: a player
-    // on a very slow machine, and a soak that fits in a few minutes even on two cores.
+    // on a very slow machine, and a soak of a few minutes on eight cores.
     while (w.resource<const ew::GameSpeed>().value != 4.0f)
         ew::apply_ui_action(w, ew::UiAction::CycleSpeed{});
     set_frame_length(w, frame_seconds);

@@ -187,4 +187,38 @@ TEST(DrawList, TextShadowsDrawUnderTheirGlyphs) {
     EXPECT_FLOAT_EQ(x, std::round(x));
 }
 
+// The shader for a batch is built for the kinds batch_kinds reports: a kind it leaves out
+// draws nothing.
+TEST(DrawList, BatchKindsAreTheKindsOfItsOwnInstances) {
+    UiDrawList list;
+    for (QuadKind k : {QuadKind::Fill, QuadKind::Fill, QuadKind::Glyph, QuadKind::Shadow, QuadKind::Ring,
+                       QuadKind::Image, QuadKind::LinearGradient, QuadKind::RadialGradient}) {
+        UiInstance q{};
+        q.origin_kind[2] = static_cast<float>(k);
+        list.instances.push_back(q);
+    }
+    const auto bit = [](QuadKind k) { return 1u << static_cast<unsigned>(k); };
+    struct Case {
+        const char* name;
+        UiBatch batch;
+        std::uint32_t kinds;
+    };
+    const Case cases[] = {
+        {"fills alone", {0, 2}, bit(QuadKind::Fill)},
+        {"a fill and a glyph", {1, 2}, bit(QuadKind::Fill) | bit(QuadKind::Glyph)},
+        {"shadow, ring and image",
+         {3, 3},
+         bit(QuadKind::Shadow) | bit(QuadKind::Ring) | bit(QuadKind::Image)},
+        {"the two gradients at the end",
+         {6, 2},
+         bit(QuadKind::LinearGradient) | bit(QuadKind::RadialGradient)},
+        {"every instance", {0, 8}, kAllQuadKinds},
+        {"an empty batch", {4, 0}, 0u},
+        {"a batch running past the list", {7, 5}, bit(QuadKind::RadialGradient)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(batch_kinds(list, c.batch), c.kinds) << c.name;
+    }
+}
+
 } // namespace

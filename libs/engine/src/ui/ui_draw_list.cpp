@@ -309,4 +309,14 @@ void build_draw_list(const LayoutTree& tree, const UiFrame& frame, const std::ve
     }
 }
 
+std::uint32_t batch_kinds(const UiDrawList& list, const UiBatch& batch) {
+    std::uint32_t kinds = 0;
+    const std::size_t end =
+        std::min<std::size_t>(list.instances.size(), std::size_t{batch.first} + batch.count);
+    for (std::size_t i = batch.first; i < end; ++i) {
+        kinds |= 1u << static_cast<std::uint32_t>(list.instances[i].origin_kind[2] + 0.5f);
+    }
+    return kinds & kAllQuadKinds;
+}
+
 } // namespace eng::ui

@@ -11,6 +11,7 @@
 namespace eng::ui {
 
 enum class QuadKind : std::uint8_t { Fill, LinearGradient, RadialGradient, Ring, Shadow, Image, Glyph };
+inline constexpr std::uint32_t kAllQuadKinds = (1u << 7) - 1u; // one bit per QuadKind
 
 // One instance, laid out as thirteen vec4 vertex attributes.
 struct UiInstance {
@@ -42,6 +43,10 @@ struct UiDrawList {
     std::vector<UiInstance> instances;
     std::vector<UiBatch> batches;
 };
+
+// The quad kinds among a batch's instances, bit i for QuadKind i: the UI shader is built for
+// that set alone.
+std::uint32_t batch_kinds(const UiDrawList& list, const UiBatch& batch);
 
 // What a node draws; null parts draw nothing.
 struct NodeLook {

@@ -67,7 +67,7 @@ ew::Result<KindProgram, std::string> build_kind_program(GLuint vertex, std::uint
 
 struct UiRenderer::Gl {
     GLuint vertex_shader = 0;
-    // By set of quad kinds (see batch_kinds); built when a batch first asks for the set.
+    // By set of quad kinds (see shader_kinds); built when a batch first asks for the set.
     std::unordered_map<std::uint32_t, KindProgram> programs;
     GLuint vao = 0;
     GLuint vbo = 0;
@@ -249,7 +249,7 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
             glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance),
                                   reinterpret_cast<const void*>(base + i * 16));
         }
-        const KindProgram& k = g.program_for(batch_kinds(list, b));
+        const KindProgram& k = g.program_for(shader_kinds(batch_kinds(list, b)));
         if (k.program != bound) {
             glUseProgram(k.program);
             glUniform2f(k.viewport_uniform, static_cast<float>(target.x), static_cast<float>(target.y));

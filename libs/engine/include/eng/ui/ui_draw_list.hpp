@@ -44,9 +44,14 @@ struct UiDrawList {
     std::vector<UiBatch> batches;
 };
 
-// The quad kinds among a batch's instances, bit i for QuadKind i: the UI shader is built for
-// that set alone.
+// The quad kinds among a batch's instances, bit i for QuadKind i.
 std::uint32_t batch_kinds(const UiDrawList& list, const UiBatch& batch);
+
+// The UI shader comes in a few builds, each for a set of kinds, cheapest first: plain fills,
+// then text, borders, shadows and images joined in that order, then every kind. Returns the
+// cheapest set that holds `kinds`. Few builds mean few first draws that wait for software GL
+// to compile one.
+std::uint32_t shader_kinds(std::uint32_t kinds);
 
 // What a node draws; null parts draw nothing.
 struct NodeLook {

@@ -187,4 +187,69 @@ TEST(DrawList, TextShadowsDrawUnderTheirGlyphs) {
     EXPECT_FLOAT_EQ(x, std::round(x));
 }
 
+// The shader for a batch is built for a set holding the kinds batch_kinds reports: a kind it
+// leaves out draws nothing.
+TEST(DrawList, BatchKindsAreTheKindsOfItsOwnInstances) {
+    UiDrawList list;
+    for (QuadKind k : {QuadKind::Fill, QuadKind::Fill, QuadKind::Glyph, QuadKind::Shadow, QuadKind::Ring,
+                       QuadKind::Image, QuadKind::LinearGradient, QuadKind::RadialGradient}) {
+        UiInstance q{};
+        q.origin_kind[2] = static_cast<float>(k);
+        list.instances.push_back(q);
+    }
+    const auto bit = [](QuadKind k) { return 1u << static_cast<unsigned>(k); };
+    struct Case {
+        const char* name;
+        UiBatch batch;
+        std::uint32_t kinds;
+    };
+    const Case cases[] = {
+        {"fills alone", {0, 2}, bit(QuadKind::Fill)},
+        {"a fill and a glyph", {1, 2}, bit(QuadKind::Fill) | bit(QuadKind::Glyph)},
+        {"shadow, ring and image",
+         {3, 3},
+         bit(QuadKind::Shadow) | bit(QuadKind::Ring) | bit(QuadKind::Image)},
+        {"the two gradients at the end",
+         {6, 2},
+         bit(QuadKind::LinearGradient) | bit(QuadKind::RadialGradient)},
+        {"every instance", {0, 8}, kAllQuadKinds},
+        {"an empty batch", {4, 0}, 0u},
+        {"a batch running past the list", {7, 5}, bit(QuadKind::RadialGradient)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(batch_kinds(list, c.batch), c.kinds) << c.name;
+    }
+}
+
+TEST(DrawList, ShaderKindsAreTheCheapestBuildHoldingABatchsKinds) {
+    const auto kinds = [](std::initializer_list<QuadKind> ks) {
+        std::uint32_t bits = 0;
+        for (QuadKind k : ks) {
+            bits |= 1u << static_cast<unsigned>(k);
+        }
+        return bits;
+    };
+    using K = QuadKind;
+    struct Case {
+        const char* name;
+        std::uint32_t batch;
+        std::uint32_t build;
+    };
+    const Case cases[] = {
+        {"nothing", 0u, kinds({K::Fill})},
+        {"fills", kinds({K::Fill}), kinds({K::Fill})},
+        {"text alone", kinds({K::Glyph}), kinds({K::Fill, K::Glyph})},
+        {"text on boxes", kinds({K::Fill, K::Glyph}), kinds({K::Fill, K::Glyph})},
+        {"a border", kinds({K::Ring}), kinds({K::Fill, K::Glyph, K::Ring})},
+        {"a shadowed panel", kinds({K::Fill, K::Shadow}), kinds({K::Fill, K::Glyph, K::Ring, K::Shadow})},
+        {"an icon", kinds({K::Image}), kinds({K::Fill, K::Glyph, K::Ring, K::Shadow, K::Image})},
+        {"a gradient", kinds({K::LinearGradient}), kAllQuadKinds},
+        {"a radial gradient with text", kinds({K::RadialGradient, K::Glyph}), kAllQuadKinds},
+        {"every kind", kAllQuadKinds, kAllQuadKinds},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shader_kinds(c.batch), c.build) << c.name;
+    }
+}
+
 } // namespace

@@ -309,4 +309,29 @@ void build_draw_list(const LayoutTree& tree, const UiFrame& frame, const std::ve
     }
 }
 
+std::uint32_t batch_kinds(const UiDrawList& list, const UiBatch& batch) {
+    std::uint32_t kinds = 0;
+    const std::size_t end =
+        std::min<std::size_t>(list.instances.size(), std::size_t{batch.first} + batch.count);
+    for (std::size_t i = batch.first; i < end; ++i) {
+        kinds |= 1u << static_cast<std::uint32_t>(list.instances[i].origin_kind[2] + 0.5f);
+    }
+    return kinds & kAllQuadKinds;
+}
+
+std::uint32_t shader_kinds(std::uint32_t kinds) {
+    constexpr auto bit = [](QuadKind k) { return 1u << static_cast<std::uint32_t>(k); };
+    constexpr std::uint32_t fills = bit(QuadKind::Fill);
+    constexpr std::uint32_t text = fills | bit(QuadKind::Glyph);
+    constexpr std::uint32_t bordered = text | bit(QuadKind::Ring);
+    constexpr std::uint32_t shadowed = bordered | bit(QuadKind::Shadow);
+    constexpr std::uint32_t pictured = shadowed | bit(QuadKind::Image);
+    for (std::uint32_t set : {fills, text, bordered, shadowed, pictured}) {
+        if ((kinds & ~set) == 0) {
+            return set;
+        }
+    }
+    return kAllQuadKinds;
+}
+
 } // namespace eng::ui

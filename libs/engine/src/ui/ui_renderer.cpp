@@ -27,15 +27,52 @@ ew::Result<GLuint, std::string> compile(GLenum type, const char* source) {
     return s;
 }
 
+// A program for one set of quad kinds: the shader compiled with only their branches.
+struct KindProgram {
+    GLuint program = 0;
+    GLint viewport_uniform = -1;
+};
+
+ew::Result<KindProgram, std::string> build_kind_program(GLuint vertex, std::uint32_t kinds) {
+    const std::string fragment_source =
+        "#version 330 core\n#define KINDS " + std::to_string(kinds) + "\n" + shader::kFragment;
+    auto fs = compile(GL_FRAGMENT_SHADER, fragment_source.c_str());
+    if (!fs) {
+        return ew::err(fs.error());
+    }
+    KindProgram k;
+    k.program = glCreateProgram();
+    glAttachShader(k.program, vertex);
+    glAttachShader(k.program, *fs);
+    glLinkProgram(k.program);
+    glDetachShader(k.program, vertex);
+    glDeleteShader(*fs);
+    GLint linked = 0;
+    glGetProgramiv(k.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(k.program, sizeof(log), nullptr, log);
+        glDeleteProgram(k.program);
+        return ew::err(std::string("UI shader does not link: ") + log);
+    }
+    glUseProgram(k.program);
+    glUniform1i(glGetUniformLocation(k.program, "u_image"), 0);
+    glUniform1i(glGetUniformLocation(k.program, "u_atlas"), 1);
+    k.viewport_uniform = glGetUniformLocation(k.program, "u_viewport");
+    glUseProgram(0);
+    return k;
+}
+
 } // namespace
 
 struct UiRenderer::Gl {
-    GLuint program = 0;
+    GLuint vertex_shader = 0;
+    // By set of quad kinds (see shader_kinds); built when a batch first asks for the set.
+    std::unordered_map<std::uint32_t, KindProgram> programs;
     GLuint vao = 0;
     GLuint vbo = 0;
     GLsizeiptr vbo_capacity = 0;
     GLuint white = 0;
-    GLint viewport_uniform = -1;
     struct AtlasTexture {
         GLuint texture = 0;
         std::uint32_t version = 0xFFFFFFFFu;
@@ -55,7 +92,21 @@ struct UiRenderer::Gl {
         glDeleteTextures(1, &white);
         glDeleteBuffers(1, &vbo);
         glDeleteVertexArrays(1, &vao);
-        glDeleteProgram(program);
+        for (auto& [kinds, k] : programs) {
+            glDeleteProgram(k.program);
+        }
+        glDeleteShader(vertex_shader);
+    }
+
+    // The program for a batch's kinds. Should a smaller set fail to build, the one for every
+    // kind (built with the renderer) draws it instead.
+    const KindProgram& program_for(std::uint32_t kinds) {
+        auto it = programs.find(kinds);
+        if (it == programs.end()) {
+            auto built = build_kind_program(vertex_shader, kinds);
+            it = programs.emplace(kinds, built ? *built : KindProgram{}).first;
+        }
+        return it->second.program != 0 ? it->second : programs.at(kAllQuadKinds);
     }
 
     GLuint atlas_texture(const text::FontLibrary& fonts, std::uint32_t id) {
@@ -90,32 +141,16 @@ ew::Result<std::unique_ptr<UiRenderer>, std::string> UiRenderer::create() {
     if (!vs) {
         return ew::err(vs.error());
     }
-    auto fs = compile(GL_FRAGMENT_SHADER, shader::kFragment);
-    if (!fs) {
-        glDeleteShader(*vs);
-        return ew::err(fs.error());
-    }
     std::unique_ptr<UiRenderer> r(new UiRenderer());
     r->gl_ = std::make_unique<Gl>();
     Gl& g = *r->gl_;
-    g.program = glCreateProgram();
-    glAttachShader(g.program, *vs);
-    glAttachShader(g.program, *fs);
-    glLinkProgram(g.program);
-    glDeleteShader(*vs);
-    glDeleteShader(*fs);
-    GLint linked = 0;
-    glGetProgramiv(g.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[2048] = {};
-        glGetProgramInfoLog(g.program, sizeof(log), nullptr, log);
-        return ew::err(std::string("UI shader does not link: ") + log);
+    g.vertex_shader = *vs;
+    // Every kind at once: a broken shader is reported here rather than as a missing panel.
+    auto all = build_kind_program(g.vertex_shader, kAllQuadKinds);
+    if (!all) {
+        return ew::err(all.error());
     }
-    glUseProgram(g.program);
-    glUniform1i(glGetUniformLocation(g.program, "u_image"), 0);
-    glUniform1i(glGetUniformLocation(g.program, "u_atlas"), 1);
-    g.viewport_uniform = glGetUniformLocation(g.program, "u_viewport");
-    glUseProgram(0);
+    g.programs.emplace(kAllQuadKinds, *all);
 
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -172,8 +207,6 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
     glDisable(GL_FRAMEBUFFER_SRGB);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(g.program);
-    glUniform2f(g.viewport_uniform, static_cast<float>(target.x), static_cast<float>(target.y));
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     const auto bytes = static_cast<GLsizeiptr>(list.instances.size() * sizeof(UiInstance));
@@ -199,6 +232,7 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
     if (skip_decode) {
         set_decode(GL_SKIP_DECODE_EXT);
     }
+    GLuint bound = 0;
     for (const UiBatch& b : list.batches) {
         if (b.count == 0) {
             continue;
@@ -214,6 +248,12 @@ void UiRenderer::draw(const UiDrawList& list, const text::FontLibrary& fonts, gl
         for (GLuint i = 0; i < 13; ++i) {
             glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(UiInstance),
                                   reinterpret_cast<const void*>(base + i * 16));
+        }
+        const KindProgram& k = g.program_for(shader_kinds(batch_kinds(list, b)));
+        if (k.program != bound) {
+            glUseProgram(k.program);
+            glUniform2f(k.viewport_uniform, static_cast<float>(target.x), static_cast<float>(target.y));
+            bound = k.program;
         }
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(b.count));
         ++draw_calls_;

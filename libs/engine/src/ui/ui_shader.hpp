@@ -1,5 +1,9 @@
 #pragma once
 // The UI's GLSL: every quad kind of UiDrawList as a signed-distance rounded box.
+//
+// The fragment shader is built for the set of kinds a batch holds, KINDS (bit i for
+// QuadKind i): software GL runs every branch of a shader for every pixel, so a batch of plain
+// fills would otherwise pay for text, shadows, borders and gradients at each of its pixels.
 
 namespace eng::ui::shader {
 
@@ -100,7 +104,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragment = R"(#version 330 core
+// Follows a "#version" line and a "#define KINDS" line.
+inline constexpr const char* kFragment = R"(
 in vec2 v_local;
 in vec2 v_screen;
 flat in vec4 v_rect;
@@ -168,15 +173,21 @@ void main() {
     vec2 p = v_local - (v_rect.xy + half_size);
     vec4 color = v_c0;
     float cover = 1.0;
-    if (v_kind == 6) {
+    if (false) {
+#if (KINDS & 64) != 0
+    } else if (v_kind == 6) {
         vec2 uv = mix(v_uv.xy, v_uv.zw, clamp((v_local - v_rect.xy) / max(v_rect.zw, vec2(1e-4)), 0.0, 1.0));
         cover = texture(u_atlas, uv / vec2(textureSize(u_atlas, 0))).r;
+#endif
+#if (KINDS & 16) != 0
     } else if (v_kind == 4) {
         float d = sd_round_box(p, half_size, v_radii);
         float sigma = v_widths.x * 0.5;
         cover = sigma > 0.0 ? 0.5 - 0.5 * erf_approx(d / (sigma * 1.4142135)) : coverage(d);
         vec2 box_half = v_uv.zw * 0.5;
         cover *= 1.0 - coverage(sd_round_box(v_local - (v_uv.xy + box_half), box_half, v_c1));
+#endif
+#if (KINDS & 8) != 0
     } else if (v_kind == 3) {
         float outer = coverage(sd_round_box(p, half_size, v_radii));
         vec2 lo = v_rect.xy + v_widths.xy;
@@ -194,19 +205,31 @@ void main() {
                     v_widths.w > 0.0 ? 0.0 : 1e9);
         float m = min(min(rel.x, rel.y), min(rel.z, rel.w));
         color = m == rel.x ? v_c0 : (m == rel.y ? v_c1 : (m == rel.z ? v_c2 : v_c3));
+#endif
+#if (KINDS & 39) != 0
     } else {
+        // Fills, gradients and images: a rounded box of one colour, a ramp or a texture.
         cover = coverage(sd_round_box(p, half_size, v_radii));
+#if (KINDS & 2) != 0
         if (v_kind == 1) {
             float a = v_gradient.z;
             vec2 dir = vec2(sin(a), -cos(a));
             color = ramp(dot(p, dir) / max(v_gradient.w, 1e-4) + 0.5);
-        } else if (v_kind == 2) {
+        }
+#endif
+#if (KINDS & 4) != 0
+        if (v_kind == 2) {
             vec2 from = v_local - v_rect.xy - v_gradient.zw;
             color = ramp(length(from) / max(v_uv.x, 1e-4));
-        } else if (v_kind == 5) {
+        }
+#endif
+#if (KINDS & 32) != 0
+        if (v_kind == 5) {
             vec2 uv = mix(v_uv.xy, v_uv.zw, clamp((v_local - v_rect.xy) / max(v_rect.zw, vec2(1e-4)), 0.0, 1.0));
             color = texture(u_image, uv) * v_c0;
         }
+#endif
+#endif
     }
     float alpha = color.a * cover;
     o_color = vec4(color.rgb * alpha, alpha);

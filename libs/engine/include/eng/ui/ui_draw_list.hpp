@@ -11,6 +11,7 @@
 namespace eng::ui {
 
 enum class QuadKind : std::uint8_t { Fill, LinearGradient, RadialGradient, Ring, Shadow, Image, Glyph };
+inline constexpr std::uint32_t kAllQuadKinds = (1u << 7) - 1u; // one bit per QuadKind
 
 // One instance, laid out as thirteen vec4 vertex attributes.
 struct UiInstance {
@@ -42,6 +43,15 @@ struct UiDrawList {
     std::vector<UiInstance> instances;
     std::vector<UiBatch> batches;
 };
+
+// The quad kinds among a batch's instances, bit i for QuadKind i.
+std::uint32_t batch_kinds(const UiDrawList& list, const UiBatch& batch);
+
+// The UI shader comes in a few builds, each for a set of kinds, cheapest first: plain fills,
+// then text, borders, shadows and images joined in that order, then every kind. Returns the
+// cheapest set that holds `kinds`. Few builds mean few first draws that wait for software GL
+// to compile one.
+std::uint32_t shader_kinds(std::uint32_t kinds);
 
 // What a node draws; null parts draw nothing.
 struct NodeLook {

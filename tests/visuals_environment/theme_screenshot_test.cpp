@@ -36,6 +36,16 @@ bool differ(glm::vec3 a, glm::vec3 b) {
     return std::max({d.x, d.y, d.z}) > 2.0f;
 }
 
+// Of the middle half of two rows, the share of columns whose pixels differ. One pixel of each
+// can match by chance where a dark sky meets a dark ground (the hell theme's sky and its fogged
+// ground share a brown); a picture whose top shows the same as its bottom matches in most.
+float share_of_columns_that_differ(const eng::PixelImage& p, std::uint32_t row_a, std::uint32_t row_b) {
+    std::uint32_t differing = 0;
+    for (std::uint32_t x = p.width / 4; x < 3 * p.width / 4; ++x)
+        differing += p.at(x, row_a) != p.at(x, row_b) ? 1u : 0u;
+    return static_cast<float>(differing) / static_cast<float>(3 * p.width / 4 - p.width / 4);
+}
+
 TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
     eng::App app;
     if (const std::string skip = real_game::open(app, 960, 540); !skip.empty())
@@ -79,8 +89,8 @@ TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
             app.update();
         const auto wide = shot(stem + "_wide.png");
         ASSERT_TRUE(wide.ok());
-        EXPECT_NE(wide.value().at(wide.value().width / 2, 4),
-                  wide.value().at(wide.value().width / 2, wide.value().height - 4))
+        const eng::PixelImage& far = wide.value();
+        EXPECT_GT(share_of_columns_that_differ(far, 4, far.height - 4), 0.5f)
             << theme << ": sky above, ground below";
     }
     EXPECT_GE(shown.size(), 10u);

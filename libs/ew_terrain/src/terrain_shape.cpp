@@ -24,23 +24,37 @@ bool mask_at(const TerrainShape& s, const std::vector<std::uint8_t>& mask, std::
     return mask[static_cast<std::size_t>(c) * s.depth + static_cast<std::size_t>(r)] != 0;
 }
 
+// How far x lies outside [lo, hi] when it lies beyond one end: the larger of lo - x and
+// x - hi, a not-a-number side ignored, and 0 when neither is positive. The same value as
+// max_f(max_f(lo - x, x - hi), 0) up to the sign of a zero, which squaring drops; plain compares
+// rather than the maths library's calls, as this runs for every vertex of a ground-hugging
+// effect every frame.
+float gap_outside(float below, float above) {
+    const float m = (below > above || above != above) ? below : above;
+    return m > 0.0f ? m : 0.0f;
+}
+
 // Distance from a point in cell (c, r) to the nearest of its eight neighbours outside the mask;
-// cells off the grid count as outside. The largest float when all are inside.
+// cells off the grid count as outside. The largest float when all are inside. The root is
+// taken once, of the least square: the root is correctly rounded and never decreasing, so this
+// is the least of the neighbours' roots.
 float neighbour_distance(const TerrainShape& s, const std::vector<std::uint8_t>& mask, float gx, float gz,
                          std::int32_t c, std::int32_t r) {
     float best = std::numeric_limits<float>::max();
+    bool any = false;
     for (std::int64_t nc = std::int64_t(c) - 1; nc <= std::int64_t(c) + 1; ++nc) {
+        const float dx = gap_outside(static_cast<float>(nc) - gx, gx - static_cast<float>(nc + 1));
         for (std::int64_t nr = std::int64_t(r) - 1; nr <= std::int64_t(r) + 1; ++nr) {
             if (mask_at(s, mask, nc, nr))
                 continue;
-            const float lo_x = static_cast<float>(nc);
-            const float lo_z = static_cast<float>(nr);
-            const float dx = max_f(max_f(lo_x - gx, gx - static_cast<float>(nc + 1)), 0.0f);
-            const float dz = max_f(max_f(lo_z - gz, gz - static_cast<float>(nr + 1)), 0.0f);
-            best = min_f(best, std::sqrt(dx * dx + dz * dz));
+            const float dz = gap_outside(static_cast<float>(nr) - gz, gz - static_cast<float>(nr + 1));
+            const float squared = dx * dx + dz * dz;
+            if (!any || squared < best)
+                best = squared;
+            any = true;
         }
     }
-    return best;
+    return any ? std::sqrt(best) : best;
 }
 
 // The cell of grid coordinates when it lies on the board and its mask entry is set.

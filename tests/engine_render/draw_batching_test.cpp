@@ -19,7 +19,8 @@ TEST(DrawBatching, OpaqueRepeatsBecomeOneInstancedDraw) {
     std::vector<DrawItem> items;
     for (std::uint32_t i = 0; i < 2000; ++i)
         items.push_back(item(i, 1 + i % 3, 7, static_cast<float>(i % 17)));
-    const auto batches = batch_opaque(items);
+    std::vector<DrawBatch> batches;
+    batch_opaque(items, batches);
     ASSERT_EQ(batches.size(), 3u);
     std::uint32_t total = 0;
     for (const DrawBatch& b : batches) {
@@ -37,7 +38,8 @@ TEST(DrawBatching, OpaqueRepeatsBecomeOneInstancedDraw) {
 TEST(DrawBatching, OpaqueGroupsByProgramThenMaterial) {
     std::vector<DrawItem> items = {item(0, 1, 2, 5, 1), item(1, 1, 1, 1, 0), item(2, 1, 2, 3, 1),
                                    item(3, 1, 1, 2, 0)};
-    const auto batches = batch_opaque(items);
+    std::vector<DrawBatch> batches;
+    batch_opaque(items, batches);
     ASSERT_EQ(batches.size(), 2u);
     EXPECT_EQ(batches[0].program, 0u);
     EXPECT_EQ(batches[0].count, 2u);
@@ -60,8 +62,11 @@ TEST(DrawBatching, BlendedDrawsGoFarToNear) {
         {"ties keep input order", {item(0, 1, 1, 4), item(1, 2, 1, 4), item(2, 1, 1, 4)}, {0, 1, 2}, 3},
         {"empty", {}, {}, 0},
     };
+    // One list of batches for every case, as the renderer keeps one from frame to frame: each
+    // call starts it afresh.
+    std::vector<DrawBatch> batches;
     for (Case c : cases) {
-        const auto batches = batch_transparent(c.items);
+        batch_transparent(c.items, batches);
         EXPECT_EQ(batches.size(), c.batches) << c.name;
         std::vector<std::uint32_t> order;
         for (const DrawItem& it : c.items)

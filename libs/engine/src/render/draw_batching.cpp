@@ -6,8 +6,8 @@
 namespace eng {
 namespace {
 
-std::vector<DrawBatch> merge_runs(const std::vector<DrawItem>& items) {
-    std::vector<DrawBatch> batches;
+void merge_runs(const std::vector<DrawItem>& items, std::vector<DrawBatch>& batches) {
+    batches.clear();
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& it = items[i];
         if (!batches.empty() && !it.solo && !items[i - 1].solo && batches.back().mesh == it.mesh &&
@@ -17,23 +17,22 @@ std::vector<DrawBatch> merge_runs(const std::vector<DrawItem>& items) {
             batches.push_back(DrawBatch{it.mesh, it.material, it.program, i, 1});
         }
     }
-    return batches;
 }
 
 } // namespace
 
-std::vector<DrawBatch> batch_opaque(std::vector<DrawItem>& items) {
+void batch_opaque(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches) {
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         return std::tie(a.program, a.material, a.mesh, a.view_depth, a.instance) <
                std::tie(b.program, b.material, b.mesh, b.view_depth, b.instance);
     });
-    return merge_runs(items);
+    merge_runs(items, batches);
 }
 
-std::vector<DrawBatch> batch_transparent(std::vector<DrawItem>& items) {
+void batch_transparent(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches) {
     std::stable_sort(items.begin(), items.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.view_depth > b.view_depth; });
-    return merge_runs(items);
+    merge_runs(items, batches);
 }
 
 } // namespace eng

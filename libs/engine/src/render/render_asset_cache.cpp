@@ -36,15 +36,15 @@ void drop_uploaded(Assets<Mesh>& meshes, Handle<Mesh> handle) {
 
 // Removed materials leave the renderer; modified ones are re-resolved this frame.
 template <class M>
-void RenderAssetCache::track_material_events(World& world, std::map<AssetId, MaterialId>& made,
+void RenderAssetCache::track_material_events(World& world, AssetIdTable<MaterialId>& made,
                                              std::set<AssetId>& pending) {
     for (const AssetEvent& e : store<M>(world).take_events()) {
-        auto it = made.find(e.id);
-        if (it == made.end())
+        const MaterialId* id = made.find(e.id);
+        if (id == nullptr)
             continue;
         if (e.kind == AssetEventKind::Removed) {
-            renderer_.remove_material(it->second);
-            made.erase(it);
+            renderer_.remove_material(*id);
+            made.erase(e.id);
             pending.erase(e.id);
         } else {
             pending.insert(e.id);
@@ -63,14 +63,14 @@ void RenderAssetCache::sync(World& world) {
     bool textures_changed = false;
     for (const AssetEvent& e : store<Mesh>(world).take_events()) {
         failed_meshes_.erase(e.id); // a changed mesh may be taken now
-        auto it = meshes_.find(e.id);
-        if (it == meshes_.end())
+        const MeshId* id = meshes_.find(e.id);
+        if (id == nullptr)
             continue;
         if (e.kind == AssetEventKind::Removed) {
-            renderer_.remove_mesh(it->second);
-            meshes_.erase(it);
+            renderer_.remove_mesh(*id);
+            meshes_.erase(e.id);
         } else if (const Mesh* m = store<Mesh>(world).get(Handle<Mesh>{e.id})) {
-            if (auto r = renderer_.update_mesh(it->second, *m); !r.ok())
+            if (auto r = renderer_.update_mesh(*id, *m); !r.ok())
                 warn_once(world, failed_meshes_, e.id, "mesh update refused: " + r.error());
             else
                 drop_uploaded(store<Mesh>(world), Handle<Mesh>{e.id});
@@ -94,17 +94,15 @@ void RenderAssetCache::sync(World& world) {
     track_material_events<ExtendedMaterial>(world, extended_, pending_extended_);
     if (textures_changed) {
         // A replaced texture gets a new id: every material re-resolves its textures.
-        for (const auto& [id, mat] : materials_)
-            pending_materials_.insert(id);
-        for (const auto& [id, mat] : extended_)
-            pending_extended_.insert(id);
+        materials_.each([&](AssetId id, MaterialId) { pending_materials_.insert(id); });
+        extended_.each([&](AssetId id, MaterialId) { pending_extended_.insert(id); });
     }
     for (auto it = pending_materials_.begin(); it != pending_materials_.end();) {
         const StandardMaterial* m = store<StandardMaterial>(world).get(Handle<StandardMaterial>{*it});
         RenderMaterial resolved;
         const bool complete = m && resolve(world, *m, resolved);
         if (m)
-            renderer_.set_material(materials_.at(*it), resolved);
+            renderer_.set_material(*materials_.find(*it), resolved);
         it = complete || !m ? pending_materials_.erase(it) : std::next(it);
     }
     for (auto it = pending_extended_.begin(); it != pending_extended_.end();) {
@@ -115,16 +113,17 @@ void RenderAssetCache::sync(World& world) {
             std::vector<ExtensionTexture> textures;
             complete = resolve(world, m->base, base);
             complete = resolve_extension(world, *m, textures) && complete;
-            renderer_.set_material(extended_.at(*it), base);
-            (void)renderer_.set_extension_data(extended_.at(*it), m->uniform_data, textures);
+            const MaterialId id = *extended_.find(*it);
+            renderer_.set_material(id, base);
+            (void)renderer_.set_extension_data(id, m->uniform_data, textures);
         }
         it = complete || !m ? pending_extended_.erase(it) : std::next(it);
     }
 }
 
 std::optional<MeshId> RenderAssetCache::mesh(World& world, Handle<Mesh> handle) {
-    if (auto it = meshes_.find(handle.id); it != meshes_.end())
-        return it->second;
+    if (const MeshId* id = meshes_.find(handle.id))
+        return *id;
     if (failed_meshes_.count(handle.id))
         return std::nullopt;
     const Mesh* m = store<Mesh>(world).get(handle);
@@ -212,8 +211,8 @@ bool RenderAssetCache::resolve_extension(World& world, const ExtendedMaterial& i
 }
 
 std::optional<MaterialId> RenderAssetCache::material(World& world, Handle<StandardMaterial> handle) {
-    if (auto it = materials_.find(handle.id); it != materials_.end())
-        return it->second;
+    if (const MaterialId* id = materials_.find(handle.id))
+        return *id;
     const StandardMaterial* m = store<StandardMaterial>(world).get(handle);
     if (!m)
         return std::nullopt;
@@ -226,8 +225,8 @@ std::optional<MaterialId> RenderAssetCache::material(World& world, Handle<Standa
 }
 
 std::optional<MaterialId> RenderAssetCache::extended_material(World& world, Handle<ExtendedMaterial> handle) {
-    if (auto it = extended_.find(handle.id); it != extended_.end())
-        return it->second;
+    if (const MaterialId* id = extended_.find(handle.id))
+        return *id;
     if (failed_extended_.count(handle.id))
         return std::nullopt;
     const ExtendedMaterial* m = store<ExtendedMaterial>(world).get(handle);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "asset_id_table.hpp"
 #include "eng/ecs/world.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/renderer.hpp"
@@ -40,14 +41,14 @@ private:
     template <class Key>
     void warn_once(World& world, std::set<Key>& failed, const Key& key, const std::string& text);
     template <class M>
-    void track_material_events(World& world, std::map<AssetId, MaterialId>& made, std::set<AssetId>& pending);
+    void track_material_events(World& world, AssetIdTable<MaterialId>& made, std::set<AssetId>& pending);
 
     Renderer& renderer_;
-    std::map<AssetId, MeshId> meshes_;
+    AssetIdTable<MeshId> meshes_;
     std::map<ImageRef, TextureId> textures_;
     std::map<AssetId, TextureId> targets_;
-    std::map<AssetId, MaterialId> materials_;
-    std::map<AssetId, MaterialId> extended_;
+    AssetIdTable<MaterialId> materials_;
+    AssetIdTable<MaterialId> extended_;
     std::set<AssetId> pending_materials_; // drawn without some texture until it arrives
     std::set<AssetId> pending_extended_;
     std::set<AssetId> failed_meshes_;

@@ -18,6 +18,7 @@ namespace eng {
 struct Renderer::Impl {
     RendererState s;
     bool time_passes = false;
+    PreparedFrame frame; // refilled by every render call
 };
 
 namespace {
@@ -208,15 +209,15 @@ ew::Result<MeshId, std::string> Renderer::add_mesh(const Mesh& mesh) {
     GpuMesh gpu;
     EW_TRY(upload_mesh(gpu, mesh));
     const std::uint32_t id = impl_->s.next_id++;
-    impl_->s.meshes.emplace(id, std::move(gpu));
+    impl_->s.meshes.put(id, std::move(gpu));
     return MeshId{id};
 }
 
 ew::Result<ew::Unit, std::string> Renderer::update_mesh(MeshId id, const Mesh& mesh) {
-    auto it = impl_->s.meshes.find(id.value);
-    if (it == impl_->s.meshes.end())
+    GpuMesh* gpu = impl_->s.meshes.find(id.value);
+    if (gpu == nullptr)
         return ew::err(std::string("no mesh ") + std::to_string(id.value));
-    return upload_mesh(it->second, mesh);
+    return upload_mesh(*gpu, mesh);
 }
 
 void Renderer::remove_mesh(MeshId id) {
@@ -262,7 +263,7 @@ MaterialId Renderer::add_material(const RenderMaterial& material) {
     m.base = material;
     write_material_ubo(m);
     const std::uint32_t id = impl_->s.next_id++;
-    impl_->s.materials.emplace(id, std::move(m));
+    impl_->s.materials.put(id, std::move(m));
     return MaterialId{id};
 }
 
@@ -277,27 +278,27 @@ ew::Result<MaterialId, std::string> Renderer::add_extended_material(const Render
     write_material_ubo(m);
     write_extension_ubo(m, material.extension.uniform_data);
     const std::uint32_t id = s.next_id++;
-    s.materials.emplace(id, std::move(m));
+    s.materials.put(id, std::move(m));
     return MaterialId{id};
 }
 
 void Renderer::set_material(MaterialId id, const RenderMaterial& material) {
-    auto it = impl_->s.materials.find(id.value);
-    if (it == impl_->s.materials.end())
+    MaterialRecord* m = impl_->s.materials.find(id.value);
+    if (m == nullptr)
         return;
-    it->second.base = material;
-    ++it->second.revision;
-    write_material_ubo(it->second);
+    m->base = material;
+    ++m->revision;
+    write_material_ubo(*m);
 }
 
 ew::Result<ew::Unit, std::string>
 Renderer::set_extension_data(MaterialId id, const std::vector<std::uint8_t>& data,
                              const std::vector<ExtensionTexture>& textures) {
-    auto it = impl_->s.materials.find(id.value);
-    if (it == impl_->s.materials.end() || it->second.extension == 0)
+    MaterialRecord* m = impl_->s.materials.find(id.value);
+    if (m == nullptr || m->extension == 0)
         return ew::err(std::string("material ") + std::to_string(id.value) + " has no extension");
-    it->second.extension_textures = textures;
-    write_extension_ubo(it->second, data);
+    m->extension_textures = textures;
+    write_extension_ubo(*m, data);
     return ew::Unit{};
 }
 
@@ -334,8 +335,9 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     const glm::uvec2 scene_size = cam.hdr ? scaled_size(size, s.settings.scene_scale) : size;
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     PassClock clock(impl_->time_passes, stats);
-    PreparedFrame f = prepare_frame(s, scene, view, scene_size, aspect, mode,
-                                    static_cast<float>(scene_size.y) / static_cast<float>(size.y));
+    PreparedFrame& f = impl_->frame;
+    prepare_frame(s, f, scene, view, scene_size, aspect, mode,
+                  static_cast<float>(scene_size.y) / static_cast<float>(size.y));
     stats.point_lights = static_cast<std::uint32_t>(f.block.counts.x);
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &f.block);

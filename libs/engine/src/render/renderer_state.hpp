@@ -11,6 +11,7 @@
 #include "frame_data.hpp"
 #include "gpu_mesh.hpp"
 #include "gpu_texture.hpp"
+#include "id_slots.hpp"
 #include "post_effects.hpp"
 #include "program_cache.hpp"
 #include "shadow_caster_cache.hpp"
@@ -68,9 +69,9 @@ struct RendererState {
     bool window_is_srgb = false;
 
     std::uint32_t next_id = 1;
-    std::unordered_map<std::uint32_t, GpuMesh> meshes;
+    IdSlots<GpuMesh> meshes;
     std::unordered_map<std::uint32_t, GpuTexture> textures;
-    std::unordered_map<std::uint32_t, MaterialRecord> materials;
+    IdSlots<MaterialRecord> materials;
     GpuTexture fallback_2d;
     GpuTexture fallback_array;
 

@@ -43,17 +43,17 @@ bool is_skinned(const GpuMesh& mesh, const MeshInstance& inst) {
 float lowest_receiver_y(const RendererState& s, const RenderScene& scene) {
     float lowest = std::numeric_limits<float>::infinity();
     for (const MeshInstance& inst : scene.meshes) {
-        const auto it = s.meshes.find(inst.mesh.value);
-        if (!inst.receives_shadows || it == s.meshes.end() || it->second.corner_count == 0)
+        const GpuMesh* mesh = s.meshes.find(inst.mesh.value);
+        if (!inst.receives_shadows || mesh == nullptr || mesh->corner_count == 0)
             continue;
-        if (is_skinned(it->second, inst)) {
-            const Sphere sphere = instance_sphere(it->second, inst, true);
+        if (is_skinned(*mesh, inst)) {
+            const Sphere sphere = instance_sphere(*mesh, inst, true);
             lowest = std::min(lowest, sphere.center.y - sphere.radius);
             continue;
         }
         // The bottom of the transformed box (a sphere would reach far below wide flat ground).
         const glm::mat4& m = inst.world_from_local;
-        const Aabb& b = it->second.bounds;
+        const Aabb& b = mesh->bounds;
         float y = m[3][1];
         for (int i = 0; i < 3; ++i)
             y += std::min(m[i][1] * b.min[i], m[i][1] * b.max[i]);
@@ -318,11 +318,10 @@ struct DetailChoice {
 };
 
 // The mesh an instance draws with in the main pass or the cascades: the lightest level its
-// size in the image allows, or its own mesh (also when a level's mesh is not uploaded).
+// size in the image allows, or its own mesh `full` (also when a level's mesh is not uploaded).
 DetailChoice choose_detail(const RendererState& s, const RenderScene& scene, const MeshInstance& inst,
-                           const Sphere& sphere, float depth, float fov_y, float render_scale,
-                           bool for_shadow) {
-    const GpuMesh& full = s.meshes.at(inst.mesh.value);
+                           const GpuMesh& full, const Sphere& sphere, float depth, float fov_y,
+                           float render_scale, bool for_shadow) {
     const std::uint32_t count = for_shadow ? inst.shadow_levels : inst.seen_levels;
     if (count == 0 || inst.detail_first + inst.seen_levels + inst.shadow_levels > scene.detail_levels.size())
         return {inst.mesh, &full};
@@ -330,17 +329,43 @@ DetailChoice choose_detail(const RendererState& s, const RenderScene& scene, con
         scene.detail_levels.data() + inst.detail_first + (for_shadow ? inst.seen_levels : 0u);
     const MeshId id = pick_mesh_detail(inst.mesh, first, count,
                                        render_scale * projected_height_share(sphere.radius, depth, fov_y));
-    const auto it = s.meshes.find(id.value);
-    if (it == s.meshes.end() || it->second.corner_count == 0)
+    const GpuMesh* level = s.meshes.find(id.value);
+    if (level == nullptr || level->corner_count == 0)
         return {inst.mesh, &full};
-    return {id, &it->second};
+    return {id, level};
+}
+
+void clear_list(DrawList& list) {
+    list.items.clear();
+    list.batches.clear();
+    list.base = 0;
+}
+
+// `n` empty entries, those already there keeping their storage.
+template <class List>
+void empty_per_cascade(std::vector<List>& lists, std::size_t n) {
+    for (List& list : lists)
+        list.clear();
+    lists.resize(n);
+}
+
+void empty_per_cascade(std::vector<DrawList>& lists, std::size_t n) {
+    for (DrawList& list : lists)
+        clear_list(list);
+    lists.resize(n);
 }
 
 } // namespace
 
-PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
-                            glm::uvec2 size, float aspect, OutputMode mode, float render_scale) {
-    PreparedFrame f;
+void prepare_frame(RendererState& s, PreparedFrame& f, const RenderScene& scene, const CameraView& view,
+                   glm::uvec2 size, float aspect, OutputMode mode, float render_scale) {
+    f.block = FrameBlock{};
+    for (DrawList* list : {&f.opaque, &f.gbuffer, &f.transparent, &f.half_resolution})
+        clear_list(*list);
+    f.lighting = nullptr;
+    f.joint_bases.clear();
+    f.reuse_cascade.clear();
+    f.cascades.clear();
     f.scene = &scene;
     s.joint_scratch.clear();
     const Camera& cam = view.camera;
@@ -370,7 +395,9 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
     b.globals.x = scene.time;
 
     const bool shadows = scene.sun && scene.sun->light.shadows_enabled && s.settings.shadow_map_size > 0;
-    std::vector<Frustum> cascade_frusta;
+    CasterScratch& work = f.scratch;
+    std::vector<Frustum>& cascade_frusta = work.frusta;
+    cascade_frusta.clear();
     ShadowReach reach;
     float margin_texels = 0.0f;
     if (shadows) {
@@ -401,17 +428,21 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
                             lowest_receiver_y(s, scene)};
         // Filtering and the normal bias read a few texels around a receiver's own.
         margin_texels = sun.shadow_normal_bias + 2.0f;
-        f.casters.resize(f.cascades.size());
-        f.static_casters.resize(f.cascades.size());
         maps.ages.begin_frame();
     }
-    std::vector<CasterSetDigest> settled(f.cascades.size());
-    // Still casters the kept layer already holds, and those that joined since it was drawn.
-    std::vector<CasterSetDigest> still_kept(f.cascades.size());
-    std::vector<std::vector<DrawItem>> joiners(f.cascades.size());
-    std::vector<std::vector<std::uint64_t>> settled_keys(f.cascades.size());
-    // Cascades whose view has stood still long enough to keep what stands still in them.
-    std::vector<bool> steady(f.cascades.size(), false);
+    const std::size_t cascade_count = f.cascades.size();
+    empty_per_cascade(f.casters, cascade_count);
+    empty_per_cascade(f.static_casters, cascade_count);
+    std::vector<CasterSetDigest>& settled = work.settled;
+    settled.assign(cascade_count, CasterSetDigest{});
+    std::vector<CasterSetDigest>& still_kept = work.still_kept;
+    still_kept.assign(cascade_count, CasterSetDigest{});
+    std::vector<std::vector<DrawItem>>& joiners = work.joiners;
+    empty_per_cascade(joiners, cascade_count);
+    std::vector<std::vector<std::uint64_t>>& settled_keys = work.settled_keys;
+    empty_per_cascade(settled_keys, cascade_count);
+    std::vector<bool>& steady = work.steady;
+    steady.assign(cascade_count, false);
     for (std::size_t c = 0; c < f.cascades.size(); ++c)
         steady[c] = !f.reuse_cascade[c] &&
                     s.shadows.matrix_ages[c].see(f.cascades[c].light_view_proj) >= kCascadeSettleFrames;
@@ -437,27 +468,28 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
 
     const Frustum frustum = frustum_from_matrix(b.view_proj);
     // What each cascade's pixels are: the picture up to where the next cascade is read.
-    std::vector<Frustum> cascade_views;
+    std::vector<Frustum>& cascade_views = work.views;
+    cascade_views.clear();
     for (const Cascade& c : f.cascades)
         cascade_views.push_back(frustum_ending_at(frustum, reach, c.far));
     for (std::uint32_t i = 0; i < scene.meshes.size(); ++i) {
         const MeshInstance& inst = scene.meshes[i];
-        auto mesh_it = s.meshes.find(inst.mesh.value);
-        auto mat_it = s.materials.find(inst.material.value);
-        if (mesh_it == s.meshes.end() || mat_it == s.materials.end() || mesh_it->second.corner_count == 0)
+        const GpuMesh* full = s.meshes.find(inst.mesh.value);
+        const MaterialRecord* mat_found = s.materials.find(inst.material.value);
+        if (full == nullptr || mat_found == nullptr || full->corner_count == 0)
             continue;
-        const MaterialRecord& mat = mat_it->second;
+        const MaterialRecord& mat = *mat_found;
         // The full mesh bounds the instance whichever level is drawn, so a level change never
         // moves it in or out of view.
-        const bool full_skinned = is_skinned(mesh_it->second, inst);
+        const bool full_skinned = is_skinned(*full, inst);
         // Every vertex at one point (an emptied dynamic mesh's stand-in): no triangle of it can
         // cover a pixel or cast a shadow, and a layer of nothing else is not drawn at all.
-        if (!full_skinned && mesh_it->second.bounds.min == mesh_it->second.bounds.max)
+        if (!full_skinned && full->bounds.min == full->bounds.max)
             continue;
-        const Sphere sphere = instance_sphere(mesh_it->second, inst, full_skinned);
+        const Sphere sphere = instance_sphere(*full, inst, full_skinned);
         const float depth = glm::dot(sphere.center - eye, forward);
         const DetailChoice seen =
-            choose_detail(s, scene, inst, sphere, depth, cam.projection.fov_y, render_scale, false);
+            choose_detail(s, scene, inst, *full, sphere, depth, cam.projection.fov_y, render_scale, false);
         const GpuMesh& mesh = *seen.mesh;
         const bool skinned = is_skinned(mesh, inst);
         // Skinned instances of a mesh share its draws: each reads its own joints.
@@ -483,10 +515,10 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
         }
         if (shadows && inst.casts_shadows && !is_blended(mat.base.alpha_mode) &&
             mesh.topology == MeshTopology::Triangles) {
-            const DetailChoice cast =
-                inst.shadow_levels == 0
-                    ? seen
-                    : choose_detail(s, scene, inst, sphere, depth, cam.projection.fov_y, render_scale, true);
+            const DetailChoice cast = inst.shadow_levels == 0
+                                          ? seen
+                                          : choose_detail(s, scene, inst, *full, sphere, depth,
+                                                          cam.projection.fov_y, render_scale, true);
             const bool cast_skinned = is_skinned(*cast.mesh, inst);
             const bool masked = mat.base.alpha_mode == AlphaMode::Mask;
             const std::uint32_t flags = (masked ? kShadowMask : 0u) | (cast_skinned ? kShadowSkinned : 0u) |
@@ -550,14 +582,14 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             s.shadows.kept_keys[c] = {settled_keys[c].begin(), settled_keys[c].end()};
         }
     }
-    f.opaque.batches = batch_opaque(f.opaque.items);
-    f.gbuffer.batches = batch_opaque(f.gbuffer.items);
-    f.transparent.batches = batch_transparent(f.transparent.items);
-    f.half_resolution.batches = batch_transparent(f.half_resolution.items);
+    batch_opaque(f.opaque.items, f.opaque.batches);
+    batch_opaque(f.gbuffer.items, f.gbuffer.batches);
+    batch_transparent(f.transparent.items, f.transparent.batches);
+    batch_transparent(f.half_resolution.items, f.half_resolution.batches);
     for (DrawList& c : f.casters)
-        c.batches = batch_opaque(c.items);
+        batch_opaque(c.items, c.batches);
     for (DrawList& c : f.static_casters)
-        c.batches = batch_opaque(c.items);
+        batch_opaque(c.items, c.batches);
 
     s.instance_scratch.clear();
     append_records(s, f, f.opaque);
@@ -575,7 +607,6 @@ PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const Ca
             s, build_light_tiles(scene.point_lights, lights, b.view, b.proj, cam.projection.near, size));
         upload_light_slots(s, slots);
     }
-    return f;
 }
 
 void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats) {

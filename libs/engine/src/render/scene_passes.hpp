@@ -8,6 +8,7 @@
 
 #include "eng/render/camera.hpp"
 #include "eng/render/draw_batching.hpp"
+#include "eng/render/frustum.hpp"
 #include "eng/render/render_scene.hpp"
 #include "eng/render/renderer.hpp"
 #include "renderer_state.hpp"
@@ -20,6 +21,22 @@ struct DrawList {
     std::uint32_t base = 0; // first record of the list in the frame's instance buffer
 };
 
+// prepare_frame's working lists for the shadow cascades, one entry per cascade, kept only for
+// their storage.
+struct CasterScratch {
+    std::vector<Frustum> frusta;
+    std::vector<Frustum> views; // the picture up to where the next cascade is read
+    std::vector<CasterSetDigest> settled;
+    // Still casters the kept layer already holds, and those that joined since it was drawn.
+    std::vector<CasterSetDigest> still_kept;
+    std::vector<std::vector<DrawItem>> joiners;
+    std::vector<std::vector<std::uint64_t>> settled_keys;
+    // Cascades whose view has stood still long enough to keep what stands still in them.
+    std::vector<bool> steady;
+};
+
+// One render call's culled and batched draws. The renderer keeps one from call to call and
+// prepare_frame refills it, so its lists keep their storage.
 struct PreparedFrame {
     FrameBlock block;
     DrawList opaque;
@@ -39,13 +56,15 @@ struct PreparedFrame {
     std::vector<Cascade> cascades;
     glm::mat4 proj{1.0f};
     const RenderScene* scene = nullptr;
+    CasterScratch scratch;
 };
 
-// Culls, sorts and batches the scene and uploads the instance buffer. `size` is the image the
+// Culls, sorts and batches the scene into `f` (whatever it held before is replaced) and uploads
+// the instance buffer. `size` is the image the
 // scene is drawn into, `aspect` that of the target it is shown in, `render_scale` the share of
 // the target's lines `size` has: lighter levels are judged by the pixels actually drawn.
-PreparedFrame prepare_frame(RendererState& s, const RenderScene& scene, const CameraView& view,
-                            glm::uvec2 size, float aspect, OutputMode mode, float render_scale = 1.0f);
+void prepare_frame(RendererState& s, PreparedFrame& f, const RenderScene& scene, const CameraView& view,
+                   glm::uvec2 size, float aspect, OutputMode mode, float render_scale = 1.0f);
 
 void draw_shadow_maps(RendererState& s, const PreparedFrame& f, FrameStats& stats);
 

@@ -25,6 +25,14 @@ std::uint64_t hash_matrix(std::uint64_t h, const glm::mat4& m) {
     return h;
 }
 
+// Drops the entries neither this frame nor the one before saw, every kCasterSweepFrames frames.
+template <class Table>
+void sweep_unseen(Table& table, std::uint64_t frame) {
+    if (frame % kCasterSweepFrames != 0)
+        return;
+    std::erase_if(table, [frame](const auto& entry) { return entry.second.frame + 1 < frame; });
+}
+
 } // namespace
 
 std::uint64_t placement_key(const glm::mat4& world_from_local) {
@@ -39,46 +47,46 @@ std::uint64_t caster_key(const CasterIdentity& c) {
 }
 
 void CasterAges::begin_frame() {
-    previous_.swap(current_);
-    current_.clear();
+    ++frame_;
+    sweep_unseen(ages_, frame_);
 }
 
 std::uint32_t CasterAges::see(std::uint64_t key) {
-    auto [it, inserted] = current_.try_emplace(key, 1u);
-    if (inserted) {
-        auto before = previous_.find(key);
-        if (before != previous_.end())
-            it->second = before->second + 1;
+    auto [it, inserted] = ages_.try_emplace(key, Age{1u, frame_});
+    Age& a = it->second;
+    if (!inserted && a.frame != frame_) {
+        a.age = a.frame + 1 == frame_ ? a.age + 1 : 1u;
+        a.frame = frame_;
     }
-    return it->second;
+    return a.age;
 }
 
 void CasterSettling::begin_frame() {
-    previous_.swap(current_);
-    current_.clear();
+    ++frame_;
+    sweep_unseen(histories_, frame_);
     by_key_.begin_frame();
 }
 
 bool CasterSettling::still(std::uint64_t source, std::uint64_t key, std::uint64_t placement) {
     if (source == 0)
         return by_key_.see(key) >= kCasterSettleFrames;
-    auto [it, inserted] = current_.try_emplace(source, History{key, placement});
-    if (inserted) {
-        if (const auto before = previous_.find(source); before != previous_.end()) {
-            History h = before->second;
-            if (h.key == key) {
-                h.age = h.age + 1 == 0 ? h.age : h.age + 1;
-            } else {
-                if (h.placement != placement && h.age >= h.settle)
-                    h.settle = kRestlessCasterSettleFrames;
-                h.key = key;
-                h.placement = placement;
-                h.age = 1;
-            }
-            it->second = h;
+    auto [it, inserted] = histories_.try_emplace(source, History{key, placement});
+    History& h = it->second;
+    if (!inserted && h.frame != frame_) {
+        if (h.frame + 1 != frame_) {
+            h = History{key, placement}; // unseen the frame before: as if new
+        } else if (h.key == key) {
+            h.age = h.age + 1 == 0 ? h.age : h.age + 1;
+        } else {
+            if (h.placement != placement && h.age >= h.settle)
+                h.settle = kRestlessCasterSettleFrames;
+            h.key = key;
+            h.placement = placement;
+            h.age = 1;
         }
     }
-    return it->second.age >= it->second.settle;
+    h.frame = frame_;
+    return h.age >= h.settle;
 }
 
 std::uint32_t MatrixAge::see(const glm::mat4& m) {

@@ -29,6 +29,11 @@ std::uint64_t caster_key(const CasterIdentity& caster);
 // The part of the key that says where the caster stands.
 std::uint64_t placement_key(const glm::mat4& world_from_local);
 
+// Frames between sweeps of the entries a frame did not see. Until then they only wait: an entry
+// whose last frame is not the one before counts as never seen. One table kept for good, rather
+// than a fresh one a frame, spares an allocation for every caster of every frame.
+inline constexpr std::uint64_t kCasterSweepFrames = 64;
+
 // How many render calls in a row each key has been seen.
 class CasterAges {
 public:
@@ -39,8 +44,12 @@ public:
     std::uint32_t see(std::uint64_t key);
 
 private:
-    std::unordered_map<std::uint64_t, std::uint32_t> previous_;
-    std::unordered_map<std::uint64_t, std::uint32_t> current_;
+    struct Age {
+        std::uint32_t age = 1;
+        std::uint64_t frame = 0; // the last frame that saw the key
+    };
+    std::unordered_map<std::uint64_t, Age> ages_;
+    std::uint64_t frame_ = 0;
 };
 
 // Casters that move now and then (a turret turning to its next target, an arm between
@@ -67,9 +76,10 @@ private:
         std::uint64_t placement = 0;
         std::uint32_t age = 1;                      // render calls in a row with this key
         std::uint32_t settle = kCasterSettleFrames; // the age it must reach
+        std::uint64_t frame = 0;                    // the last frame that saw the source
     };
-    std::unordered_map<std::uint64_t, History> previous_;
-    std::unordered_map<std::uint64_t, History> current_;
+    std::unordered_map<std::uint64_t, History> histories_;
+    std::uint64_t frame_ = 0;
     CasterAges by_key_;
 };
 

@@ -28,11 +28,12 @@ struct DrawBatch {
 };
 
 // Opaque items: grouped by variant, material and mesh (fewest state changes), near to far
-// inside a group (so early depth rejection helps). Reorders `items`.
-std::vector<DrawBatch> batch_opaque(std::vector<DrawItem>& items);
+// inside a group (so early depth rejection helps). Reorders `items`; `batches` is emptied and
+// refilled, keeping its storage from frame to frame.
+void batch_opaque(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches);
 
 // Blended items: strictly far to near (ties keep their input order); neighbours that share
-// mesh and material still go in one draw. Reorders `items`.
-std::vector<DrawBatch> batch_transparent(std::vector<DrawItem>& items);
+// mesh and material still go in one draw. Reorders `items` and refills `batches`.
+void batch_transparent(std::vector<DrawItem>& items, std::vector<DrawBatch>& batches);
 
 } // namespace eng

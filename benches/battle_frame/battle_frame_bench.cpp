@@ -13,7 +13,9 @@
 // the same load; BATTLE_BENCH_ENEMIES=n places n enemies instead of 300, to weigh the crowd;
 // BATTLE_BENCH_HIDE and BATTLE_BENCH_NO_SHADOW take one owner's meshes out of the picture or out
 // of the shadows (see subsystem_switches.hpp); BATTLE_BENCH_DEFERRED=1 or 0 lights opaque surfaces
-// from the G-buffer or as they are drawn, whatever medium chooses, to weigh the two.
+// from the G-buffer or as they are drawn, whatever medium chooses, to weigh the two;
+// BATTLE_BENCH_FIXED_STEP=1 advances the battle by 1/60 s a frame however long the frame took,
+// so two builds draw the same frames and their pictures and corner counts can be compared.
 //
 // Targets: under 33 ms a frame and under 600 MB resident. Software GL compiles less when its
 // shader cache on disk already holds the programs, and the peak comes out lower by up to 30 MB:
@@ -47,6 +49,7 @@
 #include "eng/render/pass_timings.hpp"
 #include "eng/render/render_components.hpp"
 #include "eng/render/render_plugin.hpp"
+#include "eng/time/time.hpp"
 #include "shell/app_assembly.hpp"
 #include "startup/startup_data.hpp"
 #include "state/battle_resources.hpp"
@@ -194,6 +197,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         app.update();
     }
+    if (std::getenv("BATTLE_BENCH_FIXED_STEP"))
+        app.world().insert_resource(eng::TimeSource::manual(std::chrono::microseconds(16667)));
     fill_battle(app.world().resource<ew::SimResource>());
     for (int i = 0; i < 30; ++i)
         app.update(); // the new towers and enemies get their entities; shaders warm up

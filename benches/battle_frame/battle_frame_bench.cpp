@@ -14,8 +14,10 @@
 // BATTLE_BENCH_HIDE and BATTLE_BENCH_NO_SHADOW take one owner's meshes out of the picture or out
 // of the shadows (see subsystem_switches.hpp); BATTLE_BENCH_DEFERRED=1 or 0 lights opaque surfaces
 // from the G-buffer or as they are drawn, whatever medium chooses, to weigh the two;
-// BATTLE_BENCH_FIXED_STEP=1 advances the battle by 1/60 s a frame however long the frame took,
-// so two builds draw the same frames and their pictures and corner counts can be compared.
+// BATTLE_BENCH_FIXED_STEP=1 advances the game by a fixed step a frame however long the frame
+// took (1/60 s in the measured frames, none while the ground bakes), so two builds draw the same
+// frames and their pictures and corner counts compare; only the few looks that run on the real
+// clock or their own random source differ from run to run.
 //
 // Targets: under 33 ms a frame and under 600 MB resident. Software GL compiles less when its
 // shader cache on disk already holds the programs, and the peak comes out lower by up to 30 MB:
@@ -178,6 +180,14 @@ int main(int argc, char** argv) {
         app.add_systems(eng::Last, draw_full_detail).before(eng::RenderSet{});
     if (bench::subsystem_switches_set())
         app.add_systems(eng::Last, bench::apply_subsystem_switches).before(eng::RenderSet{});
+    const bool fixed_step = std::getenv("BATTLE_BENCH_FIXED_STEP") != nullptr;
+    const auto step = [&](std::chrono::microseconds delta) {
+        if (fixed_step)
+            app.world().insert_resource(eng::TimeSource::manual(delta));
+    };
+    // The ground bakes on other threads for as many frames as it takes: no time passes in them,
+    // so what the game does until the intro starts is the same in every run.
+    step(std::chrono::microseconds(0));
     app.update();
 
     const std::uint64_t level = largest_level(*shipped);
@@ -188,6 +198,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         app.update();
     }
+    step(std::chrono::microseconds(50000));
     // The level intro flies the camera in on real time: the frames are measured from the board's
     // own framing, where it settles, so every run draws the same picture.
     for (int i = 0; i < 6000; ++i) {
@@ -197,8 +208,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         app.update();
     }
-    if (std::getenv("BATTLE_BENCH_FIXED_STEP"))
-        app.world().insert_resource(eng::TimeSource::manual(std::chrono::microseconds(16667)));
+    step(std::chrono::microseconds(16667));
     fill_battle(app.world().resource<ew::SimResource>());
     for (int i = 0; i < 30; ++i)
         app.update(); // the new towers and enemies get their entities; shaders warm up

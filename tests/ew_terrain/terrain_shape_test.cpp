@@ -62,6 +62,29 @@ TEST(TerrainHeight, RoadOnTheOuterRowTreatsTheMissingNeighboursAsOpen) {
     EXPECT_EQ(s.road_depth(1.5f, 3.5f), 0.0f);
 }
 
+TEST(TerrainHeight, RoadDepthMeasuresToTheOneOpenNeighbourWhereverItLies) {
+    // A 3 x 3 road with one free cell beside the middle one, in each of the eight directions; the
+    // point sits off the middle cell's centre, so every direction gives its own distance.
+    const float fx = 0.3f, fz = 0.6f;
+    for (int dc = -1; dc <= 1; ++dc) {
+        for (int dr = -1; dr <= 1; ++dr) {
+            if (dc == 0 && dr == 0)
+                continue;
+            TerrainGrid g;
+            g.width = 3;
+            g.depth = 3;
+            g.cell_size = 1.0f;
+            g.kinds.assign(3, std::vector<std::uint8_t>(3, 1));
+            g.kinds[static_cast<std::size_t>(1 + dc)][static_cast<std::size_t>(1 + dr)] = 0;
+            const TerrainShape s = TerrainShape::from_grid(g, 0).value();
+            const float dx = dc < 0 ? fx : dc > 0 ? 1.0f - fx : 0.0f;
+            const float dz = dr < 0 ? fz : dr > 0 ? 1.0f - fz : 0.0f;
+            EXPECT_NEAR(s.road_depth(1.0f + fx, 1.0f + fz), std::sqrt(dx * dx + dz * dz), 1e-6f)
+                << "free cell at " << dc << ", " << dr;
+        }
+    }
+}
+
 TEST(TerrainHeight, BlockedCellsByLiquidKind) {
     const char* const board[] = {".....", ".XXX.", ".XXX.", ".XXX.", "....."};
     const auto shape = [&](std::uint8_t liquid) {

@@ -24,37 +24,60 @@ bool mask_at(const TerrainShape& s, const std::vector<std::uint8_t>& mask, std::
     return mask[static_cast<std::size_t>(c) * s.depth + static_cast<std::size_t>(r)] != 0;
 }
 
-// How far x lies outside [lo, hi] when it lies beyond one end: the larger of lo - x and
-// x - hi, a not-a-number side ignored, and 0 when neither is positive. The same value as
-// max_f(max_f(lo - x, x - hi), 0) up to the sign of a zero, which squaring drops; plain compares
-// rather than the maths library's calls, as this runs for every vertex of a ground-hugging
-// effect every frame.
-float gap_outside(float below, float above) {
-    const float m = (below > above || above != above) ? below : above;
-    return m > 0.0f ? m : 0.0f;
+// v when it is above 0, else 0 (also for not-a-number): max_f(v, 0) up to the sign of a zero,
+// for values that are squared next. Plain compares rather than the maths library's calls: the
+// ground's height is asked for every vertex of a ground-hugging effect every frame.
+float positive_part(float v) {
+    return v > 0.0f ? v : 0.0f;
 }
 
-// Distance from a point in cell (c, r) to the nearest of its eight neighbours outside the mask;
-// cells off the grid count as outside. The largest float when all are inside. The root is
-// taken once, of the least square: the root is correctly rounded and never decreasing, so this
-// is the least of the neighbours' roots.
-float neighbour_distance(const TerrainShape& s, const std::vector<std::uint8_t>& mask, float gx, float gz,
-                         std::int32_t c, std::int32_t r) {
-    float best = std::numeric_limits<float>::max();
-    bool any = false;
-    for (std::int64_t nc = std::int64_t(c) - 1; nc <= std::int64_t(c) + 1; ++nc) {
-        const float dx = gap_outside(static_cast<float>(nc) - gx, gx - static_cast<float>(nc + 1));
-        for (std::int64_t nr = std::int64_t(r) - 1; nr <= std::int64_t(r) + 1; ++nr) {
-            if (mask_at(s, mask, nc, nr))
-                continue;
-            const float dz = gap_outside(static_cast<float>(nr) - gz, gz - static_cast<float>(nr + 1));
-            const float squared = dx * dx + dz * dz;
-            if (!any || squared < best)
-                best = squared;
-            any = true;
-        }
+// How far x lies outside [lo, hi] when it lies beyond one end: the larger of lo - x and
+// x - hi, a not-a-number side ignored, and 0 when neither is positive; that is
+// max_f(max_f(lo - x, x - hi), 0) up to the sign of a zero.
+float gap_outside(float below, float above) {
+    return positive_part((below > above || above != above) ? below : above);
+}
+
+// Per cell, the neighbours outside the mask (see TerrainShape::path_outside).
+std::vector<std::uint16_t> outside_neighbours(const TerrainShape& s, const std::vector<std::uint8_t>& mask) {
+    std::vector<std::uint16_t> out(mask.size(), 0);
+    for (std::int64_t c = 0; c < s.width; ++c)
+        for (std::int64_t r = 0; r < s.depth; ++r)
+            for (int k = 0; k < 9; ++k)
+                if (k != 4 && !mask_at(s, mask, c + k / 3 - 1, r + k % 3 - 1))
+                    out[static_cast<std::size_t>(c) * s.depth + static_cast<std::size_t>(r)] |=
+                        static_cast<std::uint16_t>(1u << k);
+    return out;
+}
+
+// Distance from a point in cell (c, r) to the nearest of its neighbours in `outside` (that
+// cell's entry of a table like TerrainShape::path_outside). The largest float when there is
+// none. The root is taken once, of the least square: the root is correctly rounded and never
+// decreasing, so this is the least of the neighbours' roots.
+float neighbour_distance(std::uint16_t outside, float gx, float gz, std::int32_t c, std::int32_t r) {
+    if (outside == 0)
+        return std::numeric_limits<float>::max();
+    float dx[3];
+    float dz[3];
+    for (int k = 0; k < 3; ++k) {
+        const std::int64_t nc = std::int64_t(c) + k - 1;
+        const std::int64_t nr = std::int64_t(r) + k - 1;
+        dx[k] = gap_outside(static_cast<float>(nc) - gx, gx - static_cast<float>(nc + 1));
+        dz[k] = gap_outside(static_cast<float>(nr) - gz, gz - static_cast<float>(nr + 1));
     }
-    return any ? std::sqrt(best) : best;
+    float best = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 9; ++k) {
+        if ((outside >> k & 1u) == 0)
+            continue;
+        const float squared = dx[k / 3] * dx[k / 3] + dz[k % 3] * dz[k % 3];
+        best = squared < best ? squared : best;
+    }
+    return std::sqrt(best);
+}
+
+std::uint16_t outside_at(const TerrainShape& s, const std::vector<std::uint16_t>& outside, std::int32_t c,
+                         std::int32_t r) {
+    return outside[static_cast<std::size_t>(c) * s.depth + static_cast<std::size_t>(r)];
 }
 
 // The cell of grid coordinates when it lies on the board and its mask entry is set.
@@ -130,6 +153,8 @@ Result<TerrainShape, ShapeError> TerrainShape::from_grid(const TerrainGrid& grid
         s.anchor_points.push_back(path.front());
         s.anchor_points.push_back(path.back());
     }
+    s.path_outside = outside_neighbours(s, s.path_mask);
+    s.blocked_outside = outside_neighbours(s, s.blocked_mask);
     s.cell_size = grid.cell_size;
     s.half_width = static_cast<float>(s.width) * s.cell_size * 0.5f;
     s.half_depth = static_cast<float>(s.depth) * s.cell_size * 0.5f;
@@ -141,7 +166,7 @@ float TerrainShape::road_depth(float gx, float gz) const {
     std::int32_t c = 0, r = 0;
     if (!in_mask_cell(*this, path_mask, gx, gz, c, r))
         return 0.0f;
-    return min_f(neighbour_distance(*this, path_mask, gx, gz, c, r), 1.5f);
+    return min_f(neighbour_distance(outside_at(*this, path_outside, c, r), gx, gz, c, r), 1.5f);
 }
 
 float TerrainShape::pool_depth(float x, float z) const {
@@ -152,7 +177,7 @@ float TerrainShape::pool_depth(float x, float z) const {
     std::int32_t c = 0, r = 0;
     if (!in_mask_cell(*this, blocked_mask, gx, gz, c, r))
         return 0.0f;
-    const float d = neighbour_distance(*this, blocked_mask, gx, gz, c, r);
+    const float d = neighbour_distance(outside_at(*this, blocked_outside, c, r), gx, gz, c, r);
     // A ragged shore: chasms get a narrow, noisy wall, pools a wide and gentle slope.
     float shore = 0.0f;
     float softness = 0.0f;
@@ -179,8 +204,8 @@ float TerrainShape::height(float x, float z) const {
 }
 
 float board_distance(const TerrainShape& shape, float x, float z) {
-    const float ox = max_f(std::fabs(x) - shape.half_width, 0.0f);
-    const float oz = max_f(std::fabs(z) - shape.half_depth, 0.0f);
+    const float ox = positive_part(std::fabs(x) - shape.half_width);
+    const float oz = positive_part(std::fabs(z) - shape.half_depth);
     return std::sqrt(ox * ox + oz * oz);
 }
 

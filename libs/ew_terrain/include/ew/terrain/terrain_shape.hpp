@@ -54,9 +54,14 @@ inline constexpr float kLiquidDepth[3] = {0.0f, 0.55f, 9.0f};
 struct TerrainShape {
     std::vector<std::uint8_t> path_mask;    // column-major (c × depth + r); 1 on road cells
     std::vector<std::uint8_t> blocked_mask; // column-major; 1 on blocked cells
-    std::vector<Point3> anchor_points;      // both ends of every path, in path order
-    std::uint32_t width = 0;                // cells along x
-    std::uint32_t depth = 0;                // cells along z
+    // Per cell, column-major like the masks: bit 3 × (dc + 1) + (dr + 1) set for each of the
+    // eight neighbours (c + dc, r + dr) off the road, cells off the board counting as off it.
+    // Made with the masks, so a road depth reads one entry instead of nine mask cells.
+    std::vector<std::uint16_t> path_outside;
+    std::vector<std::uint16_t> blocked_outside; // the same for the blocked cells
+    std::vector<Point3> anchor_points;          // both ends of every path, in path order
+    std::uint32_t width = 0;                    // cells along x
+    std::uint32_t depth = 0;                    // cells along z
     float cell_size = 1.0f;
     float half_width = 0.0f;
     float half_depth = 0.0f;

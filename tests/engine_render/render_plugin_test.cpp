@@ -1,7 +1,9 @@
 // The renderer driven through the app: entities with meshes, materials, lights and a camera
 // drawing into an image asset.
 
+#include <array>
 #include <filesystem>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -130,6 +132,57 @@ TEST_F(RenderPluginTest, SkinnedMeshIsPlacedByItsJointsOnceItHasThem) {
     const PixelImage img = frame();
     EXPECT_EQ(img.at(32, 24)[0], 0) << "moved off the centre by its joint";
     EXPECT_EQ(img.at(52, 24)[0], 255) << "right of the centre";
+}
+
+TEST_F(RenderPluginTest, EachFrameDrawsTheSceneAsItStandsNow) {
+    // The gathered scene and the prepared draws are kept from frame to frame for their storage:
+    // nothing of an earlier frame may stay in them.
+    World& w = app.world();
+    StandardMaterial blue;
+    blue.base_color = Color::linear(0.0f, 0.0f, 1.0f);
+    blue.unlit = true;
+    const auto blue_material = w.resource<Assets<StandardMaterial>>().add(blue);
+    const auto small = w.resource<Assets<Mesh>>().add(cuboid_mesh(glm::vec3(0.6f)));
+    const auto at = [](float x) { return Transform::from_translation(glm::vec3(x, 0.0f, 0.0f)); };
+    const Entity left = w.spawn(Mesh3d{small}, MeshMaterial3d{material}, at(-1.2f));
+    const Entity middle = w.spawn(Mesh3d{small}, MeshMaterial3d{material}, at(0.0f));
+    const Entity right = w.spawn(Mesh3d{small}, MeshMaterial3d{blue_material}, at(1.2f));
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::uint32_t instances;
+        std::array<int, 3> red, blue; // at the left, middle and right spots
+    };
+    const Step steps[] = {
+        {"all three", [] {}, 3, {255, 255, 0}, {0, 0, 255}},
+        {"the left one gone, the middle one blue",
+         [&] {
+             w.despawn(left);
+             w.insert(middle, MeshMaterial3d{blue_material});
+         },
+         2,
+         {0, 0, 0},
+         {0, 255, 255}},
+        {"the right one moved left", [&] { w.insert(right, at(-1.2f)); }, 2, {0, 0, 0}, {255, 255, 0}},
+        {"none left",
+         [&] {
+             w.despawn(middle);
+             w.despawn(right);
+         },
+         0,
+         {0, 0, 0},
+         {0, 0, 0}},
+    };
+    const int spots[3] = {12, 32, 52};
+    for (const Step& step : steps) {
+        step.change();
+        const PixelImage img = frame();
+        EXPECT_EQ(w.resource<const RenderStats>().instances, step.instances) << step.name;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(img.at(spots[k], 24)[0], step.red[k]) << step.name << ", spot " << k;
+            EXPECT_EQ(img.at(spots[k], 24)[2], step.blue[k]) << step.name << ", spot " << k;
+        }
+    }
 }
 
 TEST_F(RenderPluginTest, ARefusedTextureLeavesAssetsOfOtherStoresWithItsIdAlone) {

@@ -34,8 +34,22 @@ void add_detail_levels(World& world, RenderAssetCache& cache, const MeshDetailLe
     instance.shadow_levels = add(details.shadow);
 }
 
-RenderScene gather_scene(World& world, RenderAssetCache& cache) {
-    RenderScene scene;
+// A scene as a new one stands, its lists keeping their storage.
+void empty_scene(RenderScene& scene) {
+    std::vector<MeshInstance> meshes = std::move(scene.meshes);
+    std::vector<SceneMeshDetail> levels = std::move(scene.detail_levels);
+    std::vector<PlacedPointLight> lights = std::move(scene.point_lights);
+    scene = RenderScene{};
+    meshes.clear();
+    levels.clear();
+    lights.clear();
+    scene.meshes = std::move(meshes);
+    scene.detail_levels = std::move(levels);
+    scene.point_lights = std::move(lights);
+}
+
+void gather_scene(World& world, RenderAssetCache& cache, RenderScene& scene) {
+    empty_scene(scene);
     world
         .query<Entity, const Mesh3d, const GlobalTransform, Opt<const MeshMaterial3d>,
                Opt<const ExtendedMaterial3d>, Opt<const InheritedVisibility>, Opt<const NotShadowCaster>,
@@ -79,7 +93,6 @@ RenderScene gather_scene(World& world, RenderAssetCache& cache) {
         scene.clear_color = clear->color;
     if (const auto* clock = world.get_resource<const VirtualTime>())
         scene.time = static_cast<float>(std::fmod(clock->elapsed_secs_f64(), 3600.0));
-    return scene;
 }
 
 } // namespace
@@ -95,7 +108,7 @@ ew::Result<PixelImage, std::string> RenderDevice::read_image(Handle<Image> image
     return renderer->read_pixels(RenderTarget{*target}, {});
 }
 
-void render_world(World& world) {
+void render_world(World& world, Local<RenderScene> kept) {
     auto* device = world.get_resource<RenderDevice>();
     if (!device || !device->renderer)
         return;
@@ -108,7 +121,8 @@ void render_world(World& world) {
     const auto gather_start = std::chrono::steady_clock::now();
     RenderAssetCache& cache = *device->cache;
     cache.sync(world);
-    const RenderScene scene = gather_scene(world, cache);
+    gather_scene(world, cache, *kept);
+    const RenderScene& scene = *kept;
     if (timings)
         timings->gather_ms +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gather_start)

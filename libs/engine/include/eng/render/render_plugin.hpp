@@ -10,7 +10,9 @@
 #include <string>
 
 #include "eng/app/app.hpp"
+#include "eng/ecs/system_param.hpp"
 #include "eng/render/render_components.hpp"
+#include "eng/render/render_scene.hpp"
 #include "eng/render/renderer.hpp"
 
 namespace eng {
@@ -35,7 +37,8 @@ struct RenderPlugin {
     void build(App& app);
 };
 
-// Draws every camera once (what the plugin's system does each frame).
-void render_world(World& world);
+// Draws every camera once (what the plugin's system does each frame). The scene is gathered into
+// `scene`, kept from frame to frame for its storage.
+void render_world(World& world, Local<RenderScene> scene);
 
 } // namespace eng

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -147,6 +148,32 @@ TEST(Transform, AffineProductMatchesTheFullProduct) {
               a.compute_matrix() * b.compute_matrix());
     EXPECT_EQ(eng::affine_product(b.compute_matrix(), a.compute_matrix()),
               b.compute_matrix() * a.compute_matrix());
+}
+
+TEST(Transform, ProductsInColumnsMatchGlmToTheLastBit) {
+    // Many placements of every kind of scale, turn and reach, and full matrices with a bottom row
+    // of their own: the column-wise sums must round exactly as glm's do.
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> any(-50.0f, 50.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const auto placement = [&] {
+        return eng::Transform::from_xyz(any(rng), any(rng), any(rng))
+            .with_rotation(glm::normalize(glm::quat(unit(rng), unit(rng), unit(rng), unit(rng))))
+            .with_scale({unit(rng) * 4.0f, unit(rng) * 0.01f, any(rng)})
+            .compute_matrix();
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const glm::mat4 a = placement();
+        const glm::mat4 b = placement();
+        ASSERT_EQ(eng::affine_product(a, b), a * b) << "pair " << i;
+        glm::mat4 full_a = a;
+        glm::mat4 full_b = b;
+        for (int c = 0; c < 4; ++c) {
+            full_a[c][3] = any(rng);
+            full_b[c][3] = unit(rng);
+        }
+        ASSERT_EQ(eng::matrix_product(full_a, full_b), full_a * full_b) << "pair " << i;
+    }
 }
 
 } // namespace

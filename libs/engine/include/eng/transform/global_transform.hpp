@@ -2,29 +2,12 @@
 // World-space placement, computed from Transform and the parent chain in PostUpdate. Read it;
 // writing it is pointless (the next propagation overwrites it).
 
+#include "eng/transform/matrix_product.hpp"
 #include "eng/transform/transform.hpp"
 
 #include <glm/glm.hpp>
 
 namespace eng {
-
-// a × b for affine matrices (bottom row 0 0 0 1): a third of the work of a full product.
-// Written over plain floats: where glm's vector operators are not inlined, their calls cost
-// many times the arithmetic.
-inline glm::mat4 affine_product(const glm::mat4& a, const glm::mat4& b) {
-    glm::mat4 out;
-    const float* pa = &a[0][0];
-    const float* pb = &b[0][0];
-    float* po = &out[0][0];
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 3; ++r)
-            po[c * 4 + r] = pa[r] * pb[c * 4] + pa[4 + r] * pb[c * 4 + 1] + pa[8 + r] * pb[c * 4 + 2];
-    for (int r = 0; r < 3; ++r)
-        po[12 + r] += pa[12 + r];
-    po[3] = po[7] = po[11] = 0.0f;
-    po[15] = 1.0f;
-    return out;
-}
 
 struct GlobalTransform {
     glm::mat4 matrix{1.0f};

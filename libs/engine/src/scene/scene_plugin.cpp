@@ -10,6 +10,8 @@
 #include "eng/transform/transform.hpp"
 #include "eng/transform/transform_plugin.hpp"
 
+#include <utility>
+
 namespace eng {
 
 void animate_players(World& world, Local<AnimationPose> pose) {
@@ -50,10 +52,12 @@ void animate_players(World& world, Local<AnimationPose> pose) {
 
 void update_skin_palettes(World& world) {
     std::vector<glm::mat4> joint_world;
+    // Found once rather than by type for each of the frame's thousands of joints.
+    const auto* globals = std::as_const(world).find_storage<GlobalTransform>();
     world.query<const SkinnedMesh, SkinJoints>().each([&](const SkinnedMesh& skin, SkinJoints& palette) {
         joint_world.resize(skin.joints.size());
         for (std::size_t j = 0; j < skin.joints.size(); ++j) {
-            const GlobalTransform* g = world.get<const GlobalTransform>(skin.joints[j]);
+            const GlobalTransform* g = globals ? globals->get(skin.joints[j]) : nullptr;
             joint_world[j] = g ? g->matrix : glm::mat4(1.0f);
         }
         skin_palette(joint_world, skin.inverse_bind_matrices, palette.matrices);

@@ -106,9 +106,9 @@ TEST_F(GlTest, SurfacesLitFromTheGbufferLookAsLitWhileDrawn) {
         r.set_quality(q);
         const char* name = q == RenderQuality::Low ? "low" : "medium";
         QualitySettings settings = r.settings();
-        // Only low lights from the G-buffer unless asked: its programs come on top of the
-        // forward ones, which a full battle at medium has no memory to spare for.
-        EXPECT_EQ(settings.deferred_lighting, q == RenderQuality::Low) << name;
+        // Low and medium light from the G-buffer unless asked otherwise; high as it draws.
+        EXPECT_TRUE(settings.deferred_lighting) << name;
+        EXPECT_FALSE(quality_settings(RenderQuality::High).deferred_lighting);
         const TextureId target = r.create_render_target({192, 128});
         view.camera.target.texture = target;
         auto draw = [&](bool deferred, const std::string& file) {

@@ -35,8 +35,8 @@ struct QualitySettings {
     // Opaque surfaces of HDR cameras go to a G-buffer and are lit in one pass over the image,
     // rather than as they are drawn: software GL lights a whole 4 × 4 block for each small
     // triangle touching it, several times the pixels there are in a scene of many small meshes.
-    // On at low only: its programs and image come on top of the forward ones (about 30 MB in a
-    // full battle, which at medium must stay under its memory budget).
+    // On at low and medium: its programs and image come on top of the forward ones, which
+    // the blended surfaces still draw with; high keeps the forward path.
     bool deferred_lighting = false;
 };
 

@@ -87,4 +87,15 @@ TEST(TextureData, ValidationOfSizesLevelsAndBytes) {
     for (const Case& c : cases)
         EXPECT_EQ(validate_texture(c.img).ok(), c.ok) << c.name;
     EXPECT_EQ(mip_chain_bytes(4, 2, 3), chain);
+    // Two channels a texel: the same chain in half the bytes.
+    const auto two_channel = [&](std::size_t bytes) {
+        TextureData t = image(4, 2, 1, 3, bytes, D::D2);
+        t.format = ImageFormat::Rg8Unorm;
+        return t;
+    };
+    EXPECT_EQ(texel_bytes(ImageFormat::Rg8Unorm), 2u);
+    EXPECT_EQ(texel_bytes(ImageFormat::Rgba8Unorm), 4u);
+    EXPECT_EQ(mip_chain_bytes(4, 2, 3, 2), chain / 2);
+    EXPECT_TRUE(validate_texture(two_channel(chain / 2)).ok());
+    EXPECT_FALSE(validate_texture(two_channel(chain)).ok()) << "four bytes a texel";
 }

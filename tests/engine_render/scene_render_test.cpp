@@ -1,6 +1,7 @@
 // Small scenes drawn off-screen and checked pixel by pixel; every test writes its picture into
 // the test output folder.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -393,6 +394,56 @@ TEST_F(GlTest, CallerMipChainIsUsed) {
         for (int ch = 0; ch < 3; ++ch)
             EXPECT_EQ(c[ch], colours[level][ch]) << "level " << level;
     }
+}
+
+// A normal map of two channels (x and y, z rebuilt by the shader) lights a surface as the
+// four-channel map of the same unit normals does.
+TEST_F(GlTest, TwoChannelNormalMapLightsAsItsFourChannelTwin) {
+    // Columns of normals tilted 35 degrees one way, then the other, along the texture's u.
+    const float tilt = 0.5736f, up = 0.8192f;
+    const auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround((v * 0.5f + 0.5f) * 255.0f));
+    };
+    TextureData four, two;
+    for (TextureData* t : {&four, &two}) {
+        t->width = t->height = 4;
+        t->sampler.min_filter = t->sampler.mag_filter = FilterMode::Nearest;
+    }
+    four.format = ImageFormat::Rgba8Unorm;
+    two.format = ImageFormat::Rg8Unorm;
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const float x = (i % 4) < 2 ? tilt : -tilt;
+        four.data.insert(four.data.end(), {byte(x), byte(0.0f), byte(up), 255});
+        two.data.insert(two.data.end(), {byte(x), byte(0.0f)});
+    }
+    RenderScene scene;
+    scene.clear_color = Color::black();
+    scene.ambient.brightness = 20.0f;
+    scene.sun = sun_along({-1.0f, -0.6f, 0.0f});
+    const MeshId plane = renderer()->add_mesh(plane_mesh(glm::vec2(2.0f))).value();
+    CameraView view = look_at({0, 2.5f, 0.01f}, {0, 0, 0});
+    make_exact(view);
+    const auto draw = [&](const TextureData& normals, const char* name) {
+        RenderMaterial m;
+        m.base_color = Color::srgb(0.7f, 0.7f, 0.7f);
+        m.perceptual_roughness = 0.9f;
+        m.normal_map_texture = renderer()->add_texture(normals).value();
+        scene.meshes = {{plane, renderer()->add_material(m), glm::mat4(1.0f)}};
+        return render_to_image(scene, view, name);
+    };
+    const PixelImage a = draw(four, "normal_map_four_channels");
+    const PixelImage b = draw(two, "normal_map_two_channels");
+    ASSERT_EQ(a.width, b.width);
+    int most = 0;
+    for (std::uint32_t y = 0; y < a.height; ++y)
+        for (std::uint32_t x = 0; x < a.width; ++x)
+            for (int ch = 0; ch < 3; ++ch)
+                most = std::max(most, std::abs(int(a.at(x, y)[ch]) - int(b.at(x, y)[ch])));
+    EXPECT_LE(most, 2) << "the largest difference of a channel";
+    // The map is seen: the halves tilted towards the sun and away from it differ.
+    const int towards = brightness(pixel_at(b, view, {-0.5f, 0.0f, 0.0f}));
+    const int away = brightness(pixel_at(b, view, {0.5f, 0.0f, 0.0f}));
+    EXPECT_GT(std::abs(towards - away), 20) << towards << " and " << away;
 }
 
 TEST_F(GlTest, AmbientOcclusionDarkensCreases) {

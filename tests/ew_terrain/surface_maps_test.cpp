@@ -162,9 +162,11 @@ TEST(NormalMap, FlatReliefAndEdgeColumns) {
     const SurfaceMapGeometry g{4, 3, 0.0f, 0.0f, 4.0f, 3.0f};
     const auto flat = normal_map_bytes(std::vector<float>(12, 0.7f), g, sig.control());
     ASSERT_TRUE(flat.ok());
-    for (std::size_t i = 0; i < flat->size(); i += 4)
-        EXPECT_EQ((std::vector<std::uint8_t>(flat->begin() + i, flat->begin() + i + 4)),
-                  (std::vector<std::uint8_t>{128, 128, 255, 255}));
+    // Two bytes a texel, x and y of the unit normal: straight up is 128, 128 (z is rebuilt).
+    ASSERT_EQ(flat->size(), 12u * 2u);
+    for (std::size_t i = 0; i < flat->size(); i += 2)
+        EXPECT_EQ((std::vector<std::uint8_t>(flat->begin() + i, flat->begin() + i + 2)),
+                  (std::vector<std::uint8_t>{128, 128}));
     // A relief rising by 50 per column: inner columns see 100 over two spacings, the edge
     // columns only 50 over the same two spacings, so they tilt half as much.
     std::vector<float> slope(12);
@@ -172,11 +174,16 @@ TEST(NormalMap, FlatReliefAndEdgeColumns) {
         slope[i] = 50.0f * static_cast<float>(i % 4);
     const auto tilted = normal_map_bytes(slope, g, sig.control());
     ASSERT_TRUE(tilted.ok());
-    const auto red = [&](std::uint32_t c) { return (*tilted)[c * 4]; };
+    const auto red = [&](std::uint32_t c) { return (*tilted)[c * 2]; };
     EXPECT_EQ(red(1), red(2));
     EXPECT_LT(red(1), red(0));
     EXPECT_EQ(red(0), red(3));
     EXPECT_LT(red(1), 128);
+    // The z the shader rebuilds from x and y is the unit normal's: the relief rises 100 over
+    // two spacings of 1 at the inner columns, a slope of 50 scaled by 0.01 x -2.2.
+    const float x = (*tilted)[2] / 127.5f - 1.0f, y = (*tilted)[3] / 127.5f - 1.0f;
+    const float gradient = 50.0f * 0.01f * -2.2f;
+    EXPECT_NEAR(std::sqrt(1.0f - x * x - y * y), 1.0f / std::sqrt(gradient * gradient + 1.0f), 0.01f);
     // The pass writes 850 + r × 130 / rows after row 0 only (the next would be row 64).
     EXPECT_EQ(sig.progress.load(), 850u);
 }
@@ -256,11 +263,11 @@ TEST(SurfaceMaps, EveryChainIsTheMipChainOfItsLevelZero) {
             const auto maps = bake_surface_maps_over(g, shape, palette, "sunken", sig.control(), threads);
             ASSERT_TRUE(maps.ok()) << threads;
             ASSERT_TRUE(maps->glow_map);
-            const std::size_t level0 = std::size_t(g.width) * g.rows * 4;
             for (const MapImage* map : {&maps->color_map, &maps->normal_map, &*maps->glow_map}) {
                 const auto& bytes = map->mips.bytes;
+                const std::size_t level0 = std::size_t(g.width) * g.rows * texel_bytes(map->mips.texels);
                 const std::vector<std::uint8_t> base(bytes.begin(), bytes.begin() + level0);
-                EXPECT_EQ(bytes, build_mip_chain(g.width, g.rows, base, !map->srgb).bytes)
+                EXPECT_EQ(bytes, build_mip_chain(g.width, g.rows, base, map->mips.texels).bytes)
                     << g.width << " x " << g.rows << " on " << threads << " threads";
                 EXPECT_EQ(map->mips.levels, mip_level_count(g.width, g.rows));
             }

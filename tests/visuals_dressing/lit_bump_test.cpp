@@ -46,8 +46,10 @@ ew::TerrainBake bump_bake(const ew::terrain::TerrainShape& shape) {
     std::vector<std::uint8_t> grey(std::size_t(geo.width) * geo.rows * 4, 160);
     ew::TerrainBake bake;
     bake.mesh = ew::build_terrain_mesh(shape, {geo.min_x, geo.min_z}, {geo.size_x, geo.size_z}).mesh;
-    bake.color_map = ew::terrain::surface_map_image(geo.width, geo.rows, grey, true);
-    bake.normal_map = ew::terrain::surface_map_image(geo.width, geo.rows, normals.value(), false);
+    bake.color_map =
+        ew::terrain::surface_map_image(geo.width, geo.rows, grey, ew::terrain::MipTexels::Colour);
+    bake.normal_map = ew::terrain::surface_map_image(geo.width, geo.rows, normals.value(),
+                                                     ew::terrain::MipTexels::NormalXy);
     bake.layers = ew::terrain_layers_for_theme("verdant");
     return bake;
 }

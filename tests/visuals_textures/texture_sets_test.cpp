@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "visuals/textures/texture_sets.hpp"
 #include "visuals_terrain/terrain_fixtures.hpp"
 
@@ -94,4 +97,37 @@ TEST(GeneratedImages, AreRepeating256SquareChainsAndTheWaterMapIsLinear) {
     EXPECT_EQ(swirl.data[0], 0) << "the corner lies outside the disc";
     const std::size_t centre = (128 * 256 + 128) * 4;
     EXPECT_EQ(swirl.data[centre], 230) << "0.9 at the centre";
+}
+
+// The renderer samples x and y of a normal map and rebuilds z as sqrt(1 - x² - y²): every
+// normal map the game makes must hold tangent-space unit normals with z >= 0, at every level,
+// so the rebuilt z is the stored one up to rounding.
+TEST(NormalMaps, EveryGeneratedMapHoldsUnitNormalsWhoseZTheShaderCanRebuild) {
+    const std::pair<const char*, TextureSet> sets[] = {
+        {"bricks", generate_texture_set(bricks_texel, 3.0f)},
+        {"cracked stone", generate_texture_set(cracked_stone_texel, 2.2f)},
+        {"wood grain", generate_texture_set(wood_grain_texel, 1.6f)},
+        {"planks", generate_texture_set(planks_texel, 2.0f)},
+        {"shingles", generate_texture_set(shingles_texel, 2.2f)},
+        {"light wood", make_wood_texture_set()},
+        {"metal", make_metal_texture_set()},
+        {"lava", make_lava_texture_set()},
+        {"water", TextureSet{{}, make_water_normal_map()}},
+    };
+    for (const auto& [name, set] : sets) {
+        const std::vector<std::uint8_t>& d = set.normal.data;
+        ASSERT_EQ(d.size() % 4, 0u) << name;
+        float worst_length = 0.0f, worst_angle = 0.0f;
+        for (std::size_t i = 0; i < d.size(); i += 4) {
+            const float x = d[i] / 127.5f - 1.0f, y = d[i + 1] / 127.5f - 1.0f, z = d[i + 2] / 127.5f - 1.0f;
+            ASSERT_GE(d[i + 2], 128) << name << ": z below 0 at byte " << i;
+            const float length = std::sqrt(x * x + y * y + z * z);
+            worst_length = std::max(worst_length, std::abs(length - 1.0f));
+            const float rebuilt = std::sqrt(std::max(1.0f - x * x - y * y, 0.0f));
+            const float cosine = (x * x + y * y + z * rebuilt) / length;
+            worst_angle = std::max(worst_angle, std::acos(std::min(cosine, 1.0f)) * 57.29578f);
+        }
+        EXPECT_LT(worst_length, 0.01f) << name;
+        EXPECT_LT(worst_angle, 1.0f) << name << ": degrees between the stored and the rebuilt normal";
+    }
 }

@@ -35,7 +35,7 @@ bool BandedMipLevels::in_one_block(std::uint32_t level, std::uint32_t y) const {
     return first_source(level, y) / rows_per_block == last_source(level, y) / rows_per_block;
 }
 
-void BandedMipLevels::after_row(std::uint32_t r, std::span<std::uint8_t> chain, bool normal_map) const {
+void BandedMipLevels::after_row(std::uint32_t r, std::span<std::uint8_t> chain, MipTexels texels) const {
     // Climb while the row just made is the last source of a row of the next level; a row whose
     // sources straddle two blocks ends the climb, as every row above it straddles too.
     std::uint32_t y = r;
@@ -46,16 +46,16 @@ void BandedMipLevels::after_row(std::uint32_t r, std::span<std::uint8_t> chain, 
             return;
         if (!in_one_block(k, up))
             return;
-        halve_level_rows(chain, width, rows, k, up, up + 1, normal_map);
+        halve_level_rows(chain, width, rows, k, up, up + 1, texels);
         y = up;
     }
 }
 
-void BandedMipLevels::straddling_rows(std::span<std::uint8_t> chain, bool normal_map) const {
+void BandedMipLevels::straddling_rows(std::span<std::uint8_t> chain, MipTexels texels) const {
     for (std::uint32_t k = 1; k < levels; ++k)
         for (std::uint32_t y = 0; y < heights[k]; ++y)
             if (!in_one_block(k, y))
-                halve_level_rows(chain, width, rows, k, y, y + 1, normal_map);
+                halve_level_rows(chain, width, rows, k, y, y + 1, texels);
 }
 
 } // namespace ew::terrain

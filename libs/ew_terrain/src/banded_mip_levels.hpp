@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "ew/terrain/mip_chain.hpp"
+
 namespace ew::terrain {
 
 struct BandedMipLevels {
@@ -19,9 +21,9 @@ struct BandedMipLevels {
 
     // Called by a worker after it finished level-0 row r of `chain`, the rows of r's block
     // having been made in order by the same worker.
-    void after_row(std::uint32_t r, std::span<std::uint8_t> chain, bool normal_map) const;
+    void after_row(std::uint32_t r, std::span<std::uint8_t> chain, MipTexels texels) const;
     // Once every block is done: every row no single block could make, level by level.
-    void straddling_rows(std::span<std::uint8_t> chain, bool normal_map) const;
+    void straddling_rows(std::span<std::uint8_t> chain, MipTexels texels) const;
 
     // The first and last level-0 rows that row y of `level` averages.
     std::uint32_t first_source(std::uint32_t level, std::uint32_t y) const;

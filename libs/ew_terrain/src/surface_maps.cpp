@@ -61,14 +61,13 @@ RowPass normal_pass(std::span<const float> relief, const SurfaceMapGeometry& geo
             const float nx = (R(r, right) - R(r, left)) / (2.0f * spacing) * 0.01f * -2.2f;
             const float nz = (R(down, c) - R(up, c)) / (2.0f * spacing) * 0.01f * -2.2f;
             const float length = std::sqrt(nx * nx + nz * nz + 1.0f);
-            std::uint8_t* texel = out.data() + (std::size_t(r) * w + c) * 4;
+            // x and y of the unit normal; its z, 1 / length, is rebuilt from them by the shader.
+            std::uint8_t* texel = out.data() + (std::size_t(r) * w + c) * 2;
             texel[0] = unit_byte((nx / length) * 0.5f + 0.5f);
             texel[1] = unit_byte((nz / length) * 0.5f + 0.5f);
-            texel[2] = unit_byte((1.0f / length) * 0.5f + 0.5f);
-            texel[3] = 255;
         }
         if (levels)
-            levels->after_row(r, out, true);
+            levels->after_row(r, out, MipTexels::NormalXy);
     };
     // Counting finished rows rather than row indices keeps the bar moving forward however the
     // workers interleave; on one thread it is the same as "after row r, every 64th".
@@ -84,7 +83,8 @@ RowPass normal_pass(std::span<const float> relief, const SurfaceMapGeometry& geo
 Result<std::vector<std::uint8_t>, BakeError> normal_map_bytes(const std::vector<float>& relief,
                                                               const SurfaceMapGeometry& geometry,
                                                               BakeControl control, std::uint32_t threads) {
-    std::vector<std::uint8_t> bytes(std::size_t(geometry.width) * geometry.rows * 4, 0);
+    std::vector<std::uint8_t> bytes(
+        std::size_t(geometry.width) * geometry.rows * texel_bytes(MipTexels::NormalXy), 0);
     const RowPass pass = normal_pass(relief, geometry, control, bytes);
     EW_TRY(run_rows_in_bands(geometry.rows, threads, control, pass.row_job, pass.row_done));
     return bytes;
@@ -155,33 +155,35 @@ Result<SurfaceMaps, BakeError> bake_surface_maps_over(const SurfaceMapGeometry& 
             relief[i] = s.relief;
         }
         if (!glow.empty())
-            mips.after_row(r, glow, false);
-        mips.after_row(r, color, false);
+            mips.after_row(r, glow, MipTexels::Colour);
+        mips.after_row(r, color, MipTexels::Colour);
     };
     // The few mip rows no block could make are made by the worker that ends a map's last block.
     const RowPass colour_pass{bake_row, worker_row_progress(control, rows), [&] {
                                   if (!glow.empty())
-                                      mips.straddling_rows(glow, false);
-                                  mips.straddling_rows(color, false);
+                                      mips.straddling_rows(glow, MipTexels::Colour);
+                                  mips.straddling_rows(color, MipTexels::Colour);
                               }};
     std::vector<std::uint8_t> normals;
     RowPass normals_pass = normal_pass({relief.get(), texels}, geometry, control, normals, &mips);
-    normals_pass.after_last = [&] { mips.straddling_rows(normals, true); };
+    normals_pass.after_last = [&] { mips.straddling_rows(normals, MipTexels::NormalXy); };
     // The normal map's memory is faulted in by one worker while the others start on the colour
     // rows, and the normal rows start wherever the colour rows around them are done: no worker
     // waits for the last colour rows to end.
-    EW_TRY(run_two_passes(rows, threads, control, colour_pass, normals_pass,
-                          [&] { normals = zeroed_map_buffer<std::uint8_t>(chain_bytes, 1); }));
+    EW_TRY(run_two_passes(rows, threads, control, colour_pass, normals_pass, [&] {
+        normals = zeroed_map_buffer<std::uint8_t>(mip_chain_size(w, rows, MipTexels::NormalXy), 1);
+    }));
     relief.reset();
 
-    const auto image = [&](std::vector<std::uint8_t>& chain, bool srgb) {
-        return MapImage{w, rows, srgb, MipChain{std::move(chain), mips.levels}};
+    const auto image = [&](std::vector<std::uint8_t>& chain, MipTexels texels) {
+        return MapImage{w, rows, texels == MipTexels::Colour,
+                        MipChain{std::move(chain), mips.levels, texels}};
     };
     SurfaceMaps maps;
     if (!glow.empty())
-        maps.glow_map = image(glow, true);
-    maps.color_map = image(color, true);
-    maps.normal_map = image(normals, false);
+        maps.glow_map = image(glow, MipTexels::Colour);
+    maps.color_map = image(color, MipTexels::Colour);
+    maps.normal_map = image(normals, MipTexels::NormalXy);
     maps.origin = {geometry.min_x, geometry.min_z};
     maps.size = {geometry.size_x, geometry.size_z};
     return maps;

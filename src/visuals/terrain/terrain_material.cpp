@@ -48,7 +48,9 @@ eng::TextureData map_texture(terrain::MapImage map) {
     t.width = map.width;
     t.height = map.height;
     t.mip_levels = map.mips.levels;
-    t.format = map.srgb ? eng::ImageFormat::Rgba8Srgb : eng::ImageFormat::Rgba8Unorm;
+    t.format = map.srgb                                          ? eng::ImageFormat::Rgba8Srgb
+               : map.mips.texels == terrain::MipTexels::NormalXy ? eng::ImageFormat::Rg8Unorm
+                                                                 : eng::ImageFormat::Rgba8Unorm;
     t.dimension = eng::TextureDimension::D2;
     t.data = std::move(
         map.mips.bytes); // a level's maps run to hundreds of megabytes: never copied on the frame thread

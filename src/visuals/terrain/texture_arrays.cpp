@@ -67,7 +67,8 @@ std::optional<eng::TextureData> make_array_texture(const std::vector<RgbaPixels>
     out.dimension = eng::TextureDimension::D2Array;
     out.sampler = array_sampler();
     for (const RgbaPixels& img : images) {
-        terrain::MipChain chain = terrain::build_mip_chain(w, h, img.bytes, !srgb);
+        terrain::MipChain chain = terrain::build_mip_chain(
+            w, h, img.bytes, srgb ? terrain::MipTexels::Colour : terrain::MipTexels::Normal);
         out.mip_levels = chain.levels;
         out.data.insert(out.data.end(), chain.bytes.begin(), chain.bytes.end());
     }

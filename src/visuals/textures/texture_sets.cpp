@@ -58,7 +58,8 @@ std::vector<Rgb> height_to_normal_map(std::span<const SurfaceTexel> texels, floa
 
 eng::TextureData texture_image(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> bytes,
                                bool srgb) {
-    terrain::MipChain chain = terrain::build_mip_chain(width, height, bytes, !srgb);
+    terrain::MipChain chain = terrain::build_mip_chain(
+        width, height, bytes, srgb ? terrain::MipTexels::Colour : terrain::MipTexels::Normal);
     eng::TextureData t;
     t.width = width;
     t.height = height;

@@ -282,7 +282,8 @@ eng::Image build_effect_atlas() {
 }
 
 eng::TextureData effect_atlas_texture(const eng::Image& atlas) {
-    terrain::MipChain chain = terrain::build_mip_chain(atlas.width, atlas.height, atlas.pixels, false);
+    terrain::MipChain chain =
+        terrain::build_mip_chain(atlas.width, atlas.height, atlas.pixels, terrain::MipTexels::Colour);
     // The levels average the sRGB greys as the atlas holds them; the texture holds them linear.
     // Software GL would decode sRGB at every tap of every effect fragment. The greys the shapes
     // use lie well above black, where a linear byte still steps by less than the eye sees.

@@ -28,6 +28,24 @@ GLint min_filter(const ImageSampler& s, bool mipmapped) {
     return lin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
 }
 
+// The GL internal format, and the layout of the bytes handed over.
+struct UploadFormat {
+    GLint internal;
+    GLenum pixels;
+};
+
+UploadFormat upload_format(ImageFormat f) {
+    switch (f) {
+    case ImageFormat::Rgba8Srgb:
+        return {GL_SRGB8_ALPHA8, GL_RGBA};
+    case ImageFormat::Rg8Unorm:
+        return {GL_RG8, GL_RG};
+    case ImageFormat::Rgba8Unorm:
+        break;
+    }
+    return {GL_RGBA8, GL_RGBA};
+}
+
 } // namespace
 
 ew::Result<GpuTexture, std::string> upload_texture(const TextureData& image, float max_anisotropy) {
@@ -37,16 +55,18 @@ ew::Result<GpuTexture, std::string> upload_texture(const TextureData& image, flo
     out.size = glm::uvec2(image.width, image.height);
     out.layers = image.layers;
     out.target = image.dimension == TextureDimension::D2Array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
-    const GLint internal = image.format == ImageFormat::Rgba8Srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    const auto [internal, pixels] = upload_format(image.format);
+    const std::size_t texel = texel_bytes(image.format);
     glBindTexture(out.target, out.texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const std::size_t layer_bytes = mip_chain_bytes(image.width, image.height, image.mip_levels);
+    const std::size_t layer_bytes =
+        mip_chain_bytes(image.width, image.height, image.mip_levels, static_cast<std::uint32_t>(texel));
     if (out.target == GL_TEXTURE_2D_ARRAY) {
         for (std::uint32_t l = 0; l < image.mip_levels; ++l)
             glTexImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(l), internal,
                          static_cast<GLsizei>(std::max(image.width >> l, 1u)),
                          static_cast<GLsizei>(std::max(image.height >> l, 1u)),
-                         static_cast<GLsizei>(image.layers), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                         static_cast<GLsizei>(image.layers), 0, pixels, GL_UNSIGNED_BYTE, nullptr);
     }
     // Data is layer-major (each layer's whole chain), GL wants one upload per level.
     for (std::uint32_t layer = 0; layer < image.layers; ++layer) {
@@ -56,12 +76,12 @@ ew::Result<GpuTexture, std::string> upload_texture(const TextureData& image, flo
             const auto h = static_cast<GLsizei>(std::max(image.height >> l, 1u));
             const std::uint8_t* src = image.data.data() + offset;
             if (out.target == GL_TEXTURE_2D)
-                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), internal, w, h, 0, GL_RGBA,
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), internal, w, h, 0, pixels,
                              GL_UNSIGNED_BYTE, src);
             else
                 glTexSubImage3D(GL_TEXTURE_2D_ARRAY, static_cast<GLint>(l), 0, 0, static_cast<GLint>(layer),
-                                w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, src);
-            offset += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+                                w, h, 1, pixels, GL_UNSIGNED_BYTE, src);
+            offset += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * texel;
         }
     }
     const ImageSampler& s = image.sampler;

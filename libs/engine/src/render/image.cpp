@@ -13,10 +13,12 @@
 
 namespace eng {
 
-std::size_t mip_chain_bytes(std::uint32_t width, std::uint32_t height, std::uint32_t levels) {
+std::size_t mip_chain_bytes(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                            std::uint32_t bytes_per_texel) {
     std::size_t total = 0;
     for (std::uint32_t l = 0; l < levels; ++l) {
-        total += static_cast<std::size_t>(std::max(width >> l, 1u)) * std::max(height >> l, 1u) * 4u;
+        total +=
+            static_cast<std::size_t>(std::max(width >> l, 1u)) * std::max(height >> l, 1u) * bytes_per_texel;
     }
     return total;
 }
@@ -42,7 +44,9 @@ ew::Result<ew::Unit, std::string> validate_texture(const TextureData& image) {
     if (image.mip_levels == 0 || image.mip_levels > max_levels)
         return ew::err(std::string("mip level count ") + std::to_string(image.mip_levels) +
                        " is out of range");
-    const std::size_t expected = mip_chain_bytes(image.width, image.height, image.mip_levels) * image.layers;
+    const std::size_t expected =
+        mip_chain_bytes(image.width, image.height, image.mip_levels, texel_bytes(image.format)) *
+        image.layers;
     if (image.data.size() != expected)
         return ew::err(std::string("image data holds ") + std::to_string(image.data.size()) +
                        " bytes, expected " + std::to_string(expected));

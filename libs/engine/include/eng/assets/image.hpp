@@ -13,7 +13,15 @@ namespace eng {
 enum class ImageFormat : std::uint8_t {
     Rgba8Srgb,  // colour data (base colour, emissive, UI)
     Rgba8Unorm, // linear data (normal maps, metallic-roughness, masks)
+    // Two linear bytes a texel, sampled as (r, g, 0, 1): a unit normal's x and y, whose z the
+    // shader rebuilds, at half the memory. Texture data only: decoded images are RGBA8.
+    Rg8Unorm,
 };
+
+// Bytes one texel of `format` takes.
+constexpr std::uint32_t texel_bytes(ImageFormat format) {
+    return format == ImageFormat::Rg8Unorm ? 2u : 4u;
+}
 
 enum class AddressMode : std::uint8_t { ClampToEdge, Repeat, MirrorRepeat };
 enum class FilterMode : std::uint8_t { Nearest, Linear };

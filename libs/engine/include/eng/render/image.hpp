@@ -1,6 +1,7 @@
 #pragma once
-// Texture data handed to the renderer: RGBA8 texels of one or more layers, each with an
-// optional caller-built mip chain. Formats and sampler settings are those of decoded images.
+// Texture data handed to the renderer: RGBA8 (or, for normal maps, RG8) texels of one or more
+// layers, each with an optional caller-built mip chain. Formats and sampler settings are those of
+// decoded images.
 
 #include <cstdint>
 #include <string>
@@ -34,8 +35,9 @@ struct TextureData {
 // A single-level 2-D texture of a decoded image.
 TextureData texture_from_image(const Image& image);
 
-// Number of bytes one layer's chain of `levels` mips occupies.
-std::size_t mip_chain_bytes(std::uint32_t width, std::uint32_t height, std::uint32_t levels);
+// Number of bytes one layer's chain of `levels` mips occupies, at `bytes_per_texel`.
+std::size_t mip_chain_bytes(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                            std::uint32_t bytes_per_texel = 4);
 
 // Checks sizes, the level count and that `data` has exactly the bytes the description needs.
 ew::Result<ew::Unit, std::string> validate_texture(const TextureData& texture);

@@ -156,7 +156,11 @@ PbrInput standard_pbr_input() {
     p.world_position = v_world_pos;
     vec3 n = geometric_normal();
 #ifdef HAS_NORMAL_TEX
-    vec3 tn = texture(u_normal_tex, uv).xyz * 2.0 - 1.0;
+    // x and y alone: every normal map is tangent-space with z >= 0, so z is rebuilt, and a map
+    // may come as two channels (RG8) at half the memory.
+    vec3 tn;
+    tn.xy = texture(u_normal_tex, uv).xy * 2.0 - 1.0;
+    tn.z = sqrt(max(1.0 - dot(tn.xy, tn.xy), 0.0));
     if (m_params2.y > 0.5) tn.y = -tn.y;
 #ifdef HAS_TANGENTS
     vec3 t = normalize(v_tangent.xyz - n * dot(n, v_tangent.xyz));

@@ -43,7 +43,7 @@ SurfaceMapGeometry surface_map_geometry(const TerrainShape& shape);
 
 struct SurfaceMaps {
     MapImage color_map;               // sRGB, alpha 255
-    MapImage normal_map;              // linear, alpha 255
+    MapImage normal_map;              // linear: x and y of the unit normal (MipTexels::NormalXy)
     std::optional<MapImage> glow_map; // sRGB; only for palettes with a glow colour
     std::array<float, 2> origin{};    // minimum corner (x, z)
     std::array<float, 2> size{};      // covered size (x, z)
@@ -99,8 +99,8 @@ inline constexpr std::uint32_t kRowsPerBlock = 16;
 Result<Unit, BakeError> run_in_bands(std::uint32_t rows, std::uint32_t threads, BakeControl control,
                                      const std::function<void(std::uint32_t row)>& row_job);
 
-// The normal map from the relief field, its rows spread over `threads` bands; x spacing serves
-// both axes.
+// The normal map from the relief field, two bytes a texel (MipTexels::NormalXy), its rows
+// spread over `threads` bands; x spacing serves both axes.
 Result<std::vector<std::uint8_t>, BakeError> normal_map_bytes(const std::vector<float>& relief,
                                                               const SurfaceMapGeometry& geometry,
                                                               BakeControl control, std::uint32_t threads = 1);

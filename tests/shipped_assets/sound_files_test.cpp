@@ -22,6 +22,16 @@ constexpr float kEffectMaxSeconds = 3.5f;
 constexpr float kMusicMinSeconds = 60.0f;
 constexpr float kMusicMaxSeconds = 120.0f;
 
+// The sound with its samples decoded: the loader streams the music (eng::load_vorbis).
+eng::Sound decoded_whole(eng::Sound s) {
+    if (s.streamed()) {
+        s.samples = std::make_shared<const std::vector<std::int16_t>>(eng::all_samples(s).value());
+        s.encoded.reset();
+        s.streamed_frames = 0;
+    }
+    return s;
+}
+
 std::vector<float> as_floats(const eng::Sound& s) {
     std::vector<float> out;
     for (std::size_t i = 0; i < s.frames(); ++i)
@@ -70,8 +80,10 @@ protected:
         std::vector<eng::Handle<eng::Sound>> handles;
         missing = loading->load_all<eng::Sound>(all, &handles);
         for (std::size_t i = 0; i < all.size(); ++i)
-            if (const eng::Sound* s = loading->get(handles[i]))
-                decoded[all[i]] = *s;
+            if (const eng::Sound* s = loading->get(handles[i])) {
+                streamed[all[i]] = s->streamed();
+                decoded[all[i]] = decoded_whole(*s);
+            }
     }
     static void TearDownTestSuite() {
         delete loading;
@@ -89,6 +101,7 @@ protected:
     static inline EngineLoading* loading = nullptr;
     static inline std::vector<std::string> missing;
     static inline std::map<std::string, eng::Sound> decoded;
+    static inline std::map<std::string, bool> streamed; // as the loader gave it
 };
 
 TEST_F(ShippedSounds, EveryKindVariantAndTrackLoadsThroughTheEngine) {
@@ -103,6 +116,7 @@ TEST_F(ShippedSounds, EffectsAreShortAudibleOneShotsAtOneLevelWithoutClipping) {
         SCOPED_TRACE(path);
         const eng::Sound* s = sound(path);
         ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(streamed[path]) << "effects are decoded whole";
         EXPECT_EQ(s->channels, 1u);
         EXPECT_GT(s->duration_seconds(), 0.03f);
         EXPECT_LE(s->duration_seconds(), kEffectMaxSeconds);
@@ -155,6 +169,7 @@ TEST_F(ShippedSounds, MusicTracksAreLongLoopsWithoutAJumpAtTheSeam) {
         SCOPED_TRACE(path);
         const eng::Sound* s = sound(path);
         ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(streamed[path]) << "music is streamed, not held decoded";
         EXPECT_GE(s->duration_seconds(), kMusicMinSeconds);
         EXPECT_LE(s->duration_seconds(), kMusicMaxSeconds);
         EXPECT_EQ(clipped(*s), 0u);

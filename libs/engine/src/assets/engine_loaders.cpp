@@ -46,7 +46,7 @@ ew::Result<ShaderSource, std::string> load_shader(LoadContext& ctx) {
 void register_engine_loaders(AssetServer& server) {
     server.register_loader<Image>({"png", "jpg", "jpeg"},
                                   [](LoadContext& ctx) { return decode_image(ctx.bytes()); });
-    server.register_loader<Sound>({"ogg"}, [](LoadContext& ctx) { return decode_vorbis(ctx.bytes()); });
+    server.register_loader<Sound>({"ogg"}, [](LoadContext& ctx) { return load_vorbis(ctx.bytes()); });
     server.register_loader<ShaderSource>({"glsl", "vert", "frag", "wgsl"}, load_shader);
     server.register_loader<FontData>({"ttf", "otf"}, load_font);
     register_gltf_loader(server);

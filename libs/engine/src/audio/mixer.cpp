@@ -7,23 +7,64 @@ namespace eng {
 
 namespace {
 
-float sample_at(const std::vector<std::int16_t>& samples, std::size_t frame, std::uint32_t channels,
-                std::uint32_t channel) {
-    return static_cast<float>(samples[frame * channels + std::min(channel, channels - 1)]) *
-           (1.0f / 32768.0f);
-}
+// Frames a streamed voice decodes at a time: 4096 frames of 22 kHz music are a fifth of a
+// second, 16 kilobytes of mono samples.
+constexpr std::size_t kStreamChunkFrames = 4096;
 
 } // namespace
 
+void Mixer::frame_at(Voice& v, std::size_t frame, float out[2]) {
+    const std::int16_t* at = nullptr;
+    if (v.stream) {
+        if (frame == 0 && v.window_first != 0) { // the seam's blend, without going back yet
+            out[0] = v.first[0];
+            out[1] = v.first[1];
+            return;
+        }
+        if (frame < v.window_first) { // a loop back to the start
+            v.stream->rewind();
+            v.window_first = 0;
+            v.window_frames = 0;
+        }
+        while (frame >= v.window_first + v.window_frames) {
+            v.window_first += v.window_frames;
+            v.window_frames = v.stream->read(v.window.data(), kStreamChunkFrames);
+            if (v.window_frames == 0) { // the stream ended before its stated length
+                out[0] = out[1] = 0.0f;
+                return;
+            }
+        }
+        at = v.window.data() + (frame - v.window_first) * v.channels;
+    } else {
+        at = v.samples->data() + frame * v.channels;
+    }
+    out[0] = static_cast<float>(at[0]) * (1.0f / 32768.0f);
+    out[1] = static_cast<float>(at[v.channels - 1]) * (1.0f / 32768.0f);
+}
+
 VoiceId Mixer::play(const Sound& sound, VoiceSettings settings) {
-    std::lock_guard lock(mutex_);
     Voice v;
-    v.id = VoiceId{next_id_++};
-    v.samples = sound.samples;
     v.channels = std::max<std::uint32_t>(1, std::min<std::uint32_t>(sound.channels, 2));
-    v.frames = v.samples ? v.samples->size() / v.channels : 0;
+    if (sound.streamed()) {
+        // Opened here rather than on the audio thread: the decoder's set-up allocates.
+        if (auto stream = VorbisStream::open(sound.encoded);
+            stream.ok() && stream.value()->channels() == v.channels) {
+            v.stream = std::move(stream).value();
+            v.window.resize(kStreamChunkFrames * v.channels);
+            v.frames = sound.frames();
+            // The first piece is decoded here too, and frame 0 kept for the loop's seam.
+            v.window_frames = v.stream->read(v.window.data(), kStreamChunkFrames);
+            if (v.window_frames > 0)
+                frame_at(v, 0, v.first);
+        }
+    } else {
+        v.samples = sound.samples;
+        v.frames = v.samples ? v.samples->size() / v.channels : 0;
+    }
     v.step = static_cast<double>(sound.sample_rate) / static_cast<double>(output_rate_);
     v.settings = settings;
+    std::lock_guard lock(mutex_);
+    v.id = VoiceId{next_id_++};
     voices_.push_back(std::move(v));
     return voices_.back().id;
 }
@@ -89,7 +130,6 @@ void Mixer::render(float* out, std::size_t frames) {
         float gain = std::isfinite(v.settings.volume) ? std::max(v.settings.volume, 0.0f) : 0.0f;
         if (v.settings.paused || speed == 0.0f)
             continue;
-        const auto& samples = *v.samples;
         double step = v.step * static_cast<double>(speed);
         double length = static_cast<double>(v.frames);
         for (std::size_t i = 0; i < frames; ++i) {
@@ -104,11 +144,12 @@ void Mixer::render(float* out, std::size_t frames) {
             bool has_next = next < v.frames || v.settings.looping;
             if (next >= v.frames)
                 next = 0;
-            for (std::uint32_t c = 0; c < 2; ++c) {
-                float a = sample_at(samples, frame, v.channels, c);
-                float b = has_next ? sample_at(samples, next, v.channels, c) : 0.0f;
-                out[i * 2 + c] += (t == 0.0f ? a : a + (b - a) * t) * gain;
-            }
+            float a[2], b[2] = {0.0f, 0.0f};
+            frame_at(v, frame, a);
+            if (has_next && t != 0.0f)
+                frame_at(v, next, b);
+            for (std::uint32_t c = 0; c < 2; ++c)
+                out[i * 2 + c] += (t == 0.0f ? a[c] : a[c] + (b[c] - a[c]) * t) * gain;
             v.position += step;
         }
     }

@@ -5,6 +5,7 @@
 #include <stb_vorbis.h>
 
 #include "eng/audio/sound.hpp"
+#include "eng/audio/vorbis_stream.hpp"
 
 namespace eng {
 
@@ -32,6 +33,33 @@ ew::Result<Sound, std::string> decode_vorbis(std::span<const std::uint8_t> bytes
     std::free(output);
     sound.samples = std::move(samples);
     return sound;
+}
+
+ew::Result<Sound, std::string> load_vorbis(std::vector<std::uint8_t> bytes) {
+    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    auto stream = VorbisStream::open(shared);
+    if (!stream.ok())
+        return ew::err(stream.error());
+    const VorbisStream& s = *stream.value();
+    if (static_cast<double>(s.frames()) <= static_cast<double>(kStreamedSoundSeconds) * s.sample_rate())
+        return decode_vorbis(*shared);
+    Sound sound;
+    sound.sample_rate = s.sample_rate();
+    sound.channels = s.channels();
+    sound.encoded = std::move(shared);
+    sound.streamed_frames = s.frames();
+    return sound;
+}
+
+ew::Result<std::vector<std::int16_t>, std::string> all_samples(const Sound& sound) {
+    if (!sound.streamed())
+        return sound.samples ? *sound.samples : std::vector<std::int16_t>{};
+    auto stream = VorbisStream::open(sound.encoded);
+    if (!stream.ok())
+        return ew::err(stream.error());
+    std::vector<std::int16_t> out(sound.frames() * sound.channels);
+    out.resize(stream.value()->read(out.data(), sound.frames()) * sound.channels);
+    return out;
 }
 
 } // namespace eng

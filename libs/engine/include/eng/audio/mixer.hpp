@@ -2,7 +2,8 @@
 // Our own mixer: any number of voices, each with linear volume, playback speed (resampled
 // linearly), looping or playing once. The audio device thread calls `render`; the frame loop
 // starts, changes and stops voices and collects the one-shots that ended. All calls are
-// thread-safe.
+// thread-safe. A voice of a streamed sound decodes it a piece at a time as it plays, and from
+// its start again at each loop.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "eng/audio/sound.hpp"
+#include "eng/audio/vorbis_stream.hpp"
 
 namespace eng {
 
@@ -61,7 +63,17 @@ private:
         double step = 1.0; // source frames per output frame at speed 1
         double position = 0.0;
         VoiceSettings settings;
+        // A streamed sound: its decoder, and the frames decoded last, [window_first,
+        // window_first + window_frames), after which the decoder stands.
+        std::unique_ptr<VorbisStream> stream;
+        std::vector<std::int16_t> window;
+        std::size_t window_first = 0;
+        std::size_t window_frames = 0;
+        float first[2] = {0.0f, 0.0f}; // frame 0, which the loop's seam blends towards
     };
+    // The two output channels of a source frame (a mono frame on both); silence past the end
+    // of a stream.
+    static void frame_at(Voice& v, std::size_t frame, float out[2]);
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
 

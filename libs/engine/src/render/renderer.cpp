@@ -146,8 +146,10 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
     if (alignment > 0)
         s.uniform_offset_alignment = static_cast<std::uint32_t>(alignment);
-    if (software)
+    if (software) {
         keep_freed_memory_for_software_gl();
+        s.binning.limit(BinningThrottle::kCornersPerFence, BinningThrottle::kFencesAhead);
+    }
     s.fallback_2d = make_fallback_texture(TextureDimension::D2);
     s.fallback_array = make_fallback_texture(TextureDimension::D2Array);
     s.no_shadow = make_lit_shadow_map();

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "binning_throttle.hpp"
 #include "deferred_lighting.hpp"
 #include "eng/render/render_quality.hpp"
 #include "frame_data.hpp"
@@ -93,6 +94,7 @@ struct RendererState {
     std::vector<glm::mat4> joint_scratch;
     gl::Buffer instance_buffer;
     std::map<std::pair<std::uint32_t, std::uint32_t>, ViewTargets> view_targets;
+    BinningThrottle binning; // on for software GL
     std::vector<InstanceRecord> instance_scratch;
 };
 

@@ -307,6 +307,7 @@ std::uint32_t draw_depth_only(RendererState& s, const DrawList& list, const glm:
                                 static_cast<std::size_t>(list.base + batch.first) * sizeof(InstanceRecord));
         draw_mesh_instances(mesh, batch.count);
         corners += static_cast<std::uint64_t>(mesh.corner_count) * batch.count;
+        s.binning.drew(static_cast<std::uint64_t>(mesh.corner_count) * batch.count);
         ++draws;
     }
     return draws;
@@ -716,6 +717,7 @@ void draw_list(RendererState& s, const DrawList& list, FrameStats& stats, void (
         ++stats.draw_calls;
         stats.instances += batch.count;
         stats.corners += static_cast<std::uint64_t>(mesh.corner_count) * batch.count;
+        s.binning.drew(static_cast<std::uint64_t>(mesh.corner_count) * batch.count);
     }
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// How far the frame loop may draw ahead of software GL's rasteriser. Software GL (llvmpipe)
+// bins every triangle of a draw into memory of its own, which its rasteriser threads then draw
+// from, and returns at once: left alone the frame loop bins the shadow cascades and the whole
+// opaque pass while the first of them are still being drawn, over a hundred megabytes of binned
+// triangles in the battle frame, and what software GL has binned into once it keeps for the
+// next time, so the most ever binned ahead stays held. A fence after every `corners_per_fence`
+// corners drawn, the frame loop waiting for the oldest fence while more than `fences_ahead` are
+// open, keeps at most that many corners binned and not yet drawn: enough to keep the rasteriser
+// busy, at a fraction of the memory. Only for software GL (a GPU driver's queue is its own
+// business); the picture is the same either way.
+
+#include <cstdint>
+#include <deque>
+
+#include "gl_objects.hpp"
+
+namespace eng {
+
+class BinningThrottle {
+public:
+    static constexpr std::uint64_t kCornersPerFence = 50'000;
+    static constexpr std::size_t kFencesAhead = 4;
+
+    BinningThrottle() = default;
+    ~BinningThrottle();
+    BinningThrottle(const BinningThrottle&) = delete;
+    BinningThrottle& operator=(const BinningThrottle&) = delete;
+
+    // On from now: a fence every `corners_per_fence` corners, at most `fences_ahead` open.
+    void limit(std::uint64_t corners_per_fence, std::size_t fences_ahead) {
+        corners_per_fence_ = corners_per_fence;
+        fences_ahead_ = fences_ahead;
+    }
+    // After a draw of `corners` corners (instances included); may wait for the rasteriser.
+    void drew(std::uint64_t corners);
+    // Fences placed and not yet waited for.
+    std::size_t open_fences() const { return fences_.size(); }
+    // Waits the frame loop made so far.
+    std::uint64_t waits() const { return waits_; }
+    // Off (the default): drew() does nothing.
+    bool enabled() const { return corners_per_fence_ != 0; }
+
+private:
+    std::uint64_t corners_per_fence_ = 0;
+    std::size_t fences_ahead_ = 0;
+    std::uint64_t since_fence_ = 0;
+    std::uint64_t waits_ = 0;
+    std::deque<GLsync> fences_;
+};
+
+} // namespace eng

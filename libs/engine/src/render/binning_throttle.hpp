@@ -19,8 +19,11 @@ namespace eng {
 
 class BinningThrottle {
 public:
-    static constexpr std::uint64_t kCornersPerFence = 50'000;
-    static constexpr std::size_t kFencesAhead = 4;
+    // Measured in the battle frame (deferred lighting): no limit 600-615 MB peak resident;
+    // 200,000 x 2 about 560 MB for some 3% more CPU a frame (each fence starts a new binned
+    // scene, whose state software GL sets up again); 50,000 x 4 about 535 MB for some 8% more.
+    static constexpr std::uint64_t kCornersPerFence = 200'000;
+    static constexpr std::size_t kFencesAhead = 2;
 
     BinningThrottle() = default;
     ~BinningThrottle();

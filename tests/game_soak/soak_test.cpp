@@ -219,6 +219,18 @@ constexpr eng::Duration frame_seconds = std::chrono::seconds(2);
 // and the fixed battle steps are the same whatever a frame stands for.
 constexpr eng::Duration warm_up_frame_seconds = std::chrono::seconds(4);
 
+// Resident memory should follow what the session holds. On software GL the renderer has the
+// allocator keep what is freed (the rasteriser's binned triangles come and go every frame), and
+// threads other than the main one allocate from arenas of their own, whose free end then stays
+// resident: tens of megabytes after a large level, in whichever arena that level's work landed,
+// which moves a reading by as much as a leak would. Handing freed memory back promptly takes
+// that out (the frames cost more, which the soak does not measure); memory still held counts as
+// before.
+void hand_back_freed_memory_promptly() {
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
 TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     std::string error;
     const auto config = ew::sim::balance::shipped_config(&error);
@@ -228,6 +240,7 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
     eng::App app;
     if (const std::string skip = real_game::open(app, 320, 180, levels); !skip.empty())
         GTEST_SKIP() << skip;
+    hand_back_freed_memory_promptly(); // after the renderer has set the allocator up
     eng::World& w = app.world();
     w.insert_resource(SoakScript{});
     app.add_systems(eng::FixedUpdate, ENG_SYSTEM(follow_build_script)).after(ew::step_simulation);

@@ -80,6 +80,29 @@ TEST_F(GlTest, SurfacesLitFromTheGbufferLookAsLitWhileDrawn) {
     scene.meshes.push_back({quad, r.add_material(glass), at({1.0f, 0.05f, 2.5f}, glm::vec3(2.0f))});
     scene.meshes.push_back({cube, r.add_material(unlit(Color::srgb(1.0f, 0.9f, 0.3f))),
                             at({-1.0f, 1.8f, -1.0f}, glm::vec3(0.3f))});
+    // Extensions: one ending in write_lit_output, with a glow of its own, goes to the G-buffer;
+    // one writing its colour itself has no G-buffer form and is lit as drawn.
+    RenderExtendedMaterial tinted;
+    tinted.base = lit_material(Color::srgb(0.7f, 0.7f, 0.7f), 0.6f);
+    tinted.extension.shader_name = "tinted";
+    tinted.extension.fragment_source = R"(
+void main() {
+    PbrInput p = standard_pbr_input();
+    p.base_color.rgb *= vec3(0.4, 0.9, 0.5);
+    p.emissive += vec3(0.0, 2.0, 4.0) * step(0.5, fract(v_world_pos.x * 2.0));
+    write_lit_output(p);
+}
+)";
+    const auto tinted_id = r.add_extended_material(tinted);
+    ASSERT_TRUE(tinted_id.ok()) << tinted_id.error();
+    scene.meshes.push_back({cube, tinted_id.value(), at({1.0f, 0.5f, -2.5f})});
+    RenderExtendedMaterial own;
+    own.base = lit_material(Color::srgb(0.7f, 0.7f, 0.7f), 0.6f);
+    own.extension.shader_name = "own colour";
+    own.extension.fragment_source = "void main() { write_output(vec3(0.8, 0.2, 0.9), vec3(0.0), 1.0); }\n";
+    const auto own_id = r.add_extended_material(own);
+    ASSERT_TRUE(own_id.ok()) << own_id.error();
+    scene.meshes.push_back({cube, own_id.value(), at({2.5f, 0.5f, -1.0f}, glm::vec3(0.7f))});
     scene.sun = sun_along({0.4f, -1.0f, -0.5f}, 8000.0f, true);
     scene.point_lights.resize(2);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -116,8 +139,9 @@ TEST_F(GlTest, SurfacesLitFromTheGbufferLookAsLitWhileDrawn) {
             r.set_quality_settings(settings);
             auto stats = r.render(scene, view, window()->physical_size());
             EXPECT_TRUE(stats.ok());
-            // Opaque lit surfaces in view: the ground, five blocks and balls, the card.
-            EXPECT_EQ(stats.ok() ? stats.value().deferred_instances : 99u, deferred ? 7u : 0u) << file;
+            // Opaque lit surfaces in view: the ground, five blocks and balls, the card, the
+            // tinted extension block.
+            EXPECT_EQ(stats.ok() ? stats.value().deferred_instances : 99u, deferred ? 8u : 0u) << file;
             auto img = r.read_pixels(view.camera.target, window()->physical_size());
             EXPECT_TRUE(img.ok());
             save(img.value(), file);

@@ -29,14 +29,16 @@ void bind_sampler_names(GLuint program) {
 
 } // namespace
 
-bool lit_from_gbuffer(const RenderMaterial& material, std::uint32_t extension, const GpuMesh& mesh) {
-    return extension == 0 && !material.unlit && mesh.topology == MeshTopology::Triangles &&
+bool lit_from_gbuffer(const RenderMaterial& material, const GpuMesh& mesh) {
+    return !material.unlit && mesh.topology == MeshTopology::Triangles &&
            (material.alpha_mode == AlphaMode::Opaque || material.alpha_mode == AlphaMode::Mask);
 }
 
-std::uint32_t gbuffer_emission_feature(const RenderMaterial& material) {
+std::uint32_t gbuffer_emission_feature(const RenderMaterial& material, std::uint32_t extension) {
+    // An extension's shader may add a glow of its own to the input (light playing on water).
     const Color& e = material.emissive;
-    return material.emissive_texture || e.r > 0.0f || e.g > 0.0f || e.b > 0.0f ? kFeatEmits : 0u;
+    return extension != 0 || material.emissive_texture || e.r > 0.0f || e.g > 0.0f || e.b > 0.0f ? kFeatEmits
+                                                                                                 : 0u;
 }
 
 const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features) {

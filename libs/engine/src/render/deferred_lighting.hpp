@@ -22,12 +22,15 @@ struct DeferredPrograms {
     std::map<std::uint32_t, gl::Program> by_features;
 };
 
-// Whether surfaces of this material and mesh can be lit from the G-buffer: standard opaque
-// (or masked) lit triangles. Extensions, sprites and blended surfaces light as they draw.
-bool lit_from_gbuffer(const RenderMaterial& material, std::uint32_t extension, const GpuMesh& mesh);
+// Whether surfaces of this material and mesh can be lit from the G-buffer: opaque (or masked)
+// lit triangles. Sprites and blended surfaces light as they draw. So does an extension whose
+// shader writes its colour itself rather than through write_lit_output: it has no G-buffer form
+// (that program does not build), which the caller finds out when it asks for one.
+bool lit_from_gbuffer(const RenderMaterial& material, const GpuMesh& mesh);
 
-// The G-buffer program's feature for the material's glow, when it has one.
-std::uint32_t gbuffer_emission_feature(const RenderMaterial& material);
+// The G-buffer program's feature for the material's glow, when it may have one: every extension
+// may add its own.
+std::uint32_t gbuffer_emission_feature(const RenderMaterial& material, std::uint32_t extension);
 
 // The lighting program for a frame's lighting features (the main pass's frame bits), built on
 // first use; nullptr when it does not build.

@@ -497,14 +497,22 @@ void prepare_frame(RendererState& s, PreparedFrame& f, const RenderScene& scene,
         if (full_skinned || skinned)
             place_joints(s, f, *inst.joints);
         if (inst.seen && sphere_in_frustum(frustum, sphere)) {
-            const bool deferred = f.lighting != nullptr && lit_from_gbuffer(mat.base, mat.extension, mesh);
+            bool deferred = f.lighting != nullptr && lit_from_gbuffer(mat.base, mesh);
             const std::uint32_t features =
                 material_features(mat.base, (mesh.present & (1u << kAttrTangent)) != 0) |
-                (deferred ? gbuffer_features | gbuffer_emission_feature(mat.base) : frame_features) |
                 (skinned ? kFeatSkinned : 0u) |
                 ((mesh.present & (1u << kAttrColor)) != 0 ? kFeatVertexColors : 0u) |
                 (mesh.topology == MeshTopology::Points ? kFeatPointSprites : 0u);
-            auto program = s.programs.get(features, mat.extension);
+            auto program = s.programs.get(
+                features | (deferred ? gbuffer_features | gbuffer_emission_feature(mat.base, mat.extension)
+                                     : frame_features),
+                mat.extension);
+            if (deferred && !program.ok() && mat.extension != 0) {
+                // An extension writing its colour itself: lit as it draws (the failure is kept,
+                // so it is not built again).
+                deferred = false;
+                program = s.programs.get(features | frame_features, mat.extension);
+            }
             if (program.ok()) {
                 const DrawItem item{i, seen.id, inst.material, program.value(), depth, false};
                 DrawList& list = deferred                                              ? f.gbuffer

@@ -51,22 +51,24 @@ const float PI = 3.14159265;
 
 // The G-buffer's words: four values of 0 to 1 as bytes; a unit normal folded onto an
 // octahedron, in two halves of 16 bits; an HDR colour as three bytes under a shared power of two.
+// Values go between floats and integers as signed ones, which they fit: x86 has no vector
+// instruction for unsigned conversions, and software GL builds each from several.
 uint pack_bytes(vec4 v) {
-    uvec4 b = uvec4(round(clamp(v, 0.0, 1.0) * 255.0));
-    return b.x | (b.y << 8) | (b.z << 16) | (b.w << 24);
+    ivec4 b = ivec4(round(clamp(v, 0.0, 1.0) * 255.0));
+    return uint(b.x | (b.y << 8) | (b.z << 16) | (b.w << 24));
 }
 vec4 unpack_bytes(uint w) {
-    return vec4(uvec4(w, w >> 8, w >> 16, w >> 24) & 255u) * (1.0 / 255.0);
+    return vec4(ivec4(uvec4(w, w >> 8, w >> 16, w >> 24) & 255u)) * (1.0 / 255.0);
 }
 uint pack_normal(vec3 n) {
     vec2 o = n.xy / (abs(n.x) + abs(n.y) + abs(n.z));
     vec2 away = (1.0 - abs(o.yx)) * vec2(o.x >= 0.0 ? 1.0 : -1.0, o.y >= 0.0 ? 1.0 : -1.0);
     o = n.z < 0.0 ? away : o;
-    uvec2 h = uvec2(round(clamp(o * 0.5 + 0.5, 0.0, 1.0) * 65535.0));
-    return h.x | (h.y << 16);
+    ivec2 h = ivec2(round(clamp(o * 0.5 + 0.5, 0.0, 1.0) * 65535.0));
+    return uint(h.x | (h.y << 16));
 }
 vec3 unpack_normal(uint w) {
-    vec2 o = vec2(uvec2(w, w >> 16) & 65535u) * (2.0 / 65535.0) - 1.0;
+    vec2 o = vec2(ivec2(uvec2(w, w >> 16) & 65535u)) * (2.0 / 65535.0) - 1.0;
     vec3 n = vec3(o, 1.0 - abs(o.x) - abs(o.y));
     float t = max(-n.z, 0.0);
     n.xy += vec2(n.x >= 0.0 ? -t : t, n.y >= 0.0 ? -t : t);
@@ -444,7 +446,7 @@ void main() {
     p.V = normalize(u_camera_pos.xyz - p.world_position);
     uint flags = g.z >> 24; // bit 0: receives shadows, bit 1: fogged
     p.receives_shadows = (flags & 1u) != 0u;
-    material_fog = float((flags >> 1) & 1u);
+    material_fog = float(int((flags >> 1) & 1u));
     place_surface(p.world_position, p.N);
     LitColor lit = standard_lighting(p);
     write_output(apply_fog(lit.total, false), lit.ambient, 1.0);

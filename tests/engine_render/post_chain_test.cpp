@@ -70,6 +70,22 @@ TEST_F(GlTest, GradingStepsChangeTheImageAsTheirValuesSay) {
          0.05f},
         {"shadow gamma 2", [](ColorGrading& g) { g.shadows.gamma = 2.0f; }, std::sqrt(0.2f), std::sqrt(0.1f),
          std::sqrt(0.05f)},
+        // Each of a section's steps alone, and saturation pushing blue below zero, where it stops:
+        // what is left of blue there is the mid-tones' share of the colour (2.2 %, its luminance
+        // lying in the blend at the shadows' upper end).
+        {"shadow saturation 0", [](ColorGrading& g) { g.shadows.saturation = 0.0f; }, 0.11765f, 0.11765f,
+         0.11765f},
+        {"shadow saturation 2", [](ColorGrading& g) { g.shadows.saturation = 2.0f; }, 0.28235f, 0.08235f,
+         0.022f * 0.05f},
+        {"shadow contrast 2", [](ColorGrading& g) { g.shadows.contrast = 2.0f; }, 0.2f * 0.2f / 0.18f,
+         0.1f * 0.1f / 0.18f, 0.05f * 0.05f / 0.18f},
+        {"shadow lift", [](ColorGrading& g) { g.shadows.lift = 0.1f; }, 0.3f, 0.2f, 0.15f},
+        {"shadow saturation and contrast",
+         [](ColorGrading& g) {
+             g.shadows.saturation = 2.0f;
+             g.shadows.contrast = 2.0f;
+         },
+         0.28235f * 0.28235f / 0.18f, 0.08235f * 0.08235f / 0.18f, 0.022f * 0.05f},
     };
     for (const Case& c : cases) {
         f.view.camera.color_grading = ColorGrading{};

@@ -213,8 +213,8 @@ enum CompositeFeature : std::uint32_t {
     kCompEncode = 1u << 1,
     kCompNeutral = 1u << 2,
     kCompSections = 1u << 3,
-    kCompSectionFirst = 4, // two bits per section from here: contrast, gamma
-    kCompOcclusion = 1u << 11,
+    kCompSectionFirst = 4, // four bits per section from here: saturation, contrast, gain and lift, gamma
+    kCompOcclusion = 1u << 16,
 };
 
 std::array<const ColorGradingSection*, 3> grading_sections(const ColorGrading& g) {
@@ -237,10 +237,12 @@ std::string composite_defines(std::uint32_t features) {
         d += "#define SECTIONS\n";
     if (features & kCompOcclusion)
         d += "#define OCCLUSION\n";
+    const char* const steps[] = {"_SATURATION ", "_CONTRAST ", "_SCALE ", "_GAMMA "};
     for (std::uint32_t i = 0; i < 3; ++i) {
-        const std::uint32_t bits = features >> (kCompSectionFirst + 2 * i);
-        d += "#define SECTION" + std::to_string(i) + "_CONTRAST " + ((bits & 1u) ? "true" : "false") + "\n";
-        d += "#define SECTION" + std::to_string(i) + "_GAMMA " + ((bits & 2u) ? "true" : "false") + "\n";
+        const std::uint32_t bits = features >> (kCompSectionFirst + 4 * i);
+        for (std::uint32_t k = 0; k < 4; ++k)
+            d += "#define SECTION" + std::to_string(i) + steps[k] + ((bits >> k & 1u) ? "true" : "false") +
+                 "\n";
     }
     return d;
 }
@@ -300,11 +302,15 @@ std::uint32_t composite_features(const Camera& camera, bool bloom, bool occlusio
         g.global.midtones_range_start + 0.1f <= g.global.midtones_range_end - 0.1f;
     bool all_neutral = weights_sum_to_one;
     for (int i = 0; i < 3; ++i) {
-        all_neutral = all_neutral && neutral_section(*sections[i]);
-        if (sections[i]->contrast != 1.0f)
-            f |= 1u << (kCompSectionFirst + 2 * i);
-        if (sections[i]->gamma != 1.0f)
-            f |= 2u << (kCompSectionFirst + 2 * i);
+        const ColorGradingSection& section = *sections[i];
+        all_neutral = all_neutral && neutral_section(section);
+        // A section's neutral steps are compiled out: the three sections are graded at every
+        // pixel, however little of it each holds.
+        const bool steps[] = {section.saturation != 1.0f, section.contrast != 1.0f,
+                              section.gain != 1.0f || section.lift != 0.0f, section.gamma != 1.0f};
+        for (std::uint32_t k = 0; k < 4; ++k)
+            if (steps[k])
+                f |= 1u << (kCompSectionFirst + 4 * i + k);
     }
     if (!all_neutral)
         f |= kCompSections;

@@ -84,8 +84,9 @@ void main() {
 
 // Bloom blend, colour grading and tonemapping of the HDR image into display range. What a
 // camera leaves at its neutral value is compiled out: OCCLUSION (the occluded share of the
-// ambient light taken back out), BLOOM, SECTIONS (with SECTION<i>_CONTRAST
-// and SECTION<i>_GAMMA true or false), NEUTRAL (the filmic curve, else a clamp), ENCODE_SRGB.
+// ambient light taken back out), BLOOM, SECTIONS (with SECTION<i>_SATURATION, _CONTRAST, _SCALE
+// for gain and lift, and _GAMMA true or false), NEUTRAL (the filmic curve, else a clamp),
+// ENCODE_SRGB.
 const char* const kCompositeFragment = R"GLSL(
 in vec2 v_uv;
 out vec4 out_color;
@@ -100,12 +101,13 @@ uniform vec4 u_global2;      // post saturation, midtones start, midtones end
 uniform vec4 u_sections[3];  // saturation, contrast, gamma, gain
 uniform float u_section_lift[3];
 
-vec3 grade_section(vec3 c, vec4 s, float lift, bool contrast, bool gamma) {
-    float l = luminance(c);
-    c = mix(vec3(l), c, s.x);
+// The colour comes in at zero or above; a step that could take it below zero is followed by
+// the clamp (contrast clamps first itself).
+vec3 grade_section(vec3 c, vec4 s, float lift, bool saturation, bool contrast, bool scale, bool gamma) {
+    if (saturation) c = mix(vec3(luminance(c)), c, s.x);
     if (contrast) c = 0.18 * pow(max(c, vec3(0.0)) / 0.18, vec3(s.y));
-    c = c * s.w + vec3(lift);
-    c = max(c, vec3(0.0));
+    if (scale) c = c * s.w + vec3(lift);
+    if (scale || (saturation && !contrast)) c = max(c, vec3(0.0));
     if (gamma) c = pow(c, vec3(1.0 / max(s.z, 1e-3)));
     return c;
 }
@@ -127,9 +129,12 @@ void main() {
     float w_shadow = 1.0 - smoothstep(u_global2.y - 0.1, u_global2.y + 0.1, l);
     float w_high = smoothstep(u_global2.z - 0.1, u_global2.z + 0.1, l);
     float w_mid = max(1.0 - w_shadow - w_high, 0.0);
-    c = grade_section(c, u_sections[0], u_section_lift[0], SECTION0_CONTRAST, SECTION0_GAMMA) * w_shadow
-      + grade_section(c, u_sections[1], u_section_lift[1], SECTION1_CONTRAST, SECTION1_GAMMA) * w_mid
-      + grade_section(c, u_sections[2], u_section_lift[2], SECTION2_CONTRAST, SECTION2_GAMMA) * w_high;
+    c = grade_section(c, u_sections[0], u_section_lift[0], SECTION0_SATURATION, SECTION0_CONTRAST, SECTION0_SCALE,
+                      SECTION0_GAMMA) * w_shadow
+      + grade_section(c, u_sections[1], u_section_lift[1], SECTION1_SATURATION, SECTION1_CONTRAST, SECTION1_SCALE,
+                      SECTION1_GAMMA) * w_mid
+      + grade_section(c, u_sections[2], u_section_lift[2], SECTION2_SATURATION, SECTION2_CONTRAST, SECTION2_SCALE,
+                      SECTION2_GAMMA) * w_high;
 #endif
 #ifdef NEUTRAL
     c = tonemap_neutral(max(c, vec3(0.0)));

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "deferred_lighting.hpp"
 #include "gl_fixture.hpp"
+#include "gl_objects.hpp"
 #include "scene_helpers.hpp"
+#include "shaders/shader_sources.hpp"
 
 using namespace eng;
 
@@ -157,4 +160,54 @@ void main() {
         EXPECT_LT(d.mean, 0.5) << name;
     }
     r.set_quality(RenderQuality::High);
+}
+
+TEST(FogExponent, OnlyWholeExponentsFromOneToSixtyFourAreRaisedByMultiplying) {
+    const std::pair<float, std::uint32_t> cases[] = {
+        {20.0f, 20u}, {8.0f, 8u}, {1.0f, 1u},  {64.0f, 64u}, {7.5f, 0u},
+        {0.0f, 0u},   {0.5f, 0u}, {65.0f, 0u}, {-8.0f, 0u},  {std::nanf(""), 0u},
+    };
+    for (const auto& [exponent, whole] : cases)
+        EXPECT_EQ(whole_fog_exponent(exponent), whole) << exponent;
+}
+
+// The generated power must be x to the nth on the GPU itself, for exponents of one bit and of
+// several.
+TEST_F(GlTest, TheWholeFogPowerIsThePowerOfItsExponent) {
+    constexpr int width = 64;
+    gl::Texture texture = gl::make_render_texture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, 1);
+    gl::Framebuffer fb = gl::make_framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, fb.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.get(), 0);
+    ASSERT_TRUE(gl::check_framebuffer("power test").ok());
+    gl::VertexArray vao = gl::make_vertex_array();
+    for (const std::uint32_t n : {1u, 2u, 3u, 8u, 20u, 63u, 64u}) {
+        const std::string fragment = whole_power_function(n) + R"(
+in vec2 v_uv;
+out vec4 out_color;
+void main() {
+    float x = (floor(gl_FragCoord.x) + 0.5) / 64.0;
+    out_color = vec4(fog_sun_power(x), x, 0.0, 1.0);
+}
+)";
+        auto program = gl::build_program("power test", shaders::kFullscreenVertex, fragment);
+        ASSERT_TRUE(program.ok()) << program.error();
+        glBindFramebuffer(GL_FRAMEBUFFER, fb.get());
+        glViewport(0, 0, width, 1);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(program.value().get());
+        glBindVertexArray(vao.get());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        std::vector<float> texels(width * 4);
+        glReadPixels(0, 0, width, 1, GL_RGBA, GL_FLOAT, texels.data());
+        for (int i = 0; i < width; ++i) {
+            const double x = texels[i * 4 + 1];
+            const double expected = std::pow(x, static_cast<double>(n));
+            EXPECT_NEAR(texels[i * 4], expected, 1e-5 * expected + 1e-30) << "x = " << x << ", n = " << n;
+        }
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

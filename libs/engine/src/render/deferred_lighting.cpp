@@ -1,5 +1,7 @@
 #include "deferred_lighting.hpp"
 
+#include <cmath>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "program_cache.hpp"
@@ -41,19 +43,46 @@ std::uint32_t gbuffer_emission_feature(const RenderMaterial& material, std::uint
                                                                                                  : 0u;
 }
 
-const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features) {
-    auto it = programs.by_features.find(frame_features);
+std::uint32_t whole_fog_exponent(float exponent) {
+    return exponent >= 1.0f && exponent <= 64.0f && std::floor(exponent) == exponent
+               ? static_cast<std::uint32_t>(exponent)
+               : 0u;
+}
+
+std::string whole_power_function(std::uint32_t n) {
+    // The product of x, x², x⁴... that n's bits pick.
+    std::string body = "float fog_sun_power(float x) {\n    float s = x;\n";
+    bool started = false;
+    for (std::uint32_t bit = 0; (n >> bit) != 0; ++bit) {
+        if (bit != 0)
+            body += "    s *= s;\n";
+        if ((n >> bit & 1u) != 0) {
+            body += started ? "    r *= s;\n" : "    float r = s;\n";
+            started = true;
+        }
+    }
+    return body + "    return r;\n}\n";
+}
+
+const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features,
+                                    std::uint32_t fog_exponent) {
+    // Only the fog reads the exponent: without fog every exponent shares one program.
+    const std::uint32_t exponent = (frame_features & kFrameFog) != 0 ? fog_exponent : 0u;
+    const auto key = std::make_pair(frame_features, exponent);
+    auto it = programs.by_features.find(key);
     if (it == programs.by_features.end()) {
+        // Software GL raises to a power with a logarithm and an exponential, several times the
+        // cost of the few products a whole exponent takes, at every pixel.
+        const std::string power =
+            exponent != 0 ? "#define FOG_SUN_POWER\n" + whole_power_function(exponent) : std::string();
         const std::string fragment =
             feature_defines(frame_features) + "#define DEFERRED_LIGHTING\n#define SURFACE_VARYING\n" +
-            shaders::kFrameBlock + shaders::kColorFunctions + shaders::kSurfaceVaryings +
+            shaders::kFrameBlock + shaders::kColorFunctions + shaders::kSurfaceVaryings + power +
             shaders::kSurfaceTerms + shaders::kStandardFragmentPrelude + shaders::kDeferredLightingMain;
         auto built = gl::build_program("deferred lighting", shaders::kFullscreenVertex, fragment);
         if (!built.ok())
             render_warning(built.error());
-        it = programs.by_features
-                 .emplace(frame_features, built.ok() ? std::move(built).value() : gl::Program{})
-                 .first;
+        it = programs.by_features.emplace(key, built.ok() ? std::move(built).value() : gl::Program{}).first;
         if (it->second)
             bind_sampler_names(it->second.get());
     }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
 
 #include <glm/mat4x4.hpp>
 
@@ -16,10 +18,10 @@
 
 namespace eng {
 
-// Lighting programs by the frame's lighting features; an empty one failed to build (reported
-// once).
+// Lighting programs by the frame's lighting features and the fog's whole sun exponent (0 when
+// it has none); an empty one failed to build (reported once).
 struct DeferredPrograms {
-    std::map<std::uint32_t, gl::Program> by_features;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, gl::Program> by_features;
 };
 
 // Whether surfaces of this material and mesh can be lit from the G-buffer: opaque (or masked)
@@ -32,9 +34,17 @@ bool lit_from_gbuffer(const RenderMaterial& material, const GpuMesh& mesh);
 // may add its own.
 std::uint32_t gbuffer_emission_feature(const RenderMaterial& material, std::uint32_t extension);
 
-// The lighting program for a frame's lighting features (the main pass's frame bits), built on
-// first use; nullptr when it does not build.
-const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features);
+// The fog's sun exponent as the whole number it is, from 1 to 64, which the lighting program
+// raises to by multiplying; 0 for any other exponent, which it raises to with pow.
+std::uint32_t whole_fog_exponent(float exponent);
+
+// GLSL for `float fog_sun_power(float x)`, x to the whole power n (at least 1) by squaring.
+std::string whole_power_function(std::uint32_t n);
+
+// The lighting program for a frame's lighting features (the main pass's frame bits) and the
+// fog's whole sun exponent, built on first use; nullptr when it does not build.
+const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features,
+                                    std::uint32_t fog_exponent);
 
 // Lights the G-buffer into the HDR image (and the ambient share when `ambient_output`). Expects
 // the frame's uniform block, shadow map and light lists bound as for the main pass.

@@ -465,7 +465,8 @@ void prepare_frame(RendererState& s, PreparedFrame& f, const RenderScene& scene,
     const std::uint32_t gbuffer_features =
         (static_cast<std::uint32_t>(mode) << kFrameOutputShift) | kFrameGbuffer;
     if (s.settings.deferred_lighting && mode == OutputMode::Hdr)
-        f.lighting = lighting_program(s.deferred, frame_features);
+        f.lighting = lighting_program(s.deferred, frame_features,
+                                      cam.fog ? whole_fog_exponent(cam.fog->directional_light_exponent) : 0u);
 
     const Frustum frustum = frustum_from_matrix(b.view_proj);
     // What each cascade's pixels are: the picture up to where the next cascade is read.

@@ -91,7 +91,11 @@ void place_surface(vec3 world, vec3 n) {
     float visibility = clamp((u_fog_params.y - dist) / max(u_fog_params.y - u_fog_params.x, 1e-4), 0.0, 1.0);
     float lean = 0.0;
 #ifdef HAS_SUN
+#ifdef FOG_SUN_POWER
+    float glare = fog_sun_power(max(dot(to_point / max(dist, 1e-4), u_sun_dir.xyz), 0.0));
+#else
     float glare = pow(max(dot(to_point / max(dist, 1e-4), u_sun_dir.xyz), 0.0), u_fog_params.z);
+#endif
     lean = glare * u_fog_sun_color.a;
 #endif
     v_fog = vec2(1.0 - visibility, lean);

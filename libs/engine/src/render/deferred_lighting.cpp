@@ -65,9 +65,7 @@ std::string whole_power_function(std::uint32_t n) {
 }
 
 const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features,
-                                    std::uint32_t fog_exponent) {
-    // Only the fog reads the exponent: without fog every exponent shares one program.
-    const std::uint32_t exponent = (frame_features & kFrameFog) != 0 ? fog_exponent : 0u;
+                                    std::uint32_t exponent) {
     const auto key = std::make_pair(frame_features, exponent);
     auto it = programs.by_features.find(key);
     if (it == programs.by_features.end()) {

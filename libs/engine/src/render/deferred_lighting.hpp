@@ -42,9 +42,10 @@ std::uint32_t whole_fog_exponent(float exponent);
 std::string whole_power_function(std::uint32_t n);
 
 // The lighting program for a frame's lighting features (the main pass's frame bits) and the
-// fog's whole sun exponent, built on first use; nullptr when it does not build.
+// fog's whole sun exponent (0 without fog, so that every exponent then shares one program),
+// built on first use; nullptr when it does not build.
 const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t frame_features,
-                                    std::uint32_t fog_exponent);
+                                    std::uint32_t exponent);
 
 // Lights the G-buffer into the HDR image (and the ambient share when `ambient_output`). Expects
 // the frame's uniform block, shadow map and light lists bound as for the main pass.

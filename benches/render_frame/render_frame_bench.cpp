@@ -462,6 +462,8 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["raster_threads"] = threads;
     state.counters["draws"] = stats.draw_calls;
     state.counters["shadow_draws"] = stats.shadow_draw_calls;
+    state.counters["corners"] = static_cast<double>(stats.corners);
+    state.counters["shadow_corners"] = static_cast<double>(stats.shadow_corners);
 }
 
 // Instructions run in user space by every thread of the process: a count that other programs

@@ -24,17 +24,25 @@ public:
     // scene, whose state software GL sets up again); 50,000 x 4 about 535 MB for some 8% more.
     static constexpr std::uint64_t kCornersPerFence = 200'000;
     static constexpr std::size_t kFencesAhead = 2;
+    // A frame starts with the rasteriser idle, and whatever is binned before the first fence
+    // waits for all of it: so the first fence of a frame comes after this many corners and each
+    // one after at twice the corners of the one before, up to kCornersPerFence. In the render
+    // bench's battle frame (about 280,000 corners) the threads start on the shadow maps and the
+    // G-buffer while the rest is binned, 4 to 9 % less time a frame on 8 cores; the game's
+    // battle frame (over a million corners) gets three more fences, no change it shows.
+    static constexpr std::uint64_t kFirstCornersPerFence = 12'500;
 
     BinningThrottle() = default;
     ~BinningThrottle();
     BinningThrottle(const BinningThrottle&) = delete;
     BinningThrottle& operator=(const BinningThrottle&) = delete;
 
-    // On from now: a fence every `corners_per_fence` corners, at most `fences_ahead` open.
-    void limit(std::uint64_t corners_per_fence, std::size_t fences_ahead) {
-        corners_per_fence_ = corners_per_fence;
-        fences_ahead_ = fences_ahead;
-    }
+    // On from now: a fence after `first_corners` corners of each frame, then at twice the
+    // corners of the one before up to one every `corners_per_fence`, at most `fences_ahead`
+    // open. `first_corners` 0 or above `corners_per_fence` means every fence at the full step.
+    void limit(std::uint64_t corners_per_fence, std::size_t fences_ahead, std::uint64_t first_corners = 0);
+    // A new frame: the next fence comes after the first step again.
+    void begin_frame();
     // After a draw of `corners` corners (instances included); may wait for the rasteriser.
     void drew(std::uint64_t corners);
     // Fences placed and not yet waited for.
@@ -47,6 +55,8 @@ public:
 private:
     std::uint64_t corners_per_fence_ = 0;
     std::size_t fences_ahead_ = 0;
+    std::uint64_t first_step_ = 0;
+    std::uint64_t step_ = 0; // corners from the last fence to the next
     std::uint64_t since_fence_ = 0;
     std::uint64_t waits_ = 0;
     std::deque<GLsync> fences_;

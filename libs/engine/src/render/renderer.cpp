@@ -148,7 +148,8 @@ ew::Result<std::unique_ptr<Renderer>, std::string> Renderer::create(RenderQualit
         s.uniform_offset_alignment = static_cast<std::uint32_t>(alignment);
     if (software) {
         keep_freed_memory_for_software_gl();
-        s.binning.limit(BinningThrottle::kCornersPerFence, BinningThrottle::kFencesAhead);
+        s.binning.limit(BinningThrottle::kCornersPerFence, BinningThrottle::kFencesAhead,
+                        BinningThrottle::kFirstCornersPerFence);
     }
     s.fallback_2d = make_fallback_texture(TextureDimension::D2);
     s.fallback_array = make_fallback_texture(TextureDimension::D2Array);
@@ -344,6 +345,7 @@ ew::Result<FrameStats, std::string> Renderer::render(const RenderScene& scene, c
     glBindBuffer(GL_UNIFORM_BUFFER, s.frame_ubo.get());
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &f.block);
     clock.mark(RenderPass::Prepare);
+    s.binning.begin_frame();
     draw_shadow_maps(s, f, stats);
     clock.mark(RenderPass::Shadows);
 

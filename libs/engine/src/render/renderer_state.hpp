@@ -3,12 +3,12 @@
 
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "binning_throttle.hpp"
 #include "deferred_lighting.hpp"
 #include "eng/render/render_quality.hpp"
+#include "flat_u64_map.hpp"
 #include "frame_data.hpp"
 #include "gpu_mesh.hpp"
 #include "gpu_texture.hpp"
@@ -46,8 +46,8 @@ struct ShadowMaps {
     // Per layer: the kept layer's digest when the live layer is a plain copy of it, else 0.
     std::vector<std::uint64_t> live_digest;
     std::vector<MatrixAge> matrix_ages; // per layer
-    // Per layer: the keys of the casters the kept layer was drawn with.
-    std::vector<std::unordered_set<std::uint64_t>> kept_keys;
+    // Per layer: the keys of the casters the kept layer was drawn with (a set: values unused).
+    std::vector<FlatU64Map<bool>> kept_keys;
     CasterSettling ages;
 };
 

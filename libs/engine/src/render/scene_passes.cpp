@@ -560,7 +560,7 @@ void prepare_frame(RendererState& s, PreparedFrame& f, const RenderScene& scene,
                     f.static_casters[c].items.push_back(item);
                     settled[c].add(key);
                     settled_keys[c].push_back(key);
-                    if (s.shadows.kept_keys[c].count(key) != 0)
+                    if (s.shadows.kept_keys[c].contains(key))
                         still_kept[c].add(key);
                     else
                         joiners[c].push_back(item);
@@ -589,7 +589,10 @@ void prepare_frame(RendererState& s, PreparedFrame& f, const RenderScene& scene,
         } else if (s.shadows.static_digest[c] == f.static_digest[c]) {
             f.static_casters[c].items.clear();
         } else {
-            s.shadows.kept_keys[c] = {settled_keys[c].begin(), settled_keys[c].end()};
+            FlatU64Map<bool>& kept = s.shadows.kept_keys[c];
+            kept.clear(settled_keys[c].size());
+            for (const std::uint64_t key : settled_keys[c])
+                kept.try_emplace(key, true);
         }
     }
     batch_opaque(f.opaque.items, f.opaque.batches);

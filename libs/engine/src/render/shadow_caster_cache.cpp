@@ -30,7 +30,7 @@ template <class Table>
 void sweep_unseen(Table& table, std::uint64_t frame) {
     if (frame % kCasterSweepFrames != 0)
         return;
-    std::erase_if(table, [frame](const auto& entry) { return entry.second.frame + 1 < frame; });
+    table.erase_if([frame](std::uint64_t, const auto& entry) { return entry.frame + 1 < frame; });
 }
 
 } // namespace
@@ -52,8 +52,8 @@ void CasterAges::begin_frame() {
 }
 
 std::uint32_t CasterAges::see(std::uint64_t key) {
-    auto [it, inserted] = ages_.try_emplace(key, Age{1u, frame_});
-    Age& a = it->second;
+    auto [found, inserted] = ages_.try_emplace(key, Age{1u, frame_});
+    Age& a = *found;
     if (!inserted && a.frame != frame_) {
         a.age = a.frame + 1 == frame_ ? a.age + 1 : 1u;
         a.frame = frame_;
@@ -70,8 +70,8 @@ void CasterSettling::begin_frame() {
 bool CasterSettling::still(std::uint64_t source, std::uint64_t key, std::uint64_t placement) {
     if (source == 0)
         return by_key_.see(key) >= kCasterSettleFrames;
-    auto [it, inserted] = histories_.try_emplace(source, History{key, placement});
-    History& h = it->second;
+    auto [found, inserted] = histories_.try_emplace(source, History{key, placement});
+    History& h = *found;
     if (!inserted && h.frame != frame_) {
         if (h.frame + 1 != frame_) {
             h = History{key, placement}; // unseen the frame before: as if new

@@ -5,9 +5,10 @@
 // drawn whole.
 
 #include <cstdint>
-#include <unordered_map>
 
 #include <glm/mat4x4.hpp>
+
+#include "flat_u64_map.hpp"
 
 namespace eng {
 
@@ -48,7 +49,7 @@ private:
         std::uint32_t age = 1;
         std::uint64_t frame = 0; // the last frame that saw the key
     };
-    std::unordered_map<std::uint64_t, Age> ages_;
+    FlatU64Map<Age> ages_;
     std::uint64_t frame_ = 0;
 };
 
@@ -78,7 +79,7 @@ private:
         std::uint32_t settle = kCasterSettleFrames; // the age it must reach
         std::uint64_t frame = 0;                    // the last frame that saw the source
     };
-    std::unordered_map<std::uint64_t, History> histories_;
+    FlatU64Map<History> histories_;
     std::uint64_t frame_ = 0;
     CasterAges by_key_;
 };

@@ -538,10 +538,11 @@ void prepare_frame(RendererState& s, PreparedFrame& f, const RenderScene& scene,
             std::uint64_t key = 0;
             bool still = false;
             if (!cast_skinned) {
-                key = caster_key(CasterIdentity{inst.world_from_local, cast.id.value, cast.mesh->revision,
+                const std::uint64_t placement = placement_key(inst.world_from_local);
+                key = caster_key(CasterIdentity{placement, cast.id.value, cast.mesh->revision,
                                                 masked ? inst.material.value : 0u, masked ? mat.revision : 0u,
                                                 flags});
-                still = s.shadows.ages.still(inst.source, key, placement_key(inst.world_from_local));
+                still = s.shadows.ages.still(inst.source, key, placement);
             }
             for (std::size_t c = 0; c < cascade_frusta.size(); ++c) {
                 if (f.reuse_cascade[c] || !sphere_in_frustum(cascade_frusta[c], sphere))

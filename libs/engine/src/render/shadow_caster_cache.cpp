@@ -43,7 +43,7 @@ std::uint64_t caster_key(const CasterIdentity& c) {
     std::uint64_t h = combine(0, (static_cast<std::uint64_t>(c.mesh) << 32) | c.mesh_revision);
     h = combine(h, (static_cast<std::uint64_t>(c.material) << 32) | c.material_revision);
     h = combine(h, c.flags);
-    return hash_matrix(h, c.world_from_local);
+    return combine(h, c.placement);
 }
 
 void CasterAges::begin_frame() {

@@ -18,7 +18,7 @@ inline constexpr std::uint32_t kCasterSettleFrames = 8;
 
 // Everything that decides what a caster writes into a depth map.
 struct CasterIdentity {
-    glm::mat4 world_from_local{1.0f};
+    std::uint64_t placement = 0; // its placement_key: where it stands
     std::uint32_t mesh = 0;
     std::uint32_t mesh_revision = 0;     // bumped when the mesh's vertices are replaced
     std::uint32_t material = 0;          // alpha-tested casters only, else 0
@@ -26,9 +26,9 @@ struct CasterIdentity {
     std::uint32_t flags = 0;             // shadow program and face culling bits
 };
 
-std::uint64_t caster_key(const CasterIdentity& caster);
-// The part of the key that says where the caster stands.
+// Where a caster stands, as the bits of its matrix.
 std::uint64_t placement_key(const glm::mat4& world_from_local);
+std::uint64_t caster_key(const CasterIdentity& caster);
 
 // Frames between sweeps of the entries a frame did not see. Until then they only wait: an entry
 // whose last frame is not the one before counts as never seen. One table kept for good, rather

@@ -1,14 +1,20 @@
 // A long session in the real game: level after level at the top game speed in a small hidden
 // window, each played by its balance build script and left through the menus as a player would.
 // Every outcome must be the one the headless harness predicts for the same level, difficulty and
-// script. Memory is measured at the level select after each level, where the level just left
-// still stands behind the menu; the first level is played twice more at the end. After the last
-// level resident memory must be within a tenth of what it was after the first (no leak
-// across level changes: what a level builds goes when the next one replaces it, and the
-// renderer's compiled programs of looks no longer drawn go too), and the last visit must hold
-// what the one before it held: the same number of meshes, materials and images in every asset
-// store and resident memory within a tenth. Each reading is the least over a few frames of the
-// level select (see least_memory_over_frames).
+// script. Memory is measured on the result screen after each level, where the battle just won or
+// lost still stands behind it; the first level is played twice more at the end, so the first and
+// the last readings are of the same battle at its end. After the last level resident memory must
+// be within a tenth of what it was after the first (no leak across level changes: what a level
+// builds goes when the next one replaces it, and the renderer's compiled programs of looks no
+// longer drawn go too), and the last visit must hold what the one before it held: the same number
+// of meshes, materials and images in every asset store and resident memory within a tenth. Each
+// reading is the least over a few frames of the result screen (see least_memory_over_frames).
+//
+// Not at the level select: going back there starts a fresh copy of the level behind the menu,
+// whose ground is baked and uploaded anew, and software GL frees the textures of the copy it
+// replaces only once it reuses the batches of work that last drew them, which a light menu frame
+// may never do: a reading there swings by one copy of the level's ground maps (some seventy
+// megabytes for the first level), by how busy the cores were when the battle ended.
 //
 // Every level is played once at normal before memory is first measured (a warm-up at longer
 // frames), so what the session keeps for good as it first meets a level's enemies, towers and
@@ -185,7 +191,7 @@ struct MemoryReading {
 // The least resident memory over `frames` frames of the screen now shown, each frame finished
 // and the memory freed handed back (what is measured is what the session still holds, not the
 // heap's high-water mark). The software GL driver keeps what it binned for a large frame, some
-// thirty megabytes for the battle standing behind the menu, in one of its slots for frames in
+// thirty megabytes for the battle standing behind the screen, in one of its slots for frames in
 // flight until it reuses that slot: a single reading swings by that much from one frame to the
 // next. What the session holds, a leak among it, is in every reading.
 MemoryReading least_memory_over_frames(eng::App& app, int frames) {
@@ -298,8 +304,8 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
         const float seconds = battle.elapsed;
         const std::vector<std::string> script_errors = runner.errors;
         w.resource<SoakScript>().runner.reset();
-        // A moment of the result screen, then back to the level select, where the next level is
-        // chosen and where every level leaves the session alike, so memory is compared there.
+        // A moment of the result screen, where memory is read, then back to the level select,
+        // where the next level is chosen.
         for (int k = 0; k < 5; ++k)
             app.update();
         if (i + 1 == runs.size()) {
@@ -307,9 +313,8 @@ TEST(Soak, EveryLevelPlaysAsTheHarnessPredictsWithoutGrowingMemory) {
             ASSERT_TRUE(shown.ok()) << shown.error();
             EXPECT_TRUE(real_game::save_png(shown.value(), "game_soak", "last_result_320x180.png"));
         }
-        to_level_select(app);
-
         const MemoryReading reading = least_memory_over_frames(app, run.warm_up ? 1 : readings_per_level);
+        to_level_select(app);
         const std::uint64_t rss = reading.rss;
         const struct mallinfo2& heap = reading.heap;
         const soak::ResidentParts& parts = reading.parts;

@@ -7,6 +7,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "eng/window/software_gl_threads.hpp"
 #include "sdl_key_map.hpp"
 
 namespace eng {
@@ -78,6 +79,8 @@ std::string offered_gl_version(SDL_Window* window) {
 } // namespace
 
 ew::Result<std::unique_ptr<Window>, std::string> Window::open(const WindowSettings& settings) {
+    // Software GL reads its thread count when SDL first loads it.
+    choose_software_gl_threads();
     EW_TRY(init_video());
     EW_TRY(check_display());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -10,8 +10,9 @@ namespace eng {
 std::optional<int> software_gl_threads_for(int cores) {
     // On two cores the main thread's vertex work and binning share a core with one of the two
     // rasteriser threads, and at the end of every pass the other waits for it; with a third
-    // thread the tiles split finer and both cores stay busy. Measured on the battle frame: about
-    // 5 % sooner on two cores, nothing gained on one, four or eight.
+    // thread the tiles split finer and both cores stay busy. Measured on the render bench's
+    // battle frame: about 4 % sooner on two cores, nothing gained on one, four or eight; the
+    // game's battle frame, held up by its main thread's vertex work, is the same either way.
     if (cores == 2)
         return 3;
     return std::nullopt;

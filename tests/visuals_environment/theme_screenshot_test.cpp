@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/camera_orbit.hpp"
+#include "eng/time/time.hpp"
 #include "real_game.hpp"
 #include "state/battle_resources.hpp"
 #include "visuals/environment/sky_dome.hpp"
@@ -46,10 +47,17 @@ float share_of_columns_that_differ(const eng::PixelImage& p, std::uint32_t row_a
     return static_cast<float>(differing) / static_cast<float>(3 * p.width / 4 - p.width / 4);
 }
 
+// Twenty frames a second, about what the menu draws on eight cores with software GL.
+constexpr eng::Duration frame_time = std::chrono::milliseconds(50);
+
 TEST(ThemeScreenshots, EveryShippedThemeShowsItsSurroundings) {
     eng::App app;
     if (const std::string skip = real_game::open(app, 960, 540); !skip.empty())
         GTEST_SKIP() << skip;
+    // Each frame stands for the same time on any machine: the menu's camera eases towards the
+    // keep by the time passed, and on a slow machine twenty frames of real time would bring it
+    // close enough that only stone and fog fill the picture.
+    app.world().insert_resource(eng::TimeSource::manual(frame_time));
     const auto config = app.world().resource<const ew::ConfigResource>().config;
 
     std::set<std::string> shown;

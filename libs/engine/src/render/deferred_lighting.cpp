@@ -6,6 +6,7 @@
 
 #include "program_cache.hpp"
 #include "render_log.hpp"
+#include "shaders/flat_values.hpp"
 #include "shaders/shader_sources.hpp"
 
 namespace eng {
@@ -27,6 +28,40 @@ void bind_sampler_names(GLuint program) {
     if (const GLuint index = glGetUniformBlockIndex(program, "Frame"); index != GL_INVALID_INDEX)
         glUniformBlockBinding(program, index, kBlockFrame);
     glUseProgram(0);
+}
+
+// What the lighting reads of the frame, the same at every pixel.
+constexpr shaders::FlatValue kFrameValues[] = {
+    {"mat4", "u_view"},
+    {"vec4", "u_camera_pos"},
+    {"vec4", "u_sun_dir"},
+    {"vec4", "u_sun_color"},
+    {"vec4", "u_ambient"},
+    {"vec4", "u_fog_color"},
+    {"vec4", "u_fog_sun_color"},
+    {"vec4", "u_fog_params"},
+    {"mat4", "u_cascade_matrices", "CASCADE_COUNT"},
+    {"vec4", "u_cascade_far"},
+    {"vec4", "u_cascade_texel"},
+    {"vec4", "u_shadow_params"},
+    {"ivec4", "u_counts"},
+    {"mat4", "u_world_from_clip"},
+};
+
+ew::Result<gl::Program, std::string> build_lighting(const std::string& defines, const std::string& body) {
+    // Flat inputs first; should the driver have too few of them for the cascades asked, the
+    // fragments read the frame's block as every other program does.
+    auto flat = gl::build_program(
+        "deferred lighting",
+        shaders::fullscreen_vertex_handing_on(
+            defines + shaders::kFrameBlock + "uniform mat4 u_world_from_clip;\n", kFrameValues),
+        defines + shaders::flat_value_inputs(kFrameValues) + body);
+    if (flat.ok())
+        return flat;
+    render_warning("deferred lighting: reading the frame's block at every pixel, flat inputs failed: " +
+                   flat.error());
+    return gl::build_program("deferred lighting", shaders::kFullscreenVertex,
+                             defines + shaders::kFrameBlock + "uniform mat4 u_world_from_clip;\n" + body);
 }
 
 } // namespace
@@ -73,11 +108,11 @@ const gl::Program* lighting_program(DeferredPrograms& programs, std::uint32_t fr
         // cost of the few products a whole exponent takes, at every pixel.
         const std::string power =
             exponent != 0 ? "#define FOG_SUN_POWER\n" + whole_power_function(exponent) : std::string();
-        const std::string fragment =
-            feature_defines(frame_features) + "#define DEFERRED_LIGHTING\n#define SURFACE_VARYING\n" +
-            shaders::kFrameBlock + shaders::kColorFunctions + shaders::kSurfaceVaryings + power +
-            shaders::kSurfaceTerms + shaders::kStandardFragmentPrelude + shaders::kDeferredLightingMain;
-        auto built = gl::build_program("deferred lighting", shaders::kFullscreenVertex, fragment);
+        const std::string body = shaders::kColorFunctions + std::string(shaders::kSurfaceVaryings) + power +
+                                 shaders::kSurfaceTerms + shaders::kStandardFragmentPrelude +
+                                 shaders::kDeferredLightingMain;
+        auto built = build_lighting(
+            feature_defines(frame_features) + "#define DEFERRED_LIGHTING\n#define SURFACE_VARYING\n", body);
         if (!built.ok())
             render_warning(built.error());
         it = programs.by_features.emplace(key, built.ok() ? std::move(built).value() : gl::Program{}).first;

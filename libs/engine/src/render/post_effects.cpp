@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdio>
 #include <glm/common.hpp>
+#include <span>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
 #include "render_log.hpp"
+#include "shaders/flat_values.hpp"
 #include "shaders/shader_sources.hpp"
 
 namespace eng {
@@ -17,7 +20,20 @@ namespace {
 
 ew::Result<gl::Program, std::string> fullscreen(const char* name, const char* fragment,
                                                 const std::string& defines = {}) {
-    return gl::build_program(name, shaders::kFullscreenVertex, defines + shaders::kColorFunctions + fragment);
+    const std::string source = defines + shaders::kColorFunctions + fragment;
+    // The uniforms come in flat (see flat_values.hpp); should the driver have too few flat
+    // inputs for them, the fragments read the uniforms.
+    const shaders::HandedOn handed = shaders::hand_on_uniforms(source);
+    if (!handed.values.empty()) {
+        auto flat = gl::build_program(
+            name, shaders::fullscreen_vertex_handing_on(defines + handed.uniforms, handed.values),
+            handed.fragment);
+        if (flat.ok())
+            return flat;
+        render_warning(std::string(name) +
+                       ": reading uniforms at every pixel, flat inputs failed: " + flat.error());
+    }
+    return gl::build_program(name, shaders::kFullscreenVertex, source);
 }
 
 GLint loc(const gl::Program& p, const char* name) {
@@ -56,6 +72,18 @@ std::array<glm::vec3, 32> make_kernel() {
     return k;
 }
 
+// GLSL constructors of the vectors, each float written so that it reads back as the same bits.
+std::string glsl_vectors(std::span<const glm::vec3> vectors) {
+    std::string s;
+    char buffer[96];
+    for (const glm::vec3& v : vectors) {
+        std::snprintf(buffer, sizeof buffer, "%svec3(%.9g, %.9g, %.9g)", s.empty() ? "" : ", ",
+                      static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z));
+        s += buffer;
+    }
+    return s;
+}
+
 } // namespace
 
 ew::Result<PostPrograms, std::string> build_post_programs() {
@@ -70,13 +98,17 @@ ew::Result<PostPrograms, std::string> build_post_programs() {
                 EW_TRY(fullscreen("bloom downsample", shaders::kBloomDownsampleFragment,
                                   std::string(stage_defines[stage]) + (taps ? "#define FOUR_TAPS\n" : "")));
     p.bloom_up = EW_TRY(fullscreen("bloom upsample", shaders::kBloomUpsampleFragment));
+    p.ssao_kernel = make_kernel();
     p.ssao = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment));
-    for (std::size_t i = 0; i < p.ssao_fixed.size(); ++i)
-        p.ssao_fixed[i] = EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment,
-                                            "#define SAMPLE_COUNT " + std::to_string(4u << i) + "\n"));
+    for (std::size_t i = 0; i < p.ssao_fixed.size(); ++i) {
+        const std::size_t count = std::size_t{4} << i;
+        p.ssao_fixed[i] =
+            EW_TRY(fullscreen("ambient occlusion", shaders::kSsaoFragment,
+                              "#define SAMPLE_COUNT " + std::to_string(count) + "\n#define KERNEL " +
+                                  glsl_vectors(std::span(p.ssao_kernel).first(count)) + "\n"));
+    }
     p.ssao_blur = EW_TRY(fullscreen("ambient occlusion blur", shaders::kSsaoBlurFragment));
     p.fxaa = EW_TRY(fullscreen("anti-aliasing", shaders::kFxaaFragment));
-    p.ssao_kernel = make_kernel();
     p.nearest = gl::make_nearest_sampler();
     std::vector<std::pair<const gl::Program*, const char*>> samplers = {
         {&p.bloom_up, "u_source"},

@@ -14,7 +14,12 @@ uniform mat4 u_proj_m;
 uniform int u_samples;
 uniform float u_radius;
 uniform float u_thickness;
+#ifdef KERNEL
+// The fixed counts' kernels are constants: read per pixel, a uniform costs a load per lane.
+const vec3 u_kernel[SAMPLE_COUNT] = vec3[SAMPLE_COUNT](KERNEL);
+#else
 uniform vec3 u_kernel[32];
+#endif
 
 vec3 view_pos(vec2 uv) {
     float z = texture(u_depth, uv).r * 2.0 - 1.0;

@@ -421,11 +421,11 @@ void main() {
 // One pass over the image lights every pixel the G-buffer holds a surface for: software GL
 // shades a whole block of pixels for every small triangle that touches it, so lighting here
 // costs a fraction of lighting while the meshes are drawn.
+// u_world_from_clip comes with the frame's values (see deferred_lighting.cpp).
 const char* const kDeferredLightingMain = R"GLSL(
 in vec2 v_uv;
 uniform sampler2D u_depth;
 uniform usampler2D u_gbuffer;
-uniform mat4 u_world_from_clip;
 
 void main() {
     float depth = texture(u_depth, v_uv).r;

@@ -36,6 +36,7 @@ TEST(HandOnUniforms, MovesSingleDeclarationsOutsideConditionals) {
         {"uniform bool u_flag;", false},           // not a type a stage may output
         {"uniform float u_a, u_b;", false},        // two at once
         {"uniform vec3 u_bad[];", false},          // no length
+        {"uniform vec3 u_odd[3x];", false},        // neither a number nor a name
         {"// uniform float u_commented;", false},  // a comment
         {"float u_local = 1.0;", false},           // not a uniform
         {"layout(std140) uniform Frame {", false}, // a block

@@ -23,6 +23,15 @@ bool is_word(std::string_view s) {
     return true;
 }
 
+bool is_number(std::string_view s) {
+    if (s.empty())
+        return false;
+    for (const char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 // The value a line declares, if it is a uniform a vertex stage may output.
 std::optional<FlatValue> declared_value(std::string_view line) {
     if (const auto comment = line.find("//"); comment != std::string_view::npos)
@@ -41,7 +50,7 @@ std::optional<FlatValue> declared_value(std::string_view line) {
             return std::nullopt;
         v.count = trim(v.name.substr(open + 1, v.name.size() - open - 2));
         v.name = trim(v.name.substr(0, open));
-        if (!is_word(v.count) && !std::isdigit(static_cast<unsigned char>(v.count.front())))
+        if (!is_word(v.count) && !is_number(v.count))
             return std::nullopt;
     }
     constexpr std::string_view kTypes[] = {"float", "int",   "uint",  "vec2",  "vec3",

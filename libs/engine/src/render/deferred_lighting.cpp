@@ -49,19 +49,17 @@ constexpr shaders::FlatValue kFrameValues[] = {
 };
 
 ew::Result<gl::Program, std::string> build_lighting(const std::string& defines, const std::string& body) {
+    const std::string uniforms = defines + shaders::kFrameBlock + "uniform mat4 u_world_from_clip;\n";
     // Flat inputs first; should the driver have too few of them for the cascades asked, the
     // fragments read the frame's block as every other program does.
-    auto flat = gl::build_program(
-        "deferred lighting",
-        shaders::fullscreen_vertex_handing_on(
-            defines + shaders::kFrameBlock + "uniform mat4 u_world_from_clip;\n", kFrameValues),
-        defines + shaders::flat_value_inputs(kFrameValues) + body);
+    auto flat =
+        gl::build_program("deferred lighting", shaders::fullscreen_vertex_handing_on(uniforms, kFrameValues),
+                          defines + shaders::flat_value_inputs(kFrameValues) + body);
     if (flat.ok())
         return flat;
     render_warning("deferred lighting: reading the frame's block at every pixel, flat inputs failed: " +
                    flat.error());
-    return gl::build_program("deferred lighting", shaders::kFullscreenVertex,
-                             defines + shaders::kFrameBlock + "uniform mat4 u_world_from_clip;\n" + body);
+    return gl::build_program("deferred lighting", shaders::kFullscreenVertex, uniforms + body);
 }
 
 } // namespace

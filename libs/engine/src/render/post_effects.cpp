@@ -1,12 +1,11 @@
 #include "post_effects.hpp"
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstdio>
-#include <glm/common.hpp>
 #include <span>
 
+#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
